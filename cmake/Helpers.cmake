@@ -1,0 +1,24 @@
+# quorlind_test(<name> <dir> LIBS ...): one test executable per test folder, every *.cpp in it.
+function(quorlind_test name dir)
+  cmake_parse_arguments(QT "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${QT_LIBS} test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE QUORLIND_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             QUORLIND_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+                       PROPERTIES TIMEOUT 300)
+endfunction()
+
+# quorlind_library(<name> <dir...>): a static library of every source under the folders.
+function(quorlind_sources out)
+  set(all "")
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND all ${srcs})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()

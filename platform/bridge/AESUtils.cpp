@@ -1,0 +1,154 @@
+#include "bridge/AESUtils.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+namespace bridge {
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr uint8_t kInvalid = 0xff;
+
+constexpr std::array<uint8_t, 256> makeDecodeTable() {
+    std::array<uint8_t, 256> table{};
+    for (auto& v : table)
+        v = kInvalid;
+    for (uint8_t i = 0; i < 64; ++i)
+        table[static_cast<uint8_t>(kAlphabet[i])] = i;
+    return table;
+}
+constexpr std::array<uint8_t, 256> kDecode = makeDecodeTable();
+
+std::string base64Encode(const uint8_t* data, std::size_t size) {
+    std::string out;
+    out.resize((size + 2) / 3 * 4);
+    char* o = out.data();
+    std::size_t i = 0;
+    for (; i + 3 <= size; i += 3) {
+        uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
+        *o++ = kAlphabet[v >> 18];
+        *o++ = kAlphabet[(v >> 12) & 63];
+        *o++ = kAlphabet[(v >> 6) & 63];
+        *o++ = kAlphabet[v & 63];
+    }
+    if (std::size_t rest = size - i) {
+        uint32_t v = uint32_t{data[i]} << 16;
+        if (rest == 2) v |= uint32_t{data[i + 1]} << 8;
+        *o++ = kAlphabet[v >> 18];
+        *o++ = kAlphabet[(v >> 12) & 63];
+        *o++ = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        *o++ = '=';
+    }
+    return out;
+}
+
+// Strict decoding: whole quads, padding only at the end, no other characters, and the bits the padding leaves
+// over must be zero (so no two texts decode to the same bytes). False on any fault.
+bool base64Decode(std::string_view text, std::string& out) {
+    if (text.size() % 4 != 0) return false;
+    std::size_t padding = 0;
+    if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+    out.resize(text.size() / 4 * 3 - padding);
+    char* o = out.data();
+    const std::size_t quads = text.size() / 4;
+    for (std::size_t q = 0; q < quads; ++q) {
+        const char* in = text.data() + q * 4;
+        const bool last = q + 1 == quads;
+        const std::size_t used = last ? 4 - padding : 4;
+        uint32_t v = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            uint8_t d = 0;
+            if (k < used) {
+                d = kDecode[static_cast<uint8_t>(in[k])];
+                if (d == kInvalid) return false;
+            }
+            v = (v << 6) | d;
+        }
+        if (last && ((padding == 1 && (v & 0xff) != 0) || (padding == 2 && (v & 0xffff) != 0))) return false;
+        *o++ = static_cast<char>(v >> 16);
+        if (used > 2) *o++ = static_cast<char>((v >> 8) & 0xff);
+        if (used > 3) *o++ = static_cast<char>(v & 0xff);
+    }
+    return true;
+}
+
+struct CipherContextFree {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
+
+// EVP takes int lengths: feed very long texts in pieces.
+constexpr std::size_t kPiece = std::size_t{1} << 30;
+
+template <typename Update>
+bool feed(Update update, EVP_CIPHER_CTX* ctx, const uint8_t* in, std::size_t size, uint8_t* out) {
+    std::size_t done = 0;
+    while (done < size) {
+        const int piece = static_cast<int>(std::min(kPiece, size - done));
+        int written = 0;
+        if (update(ctx, out + done, &written, in + done, piece) != 1 || written != piece) return false;
+        done += static_cast<std::size_t>(piece);
+    }
+    return true;
+}
+
+const uint8_t* bytes(std::string_view s) {
+    return reinterpret_cast<const uint8_t*>(s.data());
+}
+
+} // namespace
+
+std::string AESUtils::encrypt(std::string_view key, std::string_view text) {
+    if (key.size() != kKeyLength) return {};
+    // nonce || ciphertext || tag, built in place and then encoded.
+    std::string sealed(kNonceLength + text.size() + kTagLength, '\0');
+    uint8_t* nonce = reinterpret_cast<uint8_t*>(sealed.data());
+    uint8_t* cipherText = nonce + kNonceLength;
+    uint8_t* tag = cipherText + text.size();
+    if (RAND_bytes(nonce, static_cast<int>(kNonceLength)) != 1) return {};
+
+    CipherContext ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_gcm(), nullptr, bytes(key), nonce) != 1) return {};
+    if (!feed(EVP_EncryptUpdate, ctx.get(), bytes(text), text.size(), cipherText)) return {};
+    int finalLength = 0;
+    if (EVP_EncryptFinal_ex(ctx.get(), tag, &finalLength) != 1 || finalLength != 0) return {};
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagLength), tag) != 1)
+        return {};
+    return base64Encode(reinterpret_cast<const uint8_t*>(sealed.data()), sealed.size());
+}
+
+std::string AESUtils::decrypt(std::string_view key, std::string_view text) {
+    if (key.size() != kKeyLength) return {};
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    std::string sealed;
+    if (!base64Decode(text, sealed) || sealed.size() < kNonceLength + kTagLength) return {};
+
+    const uint8_t* nonce = reinterpret_cast<const uint8_t*>(sealed.data());
+    const uint8_t* cipherText = nonce + kNonceLength;
+    const std::size_t size = sealed.size() - kNonceLength - kTagLength;
+    uint8_t* tag = reinterpret_cast<uint8_t*>(sealed.data()) + kNonceLength + size;
+
+    CipherContext ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_gcm(), nullptr, bytes(key), nonce) != 1) return {};
+    std::string plain(size, '\0');
+    if (!feed(EVP_DecryptUpdate, ctx.get(), cipherText, size, reinterpret_cast<uint8_t*>(plain.data())))
+        return {};
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagLength), tag) != 1)
+        return {};
+    int finalLength = 0;
+    // The tag check: a wrong key or any changed byte fails here, and nothing of the text is given out.
+    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<uint8_t*>(plain.data()) + size, &finalLength) != 1) {
+        return {};
+    }
+    return plain;
+}
+
+} // namespace bridge

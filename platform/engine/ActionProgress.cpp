@@ -1,0 +1,51 @@
+#include "engine/ActionProgress.h"
+
+#include "engine/ActionLerp.h"
+#include "engine/Node.h"
+#include "engine/PercentageTarget.h"
+
+namespace engine {
+
+ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
+    return createObject<ProgressFromTo>(duration, fromPercentage, toPercentage);
+}
+
+bool ProgressFromTo::init(float duration, float fromPercentage, float toPercentage) {
+    m_from = fromPercentage;
+    m_to = toPercentage;
+    return initWithDuration(duration);
+}
+
+void ProgressFromTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_progress = dynamic_cast<PercentageTarget*>(target);
+}
+
+void ProgressFromTo::update(float t) {
+    if (m_target && m_progress) m_progress->setPercentage(lerp(m_from, m_to, t));
+}
+
+void ProgressFromTo::stop() {
+    m_progress = nullptr;
+    ActionInterval::stop();
+}
+
+ProgressFromTo* ProgressFromTo::clone() const {
+    return create(m_duration, m_from, m_to);
+}
+
+ProgressTo* ProgressTo::create(float duration, float percentage) {
+    // The start is read from the target when the action starts.
+    return createObject<ProgressTo>(duration, 0.f, percentage);
+}
+
+void ProgressTo::startWithTarget(Node* target) {
+    ProgressFromTo::startWithTarget(target);
+    if (m_progress) m_from = m_progress->getPercentage();
+}
+
+ProgressTo* ProgressTo::clone() const {
+    return create(m_duration, m_to);
+}
+
+} // namespace engine

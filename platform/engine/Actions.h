@@ -1,0 +1,17 @@
+#pragma once
+// Every action kind in one include, for code that builds action programs.
+#include "engine/Action.h"
+#include "engine/ActionBezier.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionFade.h"
+#include "engine/ActionInstants.h"
+#include "engine/ActionMove.h"
+#include "engine/ActionProgress.h"
+#include "engine/ActionRotate.h"
+#include "engine/ActionScale.h"
+#include "engine/Blink.h"
+#include "engine/DelayTime.h"
+#include "engine/Repeat.h"
+#include "engine/RepeatForever.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"

@@ -1,0 +1,89 @@
+#include "engine/Spawn.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+constexpr double kEpsilon = 1e-6;
+} // namespace
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createObject<Spawn>(actions);
+}
+
+Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) {
+    std::vector<FiniteTimeAction*> list;
+    list.reserve(actions.size());
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        list.push_back(actions[i]);
+    return create(list);
+}
+
+Spawn::~Spawn() {
+    for (FiniteTimeAction* a : m_actions)
+        a->release();
+}
+
+bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+    float longest = 0.f;
+    for (FiniteTimeAction* a : actions) {
+        if (!a) continue;
+        a->retain();
+        m_actions.push_back(a);
+        longest = std::max(longest, a->getDuration());
+    }
+    m_finished.assign(m_actions.size(), 0);
+    return initWithDuration(longest);
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    const std::uint32_t generation = ++m_generation;
+    std::fill(m_finished.begin(), m_finished.end(), 0);
+    for (FiniteTimeAction* a : m_actions) {
+        a->startWithTarget(target);
+        if (m_generation != generation) return;
+    }
+}
+
+void Spawn::update(float t) {
+    Node* const target = m_target;
+    if (!target) return;
+    const std::uint32_t generation = m_generation;
+    const double now = static_cast<double>(t) * m_duration;
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        if (m_finished[i]) continue;
+        FiniteTimeAction* action = m_actions[i];
+        const double length = action->getDuration();
+        double local = 1.0;
+        if (t < 1.f && length > 0.0) {
+            local = now / length;
+            if (local + kEpsilon >= 1.0) local = 1.0;
+        }
+        local = std::max(local, 0.0);
+        action->update(static_cast<float>(local));
+        if (m_target != target || m_generation != generation) return;
+        if (local >= 1.0) {
+            m_finished[i] = 1;
+            action->stop();
+        }
+    }
+}
+
+void Spawn::stop() {
+    for (std::size_t i = 0; i < m_actions.size(); ++i)
+        if (!m_finished[i]) m_actions[i]->stop();
+    std::fill(m_finished.begin(), m_finished.end(), 1);
+    ++m_generation;
+    ActionInterval::stop();
+}
+
+Spawn* Spawn::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    copies.reserve(m_actions.size());
+    for (FiniteTimeAction* a : m_actions)
+        copies.push_back(static_cast<FiniteTimeAction*>(a->clone()));
+    return create(copies);
+}
+
+} // namespace engine

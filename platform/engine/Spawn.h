@@ -1,0 +1,39 @@
+#pragma once
+// Runs its members together; it lasts as long as its longest member, and each shorter member finishes
+// (update(1)) at its own end. Zero-length members act in the first frame.
+#include <concepts>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Action.h"
+#include "engine/Vector.h"
+
+namespace engine {
+
+class Spawn : public ActionInterval {
+public:
+    // Null entries are skipped.
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* create(const Vector<FiniteTimeAction*>& actions);
+    template <typename... Actions>
+    requires(sizeof...(Actions) > 0 && (std::convertible_to<Actions, FiniteTimeAction*> &&
+                                        ...)) static Spawn* create(Actions... actions) {
+        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
+    }
+
+    Spawn() = default;
+    ~Spawn() override;
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    Spawn* clone() const override;
+
+private:
+    std::vector<FiniteTimeAction*> m_actions; // retained
+    std::vector<char> m_finished;
+    std::uint32_t m_generation = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/TextureCache.h"
+
+#include <json/json.h>
+#include <memory>
+#include <sstream>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+namespace {
+
+TextureCache* s_instance = nullptr;
+
+// The table of image sizes sits at "res/images.json" under the resource root; a root that is itself the res/
+// folder holds it as "images.json".
+std::string findImageTable() {
+    FileUtils* files = FileUtils::getInstance();
+    std::string path = files->fullPathForFilename("res/images.json");
+    if (path.empty()) path = files->fullPathForFilename("images.json");
+    return path;
+}
+
+} // namespace
+
+TextureCache* TextureCache::getInstance() {
+    if (!s_instance) {
+        s_instance = new TextureCache();
+        Director::getInstance()->addPurgeHook("TextureCache", [] {
+            if (s_instance) s_instance->removeUnusedTextures();
+        });
+    }
+    return s_instance;
+}
+
+void TextureCache::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+void TextureCache::loadImageSizes() {
+    const std::string root = FileUtils::getInstance()->getResourceRoot();
+    if (m_sizesLoaded && root == m_sizesRoot) return;
+    m_sizesLoaded = true;
+    m_sizesRoot = root;
+    m_sizes.clear();
+    const std::string path = findImageTable();
+    if (path.empty()) return;
+    const std::string text = FileUtils::getInstance()->getStringFromFile(path);
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value doc;
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &doc, &errors) || !doc.isObject()) return;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const Json::Value& v = *it;
+        if (!v.isArray() || v.size() < 2 || !v[0].isNumeric() || !v[1].isNumeric()) continue;
+        const double w = v[0].asDouble(), h = v[1].asDouble();
+        if (w <= 0 || h <= 0 || w > 1e5 || h > 1e5) continue;
+        m_sizes[it.name()] = Size(static_cast<float>(w), static_cast<float>(h));
+    }
+}
+
+std::optional<Size> TextureCache::getImageSize(const std::string& name) {
+    loadImageSizes();
+    auto it = m_sizes.find(name);
+    if (it == m_sizes.end()) return std::nullopt;
+    return it->second;
+}
+
+bool TextureCache::hasImage(const std::string& name) {
+    if (name.empty()) return false;
+    if (m_textures.count(name)) return true;
+    if (FileUtils::getInstance()->isFileExist(name)) return true;
+    return getImageSize(name).has_value();
+}
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (auto it = m_textures.find(name); it != m_textures.end()) return it->second;
+    Texture2D* texture = nullptr;
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(name);
+    if (!full.empty()) texture = Texture2D::newWithImageFile(name, full);
+    // A file that cannot be decoded (or a JPEG without the decoder) falls back to the size table like a
+    // missing one, so a broken image still shows as its placeholder.
+    if (!texture) {
+        if (auto size = getImageSize(name))
+            texture = Texture2D::newPlaceholder(name, static_cast<int>(size->width + 0.5f),
+                                                   static_cast<int>(size->height + 0.5f));
+    }
+    if (!texture) return nullptr;
+    m_textures.emplace(name, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
+    auto it = m_textures.find(name);
+    return it == m_textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+        if (it->second == texture) {
+            it->second->release();
+            m_textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    auto it = m_textures.find(name);
+    if (it == m_textures.end()) return;
+    it->second->release();
+    m_textures.erase(it);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    auto old = std::move(m_textures);
+    m_textures.clear();
+    for (auto& [name, texture] : old) texture->release();
+}
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Installs what is missing, builds and runs every test: the default build, then the address and
+# undefined-behaviour sanitizer build.
+set -eu
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+jobs="$(nproc)"
+for preset in default asan; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build "build/$preset" -j"$jobs"
+  ctest --test-dir "build/$preset" -j"$jobs" --output-on-failure
+done

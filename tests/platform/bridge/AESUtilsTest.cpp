@@ -1,0 +1,86 @@
+#include "bridge/AESUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+using bridge::AESUtils;
+
+namespace {
+
+const std::string kKey = "QuorlindDevKey16";
+
+TEST(AESUtils, RoundTripsAsciiChineseEmptyAndBinaryTexts) {
+    const std::string texts[] = {
+        "{\"gold\":1000,\"name\":\"Player\"}",
+        "抵制不良游戏，拒绝盗版游戏。开始游戏",
+        "",
+        std::string("a\0b\xff\x01", 5),
+    };
+    for (const std::string& text : texts) {
+        const std::string sealed = AESUtils::encrypt(kKey, text);
+        ASSERT_FALSE(sealed.empty());
+        EXPECT_EQ(
+            sealed.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+            std::string::npos);
+        EXPECT_EQ(AESUtils::decrypt(kKey, sealed), text);
+    }
+}
+
+TEST(AESUtils, EachEncryptionUsesAFreshNonce) {
+    const std::string a = AESUtils::encrypt(kKey, "same text");
+    const std::string b = AESUtils::encrypt(kKey, "same text");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(AESUtils::decrypt(kKey, a), AESUtils::decrypt(kKey, b));
+}
+
+TEST(AESUtils, OneMegabyteTextRoundTripsQuickly) {
+    std::string text;
+    text.reserve(1 << 20);
+    for (int i = 0; text.size() < (1u << 20); ++i)
+        text += "{\"id\":" + std::to_string(i) + ",\"武功\":\"拳\"},";
+    text.resize(1 << 20);
+
+    const auto start = std::chrono::steady_clock::now();
+    const std::string sealed = AESUtils::encrypt(kKey, text);
+    const std::string plain = AESUtils::decrypt(kKey, sealed);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(sealed.size(), (12 + text.size() + 16 + 2) / 3 * 4);
+    EXPECT_TRUE(plain == text);
+    // A boot reads a few such files; even an unoptimised build stays far below this.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 500);
+}
+
+TEST(AESUtils, AnythingButTheIntactTextUnderItsKeyDeciphersToEmpty) {
+    const std::string plain = "{\"level\":7,\"hp\":1200}";
+    const std::string sealed = AESUtils::encrypt(kKey, plain);
+    ASSERT_EQ(AESUtils::decrypt(kKey, sealed), plain);
+
+    EXPECT_EQ(AESUtils::decrypt("QuorlindDevKey17", sealed), "");
+    EXPECT_EQ(AESUtils::decrypt("short", sealed), "");
+    // Every single-character change anywhere, nonce, text and tag, padding included.
+    for (std::size_t i = 0; i < sealed.size(); ++i) {
+        std::string damaged = sealed;
+        damaged[i] = damaged[i] == 'A' ? 'B' : 'A';
+        EXPECT_EQ(AESUtils::decrypt(kKey, damaged), "") << "changed at " << i;
+    }
+    // Truncated by a whole quad (still valid Base64) and by one character.
+    EXPECT_EQ(AESUtils::decrypt(kKey, sealed.substr(0, sealed.size() - 4)), "");
+    EXPECT_EQ(AESUtils::decrypt(kKey, sealed.substr(0, sealed.size() - 1)), "");
+    EXPECT_EQ(AESUtils::decrypt(kKey, sealed.substr(0, 16)), "");
+    EXPECT_EQ(AESUtils::decrypt(kKey, ""), "");
+    EXPECT_EQ(AESUtils::decrypt(kKey, "not base64 at all!"), "");
+    EXPECT_EQ(AESUtils::decrypt(kKey, plain), "");
+    // An editor's trailing line break is not damage.
+    EXPECT_EQ(AESUtils::decrypt(kKey, sealed + "\n"), plain);
+}
+
+TEST(AESUtils, AKeyThatIsNotSixteenBytesEnciphersNothing) {
+    EXPECT_EQ(AESUtils::encrypt("", "text"), "");
+    EXPECT_EQ(AESUtils::encrypt("fifteen-chars!!", "text"), "");
+    EXPECT_EQ(AESUtils::encrypt("seventeen-chars!!", "text"), "");
+}
+
+} // namespace

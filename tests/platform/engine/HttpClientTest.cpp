@@ -1,0 +1,260 @@
+// The HTTP client against a real server on loopback: bytes and headers on the wire, replies on the main
+// thread at a frame, failing statuses, time-outs, refused connections, several transfers at once, and
+// cancellation.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/HttpClient.h"
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "support/EngineHarness.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using Clock = std::chrono::steady_clock;
+using support::LoopbackHttpServer;
+
+struct Outcome {
+    bool called = false;
+    bool succeeded = false;
+    long code = -1;
+    std::string body;
+    std::string error;
+    std::string tag;
+    std::thread::id thread;
+    Clock::time_point at;
+    bool requestMatches = false;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.ok());
+        client = HttpClient::getInstance();
+        client->setTimeoutForConnect(8);
+        client->setTimeoutForRead(10);
+    }
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        server.stop();
+    }
+
+    // Sends a request whose reply lands in `out`; the callback also appends its tag to `arrivals`.
+    void send(HttpRequest::Type type, const std::string& url, const std::string& body,
+              std::vector<std::string> headers, Outcome& out, const std::string& tag = "") {
+        auto* request = new HttpRequest();
+        request->setRequestType(type);
+        request->setUrl(url);
+        request->setRequestData(body.data(), body.size());
+        request->setHeaders(std::move(headers));
+        request->setTag(tag);
+        request->setResponseCallback([this, &out, request](HttpClient* c, HttpResponse* response) {
+            out.called = true;
+            out.succeeded = response->isSucceed();
+            out.code = response->getResponseCode();
+            out.body = response->getResponseDataString();
+            out.error = response->getErrorBuffer();
+            out.tag = response->getHttpRequest()->getTag();
+            out.thread = std::this_thread::get_id();
+            out.at = Clock::now();
+            out.requestMatches = response->getHttpRequest() == request && c == client;
+            arrivals.push_back(out.tag);
+        });
+        client->send(request);
+        request->release(); // the client holds it until the reply is delivered
+    }
+
+    // Runs frames in real time (a frame, then 1 ms) until pred holds.
+    bool stepUntil(const std::function<bool()>& pred, int millis = 5000) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(millis);
+        while (Clock::now() < deadline) {
+            if (pred()) return true;
+            harness.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return pred();
+    }
+
+    static long millisSince(Clock::time_point start, Clock::time_point end) {
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count());
+    }
+
+    support::EngineHarness harness;
+    LoopbackHttpServer server;
+    HttpClient* client = nullptr;
+    std::vector<std::string> arrivals;
+};
+
+TEST_F(HttpClientTest, PostCarriesBodyAndHeaderLinesExactlyAndDeliversTheReplyBytes) {
+    const std::string body("uid=7&name=\xe5\xb0\x8f\xe6\x98\x8e&raw=\x00\x01\xff\r\n\r\nend", 35);
+    const std::string replyBody("{\"code\":0}\x00\x7f tail", 16);
+    server.setReply("/kungfu/app/upData.do", {200, replyBody, 0, false, {"X-Extra: yes"}});
+    Outcome out;
+    send(HttpRequest::Type::POST, server.url("/kungfu/app/upData.do"), body,
+         {"Authorization: key=AbC:123=/+", "Content-Type: application/json"}, out, "up");
+
+    ASSERT_TRUE(stepUntil([&] { return out.called; }));
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& r = requests[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.target, "/kungfu/app/upData.do");
+    EXPECT_EQ(r.body, body);
+    EXPECT_EQ(r.header("Authorization"), "key=AbC:123=/+");
+    EXPECT_EQ(r.header("Content-Type"), "application/json");
+    int contentTypes = 0;
+    for (const auto& [name, value] : r.headers) contentTypes += name == "Content-Type";
+    EXPECT_EQ(contentTypes, 1) << "the caller's Content-Type replaces the default one";
+    EXPECT_FALSE(r.hasHeader("Expect"));
+
+    EXPECT_TRUE(out.succeeded);
+    EXPECT_EQ(out.code, 200);
+    EXPECT_EQ(out.body, replyBody);
+    EXPECT_EQ(out.error, "");
+    EXPECT_EQ(out.tag, "up");
+    EXPECT_TRUE(out.requestMatches);
+}
+
+TEST_F(HttpClientTest, ReplyRunsOnTheMainThreadAtAFrameAndNeverBefore) {
+    server.setDefaultReply({200, "hello", 0, false, {}});
+    Outcome out;
+    send(HttpRequest::Type::POST, server.url("/x"), "a=1", {}, out);
+
+    // The transfer completes on its worker while no frame runs: the reply waits for the main thread.
+    ASSERT_TRUE(server.waitForRequests(1));
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (client->getTransfersInFlight() > 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(client->getTransfersInFlight(), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(out.called);
+
+    harness.step();
+    ASSERT_TRUE(out.called);
+    EXPECT_EQ(out.thread, std::this_thread::get_id());
+    EXPECT_TRUE(out.succeeded);
+    EXPECT_EQ(out.body, "hello");
+}
+
+TEST_F(HttpClientTest, SuccessMeansA2xxStatusAndFailingStatusesKeepCodeAndBody) {
+    struct Case {
+        HttpRequest::Type type;
+        int status;
+        bool succeeded;
+    };
+    const Case table[] = {
+        {HttpRequest::Type::POST, 200, true}, {HttpRequest::Type::POST, 204, true},
+        {HttpRequest::Type::GET, 200, true},  {HttpRequest::Type::POST, 302, false},
+        {HttpRequest::Type::POST, 404, false}, {HttpRequest::Type::POST, 500, false},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE("status " + std::to_string(c.status));
+        const std::string target = "/s" + std::to_string(c.status) + (c.type == HttpRequest::Type::GET ? "g" : "p");
+        const std::string replyBody = c.status == 204 ? "" : "body of " + target;
+        server.setReply(target, {c.status, replyBody, 0, false, {}});
+        Outcome out;
+        send(c.type, server.url(target), c.type == HttpRequest::Type::GET ? "" : "k=v", {}, out);
+        ASSERT_TRUE(stepUntil([&] { return out.called; }));
+        EXPECT_EQ(out.succeeded, c.succeeded);
+        EXPECT_EQ(out.code, c.status);
+        EXPECT_EQ(out.body, replyBody);
+        EXPECT_EQ(out.error, "") << "the transfer itself completed";
+        EXPECT_EQ(server.requests().back().method, c.type == HttpRequest::Type::GET ? "GET" : "POST");
+    }
+}
+
+TEST_F(HttpClientTest, ServerThatNeverAnswersFailsAfterTheReadTimeOut) {
+    server.setDefaultReply({200, "", 0, true, {}});
+    client->setTimeoutForRead(1);
+    Outcome out;
+    const auto start = Clock::now();
+    send(HttpRequest::Type::POST, server.url("/silent"), "a=1", {}, out);
+    ASSERT_TRUE(stepUntil([&] { return out.called; }, 6000));
+    const long took = millisSince(start, out.at);
+    EXPECT_GE(took, 900);
+    EXPECT_LT(took, 3000);
+    EXPECT_EQ(server.requestCount(), 1u) << "the request went out; only the answer was missing";
+    EXPECT_FALSE(out.succeeded);
+    EXPECT_EQ(out.code, 0);
+    EXPECT_EQ(out.body, "");
+    EXPECT_NE(out.error, "");
+}
+
+TEST_F(HttpClientTest, RefusedConnectionFailsAtOnce) {
+    const int port = LoopbackHttpServer::unusedPort();
+    ASSERT_NE(port, 0);
+    Outcome out;
+    const auto start = Clock::now();
+    send(HttpRequest::Type::POST, "http://127.0.0.1:" + std::to_string(port) + "/kungfu/app/pkQuest.do", "a=1", {},
+         out);
+    ASSERT_TRUE(stepUntil([&] { return out.called; }));
+    EXPECT_LT(millisSince(start, out.at), 1000);
+    EXPECT_FALSE(out.succeeded);
+    EXPECT_EQ(out.code, 0);
+    EXPECT_NE(out.error, "");
+}
+
+TEST_F(HttpClientTest, TenRequestsInFlightAllCompleteInTheOrderTheyFinish) {
+    constexpr int kCount = 10;
+    for (int i = 0; i < kCount; ++i) {
+        // The first sent answers last.
+        server.setReply("/r" + std::to_string(i), {200, "reply-" + std::to_string(i), (kCount - 1 - i) * 60, false, {}});
+    }
+    Outcome outs[kCount];
+    const auto start = Clock::now();
+    for (int i = 0; i < kCount; ++i)
+        send(HttpRequest::Type::POST, server.url("/r" + std::to_string(i)), "n=" + std::to_string(i), {}, outs[i],
+             "r" + std::to_string(i));
+    EXPECT_EQ(client->getTransfersInFlight(), static_cast<std::size_t>(kCount));
+    ASSERT_TRUE(stepUntil([&] { return arrivals.size() == kCount; }));
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(outs[i].succeeded);
+        EXPECT_EQ(outs[i].body, "reply-" + std::to_string(i));
+        EXPECT_EQ(outs[i].tag, "r" + std::to_string(i));
+    }
+    // Served side by side: far less than the 2.7 s the delays add up to.
+    EXPECT_LT(millisSince(start, Clock::now()), 1800);
+    EXPECT_EQ(arrivals.front(), "r9");
+    EXPECT_EQ(arrivals.back(), "r0");
+}
+
+TEST_F(HttpClientTest, CancellingStopsTransfersAtOnceAndDropsEveryUndeliveredReply) {
+    server.setReply("/silent", {200, "", 0, true, {}});
+    server.setReply("/quick", {200, "done", 0, false, {}});
+    Outcome silent[3];
+    for (auto& out : silent) send(HttpRequest::Type::POST, server.url("/silent"), "", {}, out);
+    Outcome quick;
+    send(HttpRequest::Type::POST, server.url("/quick"), "", {}, quick);
+    ASSERT_TRUE(server.waitForRequests(4));
+    // Let the quick reply reach the main-thread queue: it must be dropped there too.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (client->getTransfersInFlight() > 3 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+
+    const auto start = Clock::now();
+    HttpClient::destroyInstance();
+    EXPECT_LT(millisSince(start, Clock::now()), 1000) << "workers stop without waiting for their time-outs";
+    harness.step(5);
+    EXPECT_FALSE(quick.called);
+    for (const auto& out : silent) EXPECT_FALSE(out.called);
+
+    // A fresh client works afterwards, with the default time-outs.
+    client = HttpClient::getInstance();
+    EXPECT_EQ(client->getTimeoutForRead(), HttpClient::kDefaultReadTimeout);
+    Outcome again;
+    send(HttpRequest::Type::POST, server.url("/quick"), "", {}, again);
+    ASSERT_TRUE(stepUntil([&] { return again.called; }));
+    EXPECT_EQ(again.body, "done");
+}
+
+} // namespace
