@@ -17,3 +17,6 @@ else()
   target_include_directories(game INTERFACE ${PROJECT_SOURCE_DIR})
   target_link_libraries(game INTERFACE engine skeleton bridge)
 endif()
+
+# Everything that links the game (tests, the host, benchmarks) needs the enciphered content in the build tree.
+add_dependencies(game content)

@@ -1,12 +1,15 @@
 # quorlind_test(<name> <dir> LIBS ...): one test executable per test folder, every *.cpp in it.
 function(quorlind_test name dir)
-  cmake_parse_arguments(QT "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(QT "" "SUPPORT" "LIBS" ${ARGN})
+  if(NOT QT_SUPPORT)
+    set(QT_SUPPORT test_support)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${QT_LIBS} test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${QT_LIBS} ${QT_SUPPORT} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE QUORLIND_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              QUORLIND_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_BINARY_DIR}

@@ -3,6 +3,7 @@
 #include "engine/ActionLerp.h"
 #include "engine/Node.h"
 #include "engine/PercentageTarget.h"
+#include "engine/ProgressTimer.h"
 
 namespace engine {
 
@@ -18,14 +19,28 @@ bool ProgressFromTo::init(float duration, float fromPercentage, float toPercenta
 
 void ProgressFromTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_progress = dynamic_cast<PercentageTarget*>(target);
+    m_timer = dynamic_cast<ProgressTimer*>(target);
+    m_progress = m_timer ? nullptr : dynamic_cast<PercentageTarget*>(target);
+}
+
+float ProgressFromTo::currentPercentage() const {
+    if (m_timer) return m_timer->getPercentage();
+    return m_progress ? m_progress->getPercentage() : 0.f;
+}
+
+void ProgressFromTo::applyPercentage(float percentage) {
+    if (m_timer)
+        m_timer->setPercentage(percentage);
+    else if (m_progress)
+        m_progress->setPercentage(percentage);
 }
 
 void ProgressFromTo::update(float t) {
-    if (m_target && m_progress) m_progress->setPercentage(lerp(m_from, m_to, t));
+    if (m_target) applyPercentage(lerp(m_from, m_to, t));
 }
 
 void ProgressFromTo::stop() {
+    m_timer = nullptr;
     m_progress = nullptr;
     ActionInterval::stop();
 }
@@ -41,7 +56,7 @@ ProgressTo* ProgressTo::create(float duration, float percentage) {
 
 void ProgressTo::startWithTarget(Node* target) {
     ProgressFromTo::startWithTarget(target);
-    if (m_progress) m_from = m_progress->getPercentage();
+    m_from = currentPercentage();
 }
 
 ProgressTo* ProgressTo::clone() const {

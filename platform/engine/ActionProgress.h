@@ -6,6 +6,7 @@
 namespace engine {
 
 class PercentageTarget;
+class ProgressTimer;
 
 class ProgressFromTo : public ActionInterval {
 public:
@@ -19,6 +20,10 @@ public:
 protected:
     float m_from = 0.f;
     float m_to = 100.f;
+    float currentPercentage() const;
+    void applyPercentage(float percentage);
+
+    ProgressTimer* m_timer = nullptr;
     PercentageTarget* m_progress = nullptr;
 };
 

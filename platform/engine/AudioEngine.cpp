@@ -17,12 +17,18 @@ std::unique_ptr<AudioEngine>& instanceSlot() {
 
 const char* AudioEvent::actionName(Action action) {
     switch (action) {
-    case Action::PlayEffect: return "playEffect";
-    case Action::StopEffect: return "stopEffect";
-    case Action::StopAllEffects: return "stopAllEffects";
-    case Action::PlayMusic: return "playBackgroundMusic";
-    case Action::SetMusicVolume: return "setBackgroundMusicVolume";
-    case Action::StopMusic: return "stopBackgroundMusic";
+    case Action::PlayEffect:
+        return "playEffect";
+    case Action::StopEffect:
+        return "stopEffect";
+    case Action::StopAllEffects:
+        return "stopAllEffects";
+    case Action::PlayMusic:
+        return "playBackgroundMusic";
+    case Action::SetMusicVolume:
+        return "setBackgroundMusicVolume";
+    case Action::StopMusic:
+        return "stopBackgroundMusic";
     }
     return "";
 }
@@ -33,7 +39,9 @@ AudioEngine* AudioEngine::getInstance() {
     return slot.get();
 }
 
-void AudioEngine::destroyInstance() { instanceSlot().reset(); }
+void AudioEngine::destroyInstance() {
+    instanceSlot().reset();
+}
 
 bool AudioEngine::fileExists(const std::string& file) {
     return !file.empty() && FileUtils::getInstance()->isFileExist(file);
@@ -101,8 +109,8 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
 }
 
 std::size_t AudioEngine::countOf(AudioEvent::Action action) const {
-    return static_cast<std::size_t>(
-        std::count_if(m_record.begin(), m_record.end(), [action](const AudioEvent& e) { return e.action == action; }));
+    return static_cast<std::size_t>(std::count_if(
+        m_record.begin(), m_record.end(), [action](const AudioEvent& e) { return e.action == action; }));
 }
 
 } // namespace engine

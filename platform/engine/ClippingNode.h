@@ -1,7 +1,8 @@
 #pragma once
-// Shows its children only where its stencil draws (or, inverted, only where it does not). Without a GPU stencil
-// the covered area is approximated by geometry: the content quads (transformed rectangles) of the stencil and of
-// its visible descendants with a size. The alpha threshold is stored but does not change the shape.
+// Shows its children only where its stencil draws (or, inverted, only where it does not). Without a GPU
+// stencil the covered area is approximated by geometry: the content quads (transformed rectangles) of the
+// stencil and of its visible descendants with a size. The alpha threshold is stored but does not change the
+// shape.
 #include <array>
 #include <vector>
 

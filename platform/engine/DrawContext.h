@@ -22,16 +22,18 @@ public:
     // Shapes in the node's content space; colours are multiplied by the node's displayed colour and opacity
     // when `tinted` is on.
     virtual void fillRect(const Rect& rect, const Color4B& color, bool tinted = false) = 0;
-    virtual void fillGradient(const Rect& rect, const Color4B& start, const Color4B& end, const Vec2& direction) = 0;
+    virtual void fillGradient(const Rect& rect, const Color4B& start, const Color4B& end,
+                              const Vec2& direction) = 0;
     virtual void strokeLine(const Vec2& from, const Vec2& to, float width, const Color4B& color) = 0;
     virtual void fillCircle(const Vec2& centre, float radius, const Color4B& color) = 0;
     virtual void strokeCircle(const Vec2& centre, float radius, float width, const Color4B& color) = 0;
-    // A texture region (`sourceRect` in texture pixels, origin top-left) drawn into `dest` (content space, y up);
-    // a null texture or one without pixels draws a named placeholder.
+    // A texture region (`sourceRect` in texture pixels, origin top-left) drawn into `dest` (content space, y
+    // up); a null texture or one without pixels draws a named placeholder.
     virtual void drawTexture(const Texture2D* texture, const Rect& sourceRect, const Rect& dest,
                              const std::string& name) = 0;
     // Text with its lower-left corner at `origin`, in a font of the given pixel size.
-    virtual void drawText(const std::string& utf8, const Vec2& origin, float fontSize, const Color4B& color) = 0;
+    virtual void drawText(const std::string& utf8, const Vec2& origin, float fontSize,
+                          const Color4B& color) = 0;
 
     // A texture region with its orientation: `rotated` marks a sheet region stored turned 90° clockwise (the
     // source rect then holds the unrotated width and height); the flips mirror the image inside `dest`.
@@ -41,9 +43,11 @@ public:
         (void)rotated, (void)flipX, (void)flipY;
         drawTexture(texture, sourceRect, dest, name);
     }
-    // Restricts what is drawn next to a polygon in content space (or, inverted, to everything outside it) until
-    // the matching popClip. Clips nest (intersect).
-    virtual void pushClip(const Vec2* polygon, int count, bool inverted) { (void)polygon, (void)count, (void)inverted; }
+    // Restricts what is drawn next to a polygon in content space (or, inverted, to everything outside it)
+    // until the matching popClip. Clips nest (intersect).
+    virtual void pushClip(const Vec2* polygon, int count, bool inverted) {
+        (void)polygon, (void)count, (void)inverted;
+    }
     virtual void popClip() {}
 };
 

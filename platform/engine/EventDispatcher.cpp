@@ -22,15 +22,6 @@ void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, int>& o
     for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
 }
 
-struct RetainGuard {
-    Ref* ref;
-    explicit RetainGuard(Ref* r) : ref(r) {
-        if (ref) ref->retain();
-    }
-    ~RetainGuard() {
-        if (ref) ref->release();
-    }
-};
 
 } // namespace
 
@@ -146,7 +137,7 @@ void EventDispatcher::cancelAllTouches() {
 void EventDispatcher::dispatch(EventTouch::EventCode code, const std::vector<TouchPoint>& points) {
     using Code = EventTouch::EventCode;
     ++m_dispatching;
-    RetainGuard keepSelf(this);
+    RefGuard keepSelf(this);
     std::vector<Touch*> touches; // this event's touches, each retained for the dispatch
     for (const auto& [id, location] : points) {
         Touch* touch = nullptr;
@@ -174,8 +165,8 @@ void EventDispatcher::dispatch(EventTouch::EventCode code, const std::vector<Tou
                 if (e->removed || !takesNewTouches(*e)) continue;
                 auto* l = static_cast<EventListenerTouchOneByOne*>(e->listener);
                 if (!l->onTouchBegan) continue;
-                RetainGuard keepListener(l);
-                RetainGuard keepNode(e->node);
+                RefGuard keepListener(l);
+                RefGuard keepNode(e->node);
                 event.setTouches({touch});
                 if (!l->onTouchBegan(touch, &event) || e->removed) continue;
                 l->retain();
@@ -196,8 +187,8 @@ void EventDispatcher::dispatch(EventTouch::EventCode code, const std::vector<Tou
                 for (EventListener* base : claimers) {
                     auto* l = static_cast<EventListenerTouchOneByOne*>(base);
                     if (!l->m_registered) continue;
-                    RetainGuard keepListener(l);
-                    RetainGuard keepNode(l->m_node);
+                    RefGuard keepListener(l);
+                    RefGuard keepNode(l->m_node);
                     event.setTouches({touch});
                     const auto& fn = code == Code::MOVED ? l->onTouchMoved
                                      : code == Code::ENDED ? l->onTouchEnded
@@ -222,8 +213,8 @@ void EventDispatcher::dispatch(EventTouch::EventCode code, const std::vector<Tou
                              : code == Code::ENDED ? l->onTouchesEnded
                                                    : l->onTouchesCancelled;
             if (!fn) continue;
-            RetainGuard keepListener(l);
-            RetainGuard keepNode(e->node);
+            RefGuard keepListener(l);
+            RefGuard keepNode(e->node);
             event.setTouches(unswallowed);
             fn(unswallowed, &event);
         }

@@ -1,6 +1,7 @@
 #pragma once
-// A shader program as the game builds it: a vertex and a fragment shader file, read through FileUtils and kept
-// as text. Nothing is compiled (there is no GPU); link, use and the uniform calls succeed and do nothing.
+// A shader program as the game builds it: a vertex and a fragment shader file, read through FileUtils and
+// kept as text. Nothing is compiled (there is no GPU); link, use and the uniform calls succeed and do
+// nothing.
 #include <string>
 
 #include "engine/Ref.h"
@@ -11,7 +12,8 @@ class GLProgram : public Ref {
 public:
     // Null when either file is missing or empty.
     static GLProgram* createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile);
-    static GLProgram* createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource);
+    static GLProgram* createWithByteArrays(const std::string& vertexSource,
+                                           const std::string& fragmentSource);
 
     bool init() { return true; }
     bool initWithFilenames(const std::string& vertexFile, const std::string& fragmentFile);

@@ -1,6 +1,6 @@
 #pragma once
-// A shader program's state as the game sets it: the program (its shader files, read through FileUtils) and its
-// named uniforms. There is no GPU here; the renderer ignores programs and tests read the uniforms back.
+// A shader program's state as the game sets it: the program (its shader files, read through FileUtils) and
+// its named uniforms. There is no GPU here; the renderer ignores programs and tests read the uniforms back.
 #include <array>
 #include <map>
 #include <string>
@@ -19,8 +19,8 @@ public:
     using Vec4 = std::array<float, 4>;
     using Uniform = std::variant<float, int, Vec3, Vec4, std::string /* texture name */>;
 
-    // A program made from a vertex and a fragment shader file (both are looked up and recorded, not compiled);
-    // null when either file is missing.
+    // A program made from a vertex and a fragment shader file (both are looked up and recorded, not
+    // compiled); null when either file is missing.
     static GLProgramState* create(const std::string& vertexFile, const std::string& fragmentFile);
     // A new state of the program; null for a null program.
     static GLProgramState* create(GLProgram* program);
@@ -39,7 +39,9 @@ public:
     void setUniformInt(const std::string& name, int v) { m_uniforms[name] = v; }
     void setUniformVec3(const std::string& name, const Vec3& v) { m_uniforms[name] = v; }
     void setUniformVec4(const std::string& name, const Vec4& v) { m_uniforms[name] = v; }
-    void setUniformTexture(const std::string& name, const std::string& textureName) { m_uniforms[name] = textureName; }
+    void setUniformTexture(const std::string& name, const std::string& textureName) {
+        m_uniforms[name] = textureName;
+    }
     // Stored as the texture's name ("" for null).
     void setUniformTexture(const std::string& name, Texture2D* texture);
 

@@ -1,5 +1,6 @@
 #pragma once
-// One shared program state per program (getOrCreateWithGLProgram); states only the cache holds can be dropped.
+// One shared program state per program (getOrCreateWithGLProgram); states only the cache holds can be
+// dropped.
 #include <map>
 
 namespace engine {

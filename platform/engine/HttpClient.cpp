@@ -36,7 +36,8 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* us
 std::size_t appendHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* out = static_cast<std::vector<std::string>*>(user);
     std::string line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
     if (line.rfind("HTTP/", 0) == 0) {
         out->clear(); // a new status line (e.g. after "100 Continue") starts the header block again
     } else if (!line.empty()) {
@@ -57,7 +58,7 @@ struct HttpClient::Transfer {
     long totalMillis = 0;
     std::uint64_t generation = 0;
 
-    HttpResponse* response = nullptr;   // one reference, handed to the main thread with the reply
+    HttpResponse* response = nullptr;    // one reference, handed to the main thread with the reply
     std::atomic<bool> handedOver{false}; // the reply was posted (the posted task owns the reference)
     std::atomic<bool> finished{false};
     std::thread thread;
@@ -88,7 +89,9 @@ void HttpClient::destroyInstance() {
 
 HttpClient::HttpClient() = default;
 
-HttpClient::~HttpClient() { abortAll(false); }
+HttpClient::~HttpClient() {
+    abortAll(false);
+}
 
 void HttpClient::setTimeoutForConnect(int seconds) {
     if (seconds > 0) m_connectTimeout = seconds;
@@ -136,7 +139,9 @@ void HttpClient::reapFinishedLocked() {
     }
 }
 
-void HttpClient::cancelAll() { abortAll(true); }
+void HttpClient::cancelAll() {
+    abortAll(true);
+}
 
 void HttpClient::abortAll(bool releaseUndelivered) {
     g_generation.fetch_add(1);
@@ -162,7 +167,8 @@ void HttpClient::run(Transfer& t) {
     CURLM* multi = easy ? curl_multi_init() : nullptr;
     curl_slist* headerList = nullptr;
     if (easy && multi) {
-        for (const auto& line : t.headers) headerList = curl_slist_append(headerList, line.c_str());
+        for (const auto& line : t.headers)
+            headerList = curl_slist_append(headerList, line.c_str());
         // No "Expect: 100-continue" round trip before larger bodies.
         headerList = curl_slist_append(headerList, "Expect:");
 

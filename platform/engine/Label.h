@@ -1,12 +1,14 @@
 #pragma once
 // A text node. Four kinds of font:
-//   - system font by name and size (createWithSystemFont) and TTF file by path and size (createWithTTF): measured
+//   - system font by name and size (createWithSystemFont) and TTF file by path and size (createWithTTF):
+//   measured
 //     by TextMetrics, drawn by the renderer with its bundled font whatever the name;
 //   - bitmap font from a .fnt file (createWithBMFont): the file's advances, drawn from its page image;
 //   - character map (createWithCharMap): fixed cells of an image, code points from the first character on.
-// The content size is the measured text (or the dimensions, where set). Colour: the text colour (system and TTF)
-// multiplied by the node's displayed colour.
+// The content size is the measured text (or the dimensions, where set). Colour: the text colour (system and
+// TTF) multiplied by the node's displayed colour.
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/TextAlignment.h"
@@ -35,7 +37,8 @@ public:
     static Label* createWithBMFont(const std::string& fntFile, const std::string& text,
                                    TextHAlignment hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0);
     // Null when the image is unknown or a cell size is not positive.
-    static Label* createWithCharMap(const std::string& imageName, int itemWidth, int itemHeight, int startCharMap);
+    static Label* createWithCharMap(const std::string& imageName, int itemWidth, int itemHeight,
+                                    int startCharMap);
 
     Label();
     ~Label() override;
@@ -70,7 +73,8 @@ public:
     TextHAlignment getHorizontalAlignment() const { return m_hAlignment; }
     TextVAlignment getVerticalAlignment() const { return m_vAlignment; }
 
-    // A width above 0 wraps lines there and fixes the content width; a height above 0 fixes the content height.
+    // A width above 0 wraps lines there and fixes the content width; a height above 0 fixes the content
+    // height.
     void setDimensions(float width, float height);
     Size getDimensions() const { return m_dimensions; }
     void setWidth(float width) { setDimensions(width, m_dimensions.height); }
@@ -106,6 +110,8 @@ private:
     Size m_dimensions;
     float m_maxLineWidth = 0.f;
     TextLayout m_layout;
+    std::vector<std::string> m_lineTexts; // m_layout's lines in UTF-8, for drawing
+    Texture2D* m_pageTexture = nullptr;   // bitmap font page 0
     bool m_outline = false;
     bool m_shadow = false;
 };

@@ -20,7 +20,8 @@ public:
 
     static MotionStreak* create(float fade, float minSeg, float stroke, const Color3B& color,
                                 const std::string& imageName);
-    static MotionStreak* create(float fade, float minSeg, float stroke, const Color3B& color, Texture2D* texture);
+    static MotionStreak* create(float fade, float minSeg, float stroke, const Color3B& color,
+                                Texture2D* texture);
     MotionStreak() = default;
     ~MotionStreak() override;
     bool initWithFade(float fade, float minSeg, float stroke, const Color3B& color, Texture2D* texture);

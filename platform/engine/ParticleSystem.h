@@ -1,14 +1,15 @@
 #pragma once
 // A gravity-mode particle emitter read from a property-list dictionary. Keys: maxParticles, duration (-1 =
-// forever), emissionRate (else maxParticles / particleLifespan), particleLifespan(+Variance), speed(+Variance),
-// angle(+Variance) in degrees counter-clockwise from +x, gravityx / gravityy, startColor{Red,Green,Blue,Alpha}
+// forever), emissionRate (else maxParticles / particleLifespan), particleLifespan(+Variance),
+// speed(+Variance), angle(+Variance) in degrees counter-clockwise from +x, gravityx / gravityy,
+// startColor{Red,Green,Blue,Alpha}
 // (+Variance…), finishColor…, startParticleSize(+Variance), finishParticleSize (-1 = same as start),
 // sourcePositionx / sourcePositiony, sourcePositionVariancex / sourcePositionVariancey, positionType
 // (0 free, 1 relative, 2 grouped). Rolls come from engine::Random.
 //
-// Particles live in the emitter's content space, measured from its origin; in FREE mode a particle stays where
-// the emitter was when it was born (moving the emitter leaves it behind). When the duration is over and the
-// last particle has died the system is finished; with autoRemoveOnFinish it then removes itself.
+// Particles live in the emitter's content space, measured from its origin; in FREE mode a particle stays
+// where the emitter was when it was born (moving the emitter leaves it behind). When the duration is over and
+// the last particle has died the system is finished; with autoRemoveOnFinish it then removes itself.
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1.f;
 
     struct Particle {
-        Vec2 position;     // from the emitter origin at birth
+        Vec2 position;      // from the emitter origin at birth
         Vec2 startPosition; // emitter position (parent space) at birth
         Vec2 velocity;
         Color4F color;

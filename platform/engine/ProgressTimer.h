@@ -7,12 +7,13 @@
 //   p × 360°.
 // The timer's content size is its sprite's; the sprite is drawn by the timer, not as a child.
 #include "engine/Node.h"
+#include "engine/PercentageTarget.h"
 
 namespace engine {
 
 class Sprite;
 
-class ProgressTimer : public Node {
+class ProgressTimer : public Node, public PercentageTarget {
 public:
     enum class Type { RADIAL, BAR };
 
@@ -25,8 +26,8 @@ public:
     void setType(Type type) { m_type = type; }
     Type getType() const { return m_type; }
     // Clamped to 0 … 100.
-    void setPercentage(float percentage);
-    float getPercentage() const { return m_percentage; }
+    void setPercentage(float percentage) override;
+    float getPercentage() const override { return m_percentage; }
     void setSprite(Sprite* sprite);
     Sprite* getSprite() const { return m_sprite; }
     void setReverseDirection(bool reverse) { m_reverse = reverse; }

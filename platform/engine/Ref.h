@@ -20,6 +20,22 @@ private:
     unsigned int m_referenceCount = 1;
 };
 
+// Holds a reference for a scope: callers keep an object alive while its own callback may release it.
+class RefGuard {
+public:
+    explicit RefGuard(Ref* ref) : m_ref(ref) {
+        if (m_ref) m_ref->retain();
+    }
+    ~RefGuard() {
+        if (m_ref) m_ref->release();
+    }
+    RefGuard(const RefGuard&) = delete;
+    RefGuard& operator=(const RefGuard&) = delete;
+
+private:
+    Ref* m_ref;
+};
+
 // Two-phase creation: allocate, run init(args...), auto-release on success, delete and answer null on failure.
 template <typename T, typename... Args> T* createObject(Args&&... args) {
     T* obj = new T();

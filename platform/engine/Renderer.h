@@ -3,13 +3,14 @@
 //
 // The walk: a node's children with z < 0, then the node, then children with z ≥ 0 (Node::getChildren() is in
 // drawing order); invisible subtrees are skipped; each node draws in its content space under its world
-// transform (design space, origin lower-left, y up, flipped into the y-down image); opacity and colour cascade
-// where the node enables it. Clipping nodes and nodes that clip their children (ClipsChildren) clip by geometry.
-// A transition scene draws its outgoing scene, then its incoming one, with the transition's fade or slide.
+// transform (design space, origin lower-left, y up, flipped into the y-down image); opacity and colour
+// cascade where the node enables it. Clipping nodes and nodes that clip their children (ClipsChildren) clip
+// by geometry. A transition scene draws its outgoing scene, then its incoming one, with the transition's fade
+// or slide.
 //
 // Textures with pixels are drawn from them; placeholders are a light grey box with an outline and the image
-// name. Text uses the bundled font (res/fonts/DejaVuSans.ttf, found through FileUtils) via FreeType, or cairo's
-// own sans face when that file is missing.
+// name. Text uses the bundled font (res/fonts/DejaVuSans.ttf, found through FileUtils) via FreeType, or
+// cairo's own sans face when that file is missing.
 #include <array>
 #include <functional>
 #include <memory>
@@ -64,7 +65,8 @@ public:
     uint8_t opacity() const override { return m_opacity; }
     Color3B color() const override { return m_color; }
     void fillRect(const Rect& rect, const Color4B& color, bool tinted = false) override;
-    void fillGradient(const Rect& rect, const Color4B& start, const Color4B& end, const Vec2& direction) override;
+    void fillGradient(const Rect& rect, const Color4B& start, const Color4B& end,
+                      const Vec2& direction) override;
     void strokeLine(const Vec2& from, const Vec2& to, float width, const Color4B& color) override;
     void fillCircle(const Vec2& centre, float radius, const Color4B& color) override;
     void strokeCircle(const Vec2& centre, float radius, float width, const Color4B& color) override;

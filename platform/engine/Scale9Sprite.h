@@ -25,12 +25,14 @@ public:
     static Scale9Sprite* create(const std::string& imageName, const Rect& rect, const Rect& capInsets);
     static Scale9Sprite* create(const Rect& capInsets, const std::string& imageName);
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
-    static Scale9Sprite* createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets = Rect());
+    static Scale9Sprite* createWithSpriteFrameName(const std::string& frameName,
+                                                   const Rect& capInsets = Rect());
 
     Scale9Sprite() = default;
     ~Scale9Sprite() override;
     bool init() override;
-    bool initWithFile(const std::string& imageName, const Rect& rect = Rect(), const Rect& capInsets = Rect());
+    bool initWithFile(const std::string& imageName, const Rect& rect = Rect(),
+                      const Rect& capInsets = Rect());
     bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
 
     bool setTexture(const std::string& imageName);

@@ -11,16 +11,6 @@ constexpr double kEpsilon = 1e-6;
 // A timer whose interval is far below the frame time catches up at most this many runs per frame.
 constexpr int kMaxRunsPerFrame = 64;
 
-// Keeps a target alive while its callback runs, so the callback may remove or release it.
-struct RetainGuard {
-    Ref* ref;
-    explicit RetainGuard(Ref* r) : ref(r) {
-        if (ref) ref->retain();
-    }
-    ~RetainGuard() {
-        if (ref) ref->release();
-    }
-};
 } // namespace
 
 Scheduler::Scheduler() = default;
@@ -141,7 +131,7 @@ void Scheduler::runTimer(Timer& t, double dt) {
     t.elapsed += dt;
     int runs = 0;
     auto fire = [&](double step) {
-        RetainGuard keep(t.target);
+        RefGuard keep(t.target);
         // Entries are only swept between passes, so the callback may unschedule or replace this very timer.
         ++t.executed;
         if (!t.forever() && t.executed > t.repeat) t.removed = true;
@@ -173,14 +163,14 @@ void Scheduler::update(float rawDt) {
     const float dt = rawDt * m_timeScale;
     ++m_updating;
     if (m_actionManager) {
-        RetainGuard keep(m_actionManager);
+        RefGuard keep(m_actionManager);
         m_actionManager->update(dt);
     }
     const std::size_t updates = m_updates.size();
     for (std::size_t i = 0; i < updates; ++i) {
         UpdateEntry* e = m_updates[i].get();
         if (e->removed || e->paused) continue;
-        RetainGuard keep(e->target);
+        RefGuard keep(e->target);
         e->fn(dt);
     }
     const std::size_t timers = m_timers.size();

@@ -1,7 +1,7 @@
 #pragma once
-// A node showing a texture region (a sprite frame). Its content size is the frame's original size; flips mirror
-// the image inside that box; colour and opacity tint it. A sprite made from a name the texture cache does not
-// know answers null.
+// A node showing a texture region (a sprite frame). Its content size is the frame's original size; flips
+// mirror the image inside that box; colour and opacity tint it. A sprite made from a name the texture cache
+// does not know answers null.
 #include <string>
 
 #include "engine/Node.h"
@@ -31,7 +31,8 @@ public:
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
     bool initWithSpriteFrame(SpriteFrame* frame);
 
-    // The whole image of that name becomes the frame (content size follows); false (and no change) when unknown.
+    // The whole image of that name becomes the frame (content size follows); false (and no change) when
+    // unknown.
     bool setTexture(const std::string& imageName);
     // Keeps the texture rect when the texture is the same; a new texture shows whole.
     void setTexture(Texture2D* texture);

@@ -9,8 +9,8 @@ SpriteFrame* SpriteFrame::create(const std::string& imageName, const Rect& rect)
     return create(imageName, rect, false, Vec2::ZERO, rect.size);
 }
 
-SpriteFrame* SpriteFrame::create(const std::string& imageName, const Rect& rect, bool rotated, const Vec2& offset,
-                                 const Size& originalSize) {
+SpriteFrame* SpriteFrame::create(const std::string& imageName, const Rect& rect, bool rotated,
+                                 const Vec2& offset, const Size& originalSize) {
     Texture2D* texture = TextureCache::getInstance()->addImage(imageName);
     if (!texture) return nullptr;
     SpriteFrame* frame = createWithTexture(texture, rect, rotated, offset, originalSize);
@@ -22,8 +22,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
     return createWithTexture(texture, rect, false, Vec2::ZERO, rect.size);
 }
 
-SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                            const Size& originalSize) {
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                            const Vec2& offset, const Size& originalSize) {
     auto* frame = new SpriteFrame();
     if (frame->init(texture, rect, rotated, offset, originalSize))
         return static_cast<SpriteFrame*>(frame->autorelease());

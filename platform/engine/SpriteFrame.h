@@ -1,6 +1,6 @@
 #pragma once
-// A region of a texture shown by a sprite: the rectangle in the texture (pixels, origin top-left), whether the
-// region is stored turned 90° clockwise in its sheet, the trim offset and the untrimmed (original) size.
+// A region of a texture shown by a sprite: the rectangle in the texture (pixels, origin top-left), whether
+// the region is stored turned 90° clockwise in its sheet, the trim offset and the untrimmed (original) size.
 #include <string>
 
 #include "engine/Geometry.h"
@@ -14,15 +14,16 @@ class SpriteFrame : public Ref {
 public:
     // By image name through the texture cache; null when the image is unknown.
     static SpriteFrame* create(const std::string& imageName, const Rect& rect);
-    static SpriteFrame* create(const std::string& imageName, const Rect& rect, bool rotated, const Vec2& offset,
-                               const Size& originalSize);
+    static SpriteFrame* create(const std::string& imageName, const Rect& rect, bool rotated,
+                               const Vec2& offset, const Size& originalSize);
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                          const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                          const Vec2& offset, const Size& originalSize);
 
     SpriteFrame() = default;
     ~SpriteFrame() override;
-    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
+    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+              const Size& originalSize);
 
     Texture2D* getTexture() const { return m_texture; }
     void setTexture(Texture2D* texture);

@@ -53,7 +53,9 @@ const Value& member(const ValueMap& map, const char* key) {
     auto it = map.find(key);
     return it == map.end() ? Value::Null : it->second;
 }
-bool has(const ValueMap& map, const char* key) { return map.find(key) != map.end(); }
+bool has(const ValueMap& map, const char* key) {
+    return map.find(key) != map.end();
+}
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -78,7 +80,9 @@ void SpriteFrameCache::destroyInstance() {
 }
 
 SpriteFrameCache::SpriteFrameCache() = default;
-SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+SpriteFrameCache::~SpriteFrameCache() {
+    removeSpriteFrames();
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (m_loadedSheets.count(plist)) return true;
@@ -91,7 +95,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (textureName.empty()) {
         textureName = plist;
         const auto dot = textureName.find_last_of('.');
-        if (dot != std::string::npos && textureName.find('/', dot) == std::string::npos) textureName.resize(dot);
+        if (dot != std::string::npos && textureName.find('/', dot) == std::string::npos)
+            textureName.resize(dot);
         textureName += ".png";
     } else {
         // The sheet names its image relative to its own folder.
@@ -111,7 +116,6 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     const ValueMap dict = FileUtils::getInstance()->getValueMapFromFile(plist);
     const ValueMap& frames = member(dict, "frames").asValueMap();
     if (frames.empty()) return false;
-    const int format = member(member(dict, "metadata").asValueMap(), "format").asInt();
     auto& names = m_sheetFrames[plist];
     for (const auto& [name, value] : frames) {
         const ValueMap& f = value.asValueMap();
@@ -130,7 +134,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
             }
         } else if (has(f, "frame")) { // formats 1 and 2
             rect = rectFrom(member(f, "frame"));
-            rotated = format == 2 || has(f, "rotated") ? member(f, "rotated").asBool() : false;
+            rotated = member(f, "rotated").asBool();
             offset = pointFrom(member(f, "offset"));
             original = sizeFrom(member(f, "sourceSize"));
         } else { // format 0: plain numbers
@@ -140,10 +144,16 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
             original = Size(member(f, "originalWidth").asFloat(), member(f, "originalHeight").asFloat());
         }
         if (rect.size.width <= 0 || rect.size.height <= 0) continue;
-        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
-        if (!frame) continue;
+        // Made without the auto-release pool, so the cache holds the only reference from the start and
+        // removeUnusedSpriteFrames can drop the frame in this same frame.
+        auto* frame = new SpriteFrame();
+        if (!frame->init(texture, rect, rotated, offset, original)) {
+            delete frame;
+            continue;
+        }
         frame->setName(name);
         addSpriteFrame(frame, name);
+        frame->release();
         names.insert(name);
     }
     m_loadedSheets.insert(plist);
@@ -175,7 +185,8 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = m_sheetFrames.find(plist);
     if (it != m_sheetFrames.end()) {
-        for (const auto& name : it->second) removeSpriteFrameByName(name);
+        for (const auto& name : it->second)
+            removeSpriteFrameByName(name);
         m_sheetFrames.erase(it);
     }
     m_loadedSheets.erase(plist);
@@ -211,7 +222,8 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 void SpriteFrameCache::removeSpriteFrames() {
     auto old = std::move(m_frames);
     m_frames.clear();
-    for (auto& [name, frame] : old) frame->release();
+    for (auto& [name, frame] : old)
+        frame->release();
     m_sheetFrames.clear();
     m_loadedSheets.clear();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Sprite frames by name, read from property-list sprite sheets: a "frames" dictionary of frame name →
-// {"frame" | "textureRect": "{{x,y},{w,h}}", "rotated" | "textureRotated", "offset" | "spriteOffset": "{x,y}",
-// "sourceSize" | "spriteSourceSize": "{w,h}"} and "metadata" with "textureFileName" / "realTextureFileName".
-// Without a texture name in the metadata the sheet's own name with ".png" in place of ".plist" is used.
+// {"frame" | "textureRect": "{{x,y},{w,h}}", "rotated" | "textureRotated", "offset" | "spriteOffset":
+// "{x,y}", "sourceSize" | "spriteSourceSize": "{w,h}"} and "metadata" with "textureFileName" /
+// "realTextureFileName". Without a texture name in the metadata the sheet's own name with ".png" in place of
+// ".plist" is used.
 #include <map>
 #include <set>
 #include <string>
@@ -22,12 +23,14 @@ public:
     SpriteFrameCache(const SpriteFrameCache&) = delete;
     SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
 
-    // Adds every frame of the sheet; false when the sheet is missing, has no frames or its texture is unknown.
-    // A sheet already added is not read again.
+    // Adds every frame of the sheet; false when the sheet is missing, has no frames or its texture is
+    // unknown. A sheet already added is not read again.
     bool addSpriteFramesWithFile(const std::string& plist);
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
-    bool isSpriteFramesWithFileLoaded(const std::string& plist) const { return m_loadedSheets.count(plist) > 0; }
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const {
+        return m_loadedSheets.count(plist) > 0;
+    }
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;

@@ -24,7 +24,7 @@ struct TextLine {
 struct TextLayout {
     std::vector<TextLine> lines;
     float lineHeight = 0.f;
-    // Widest line × (lines × line height); an empty text has one empty line of zero width.
+    // Widest line × (lines × line height); an empty text has no lines and a zero size.
     Size size;
 };
 
@@ -49,7 +49,8 @@ public:
     static Size measure(std::string_view utf8, float fontSize, float maxLineWidth = 0.f);
     static TextLayout layout(std::string_view utf8, float fontSize, float maxLineWidth = 0.f);
     // Any font: its advance function and line height.
-    static TextLayout layout(std::string_view utf8, const Advance& advance, float lineHeight, float maxLineWidth);
+    static TextLayout layout(std::string_view utf8, const Advance& advance, float lineHeight,
+                             float maxLineWidth);
 };
 
 } // namespace engine

@@ -46,7 +46,8 @@ bool loadPNG(const std::string& path, int& w, int& h, std::vector<uint32_t>& out
     const int stride = cairo_image_surface_get_stride(argb);
     const unsigned char* data = cairo_image_surface_get_data(argb);
     out.resize(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) std::memcpy(&out[static_cast<std::size_t>(y) * w], data + y * stride, w * 4u);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out[static_cast<std::size_t>(y) * w], data + y * stride, w * 4u);
     cairo_surface_destroy(argb);
     return w > 0 && h > 0;
 }
@@ -57,7 +58,9 @@ struct JpegError {
     jmp_buf jump;
 };
 
-void jpegErrorExit(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void jpegErrorExit(j_common_ptr info) {
+    longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
 
 bool loadJPEG(const std::string& path, int& w, int& h, std::vector<uint32_t>& out) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -164,8 +167,8 @@ cairo_surface_t* Texture2D::getSurface() const {
     if (!m_surface) {
         // The surface shares the texture's pixels; the texture outlives it.
         m_surface = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(m_pixels.data())), CAIRO_FORMAT_ARGB32, m_width,
-            m_height, m_width * 4);
+            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(m_pixels.data())), CAIRO_FORMAT_ARGB32,
+            m_width, m_height, m_width * 4);
     }
     return m_surface;
 }

@@ -16,7 +16,8 @@ class Texture2D : public Ref {
 public:
     // A placeholder of the given size (no pixels).
     static Texture2D* createPlaceholder(const std::string& name, int pixelsWide, int pixelsHigh);
-    // Premultiplied ARGB32 pixels, rows top to bottom, `pixelsWide` per row; null when the size does not match.
+    // Premultiplied ARGB32 pixels, rows top to bottom, `pixelsWide` per row; null when the size does not
+    // match.
     static Texture2D* createWithPixels(const std::string& name, int pixelsWide, int pixelsHigh,
                                        std::vector<uint32_t> argbPremultiplied);
     // Decodes a PNG (or, when the library is present, a JPEG) file; null when it cannot be read.

@@ -41,7 +41,9 @@ void TextureCache::destroyInstance() {
 
 TextureCache::TextureCache() = default;
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::~TextureCache() {
+    removeAllTextures();
+}
 
 void TextureCache::loadImageSizes() {
     const std::string root = FileUtils::getInstance()->getResourceRoot();
@@ -91,7 +93,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (!texture) {
         if (auto size = getImageSize(name))
             texture = Texture2D::newPlaceholder(name, static_cast<int>(size->width + 0.5f),
-                                                   static_cast<int>(size->height + 0.5f));
+                                                static_cast<int>(size->height + 0.5f));
     }
     if (!texture) return nullptr;
     m_textures.emplace(name, texture);
@@ -134,7 +136,8 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     auto old = std::move(m_textures);
     m_textures.clear();
-    for (auto& [name, texture] : old) texture->release();
+    for (auto& [name, texture] : old)
+        texture->release();
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Textures by image name. An image file found through FileUtils is decoded (PNG; JPEG when the library is
-// there); otherwise res/images.json (name → [width, height]) gives the size of a placeholder texture; a name in
-// neither answers null. The cache keeps one reference to every texture it hands out.
+// there); otherwise res/images.json (name → [width, height]) gives the size of a placeholder texture; a name
+// in neither answers null. The cache keeps one reference to every texture it hands out.
 #include <map>
 #include <optional>
 #include <string>

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/GLView.h"
+#include "engine/HttpClient.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -19,6 +20,8 @@ using engine::Director;
 
 EngineHarness::EngineHarness(float designHeight, double wallEpochSeconds) {
     Director* d = Director::getInstance();
+    // A reply still in flight from an earlier test must not reach this one.
+    engine::HttpClient::destroyInstance();
     d->reset();
     engine::Clock::reset(engine::Clock::Mode::Virtual, wallEpochSeconds);
     engine::Random::seed(1);
@@ -29,6 +32,7 @@ EngineHarness::EngineHarness(float designHeight, double wallEpochSeconds) {
 }
 
 EngineHarness::~EngineHarness() {
+    engine::HttpClient::destroyInstance();
     Director::getInstance()->reset();
     engine::Application::setTerminateHook(nullptr);
     engine::AutoreleasePool::getInstance().clear();

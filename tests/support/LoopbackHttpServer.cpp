@@ -19,13 +19,20 @@ constexpr int kPollMillis = 20;
 
 std::string reasonFor(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -80,7 +87,9 @@ LoopbackHttpServer::LoopbackHttpServer() {
     m_acceptThread = std::thread([this] { acceptLoop(); });
 }
 
-LoopbackHttpServer::~LoopbackHttpServer() { stop(); }
+LoopbackHttpServer::~LoopbackHttpServer() {
+    stop();
+}
 
 std::string LoopbackHttpServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
@@ -136,7 +145,8 @@ void LoopbackHttpServer::stop() {
         std::lock_guard lock(m_mutex);
         threads.swap(m_connectionThreads);
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     if (m_listenFd >= 0) ::close(m_listenFd);
     m_listenFd = -1;
 }
@@ -244,7 +254,8 @@ void LoopbackHttpServer::serve(int fd) {
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonFor(reply.status) + "\r\n";
     out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     out += "Connection: close\r\n";
-    for (const auto& h : reply.headers) out += h + "\r\n";
+    for (const auto& h : reply.headers)
+        out += h + "\r\n";
     out += "\r\n";
     out += reply.body;
     sendAll(fd, out);

@@ -21,13 +21,13 @@ public:
         int status = 200;
         std::string body;
         int delayMillis = 0;
-        bool never = false; // read the request, then never answer
+        bool never = false;               // read the request, then never answer
         std::vector<std::string> headers; // extra header lines
     };
 
     struct Request {
         std::string method;
-        std::string target; // path and query as sent
+        std::string target;                                       // path and query as sent
         std::vector<std::pair<std::string, std::string>> headers; // names and values as sent, in order
         std::string body;
 

@@ -8,8 +8,10 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/PercentageTarget.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Sprite.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -148,6 +150,17 @@ TEST_F(ActionsTest, ProgressActionsDriveAPercentageTarget) {
     h.step(15);
     EXPECT_EQ(gauge->percentage, 90.f);
 
+    ProgressTimer* timer = ProgressTimer::create(Sprite::create());
+    ASSERT_NE(timer, nullptr);
+    timer->setType(ProgressTimer::Type::RADIAL);
+    timer->setReverseDirection(true);
+    h.runningScene()->addChild(timer);
+    timer->runAction(ProgressFromTo::create(1.f, 100.f, 0.f));
+    h.step(30);
+    EXPECT_NEAR(timer->getPercentage(), 50.f, 0.01f);
+    h.step(30);
+    EXPECT_EQ(timer->getPercentage(), 0.f);
+
     node->runAction(ProgressTo::create(0.1f, 50.f)); // a plain node: nothing happens, nothing breaks
     h.step(10);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -191,7 +204,8 @@ TEST_F(ActionsTest, SequenceMembersStartFromTheNodeWhenReachedAndFinishOnTheirFr
     EXPECT_NEAR(node->getPositionX(), 75.f, 0.01f);
     h.step(15);
     EXPECT_EQ(node->getPositionX(), 100.f);
-    EXPECT_NEAR(node->getPositionY(), 0.f, 1e-4f); // the frame's time past the move's end already goes to the next
+    EXPECT_NEAR(node->getPositionY(), 0.f,
+                1e-4f); // the frame's time past the move's end already goes to the next
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], 59u); // the 60th frame (frames count from 0)
     h.step(30);
@@ -278,8 +292,7 @@ TEST_F(ActionsTest, RepeatForeverRunsAsOftenAsTheTimeAllows) {
     node->runAction(RepeatForever::create(
         Sequence::create(DelayTime::create(0.01f), CallFunc::create([&] { ++rolls; }))));
     h.step(60);
-    EXPECT_GE(rolls, 99);
-    EXPECT_LE(rolls, 100);
+    EXPECT_EQ(rolls, 100); // 0.01 s each: the time left over from a run carries into the next
 
     Node* spinner = Node::create();
     h.runningScene()->addChild(spinner);

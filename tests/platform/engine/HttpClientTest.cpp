@@ -95,8 +95,10 @@ protected:
 };
 
 TEST_F(HttpClientTest, PostCarriesBodyAndHeaderLinesExactlyAndDeliversTheReplyBytes) {
-    const std::string body("uid=7&name=\xe5\xb0\x8f\xe6\x98\x8e&raw=\x00\x01\xff\r\n\r\nend", 35);
-    const std::string replyBody("{\"code\":0}\x00\x7f tail", 16);
+    static constexpr char kBody[] = "uid=7&name=\xe5\xb0\x8f\xe6\x98\x8e&raw=\x00\x01\xff\r\n\r\nend";
+    static constexpr char kReply[] = "{\"code\":0}\x00\x7f tail";
+    const std::string body(kBody, sizeof kBody - 1); // the embedded NUL bytes are part of the text
+    const std::string replyBody(kReply, sizeof kReply - 1);
     server.setReply("/kungfu/app/upData.do", {200, replyBody, 0, false, {"X-Extra: yes"}});
     Outcome out;
     send(HttpRequest::Type::POST, server.url("/kungfu/app/upData.do"), body,
@@ -112,7 +114,8 @@ TEST_F(HttpClientTest, PostCarriesBodyAndHeaderLinesExactlyAndDeliversTheReplyBy
     EXPECT_EQ(r.header("Authorization"), "key=AbC:123=/+");
     EXPECT_EQ(r.header("Content-Type"), "application/json");
     int contentTypes = 0;
-    for (const auto& [name, value] : r.headers) contentTypes += name == "Content-Type";
+    for (const auto& [name, value] : r.headers)
+        contentTypes += name == "Content-Type";
     EXPECT_EQ(contentTypes, 1) << "the caller's Content-Type replaces the default one";
     EXPECT_FALSE(r.hasHeader("Expect"));
 
@@ -152,13 +155,14 @@ TEST_F(HttpClientTest, SuccessMeansA2xxStatusAndFailingStatusesKeepCodeAndBody) 
         bool succeeded;
     };
     const Case table[] = {
-        {HttpRequest::Type::POST, 200, true}, {HttpRequest::Type::POST, 204, true},
-        {HttpRequest::Type::GET, 200, true},  {HttpRequest::Type::POST, 302, false},
+        {HttpRequest::Type::POST, 200, true},  {HttpRequest::Type::POST, 204, true},
+        {HttpRequest::Type::GET, 200, true},   {HttpRequest::Type::POST, 302, false},
         {HttpRequest::Type::POST, 404, false}, {HttpRequest::Type::POST, 500, false},
     };
     for (const Case& c : table) {
         SCOPED_TRACE("status " + std::to_string(c.status));
-        const std::string target = "/s" + std::to_string(c.status) + (c.type == HttpRequest::Type::GET ? "g" : "p");
+        const std::string target =
+            "/s" + std::to_string(c.status) + (c.type == HttpRequest::Type::GET ? "g" : "p");
         const std::string replyBody = c.status == 204 ? "" : "body of " + target;
         server.setReply(target, {c.status, replyBody, 0, false, {}});
         Outcome out;
@@ -194,8 +198,8 @@ TEST_F(HttpClientTest, RefusedConnectionFailsAtOnce) {
     ASSERT_NE(port, 0);
     Outcome out;
     const auto start = Clock::now();
-    send(HttpRequest::Type::POST, "http://127.0.0.1:" + std::to_string(port) + "/kungfu/app/pkQuest.do", "a=1", {},
-         out);
+    send(HttpRequest::Type::POST, "http://127.0.0.1:" + std::to_string(port) + "/kungfu/app/pkQuest.do",
+         "a=1", {}, out);
     ASSERT_TRUE(stepUntil([&] { return out.called; }));
     EXPECT_LT(millisSince(start, out.at), 1000);
     EXPECT_FALSE(out.succeeded);
@@ -207,13 +211,14 @@ TEST_F(HttpClientTest, TenRequestsInFlightAllCompleteInTheOrderTheyFinish) {
     constexpr int kCount = 10;
     for (int i = 0; i < kCount; ++i) {
         // The first sent answers last.
-        server.setReply("/r" + std::to_string(i), {200, "reply-" + std::to_string(i), (kCount - 1 - i) * 60, false, {}});
+        server.setReply("/r" + std::to_string(i),
+                        {200, "reply-" + std::to_string(i), (kCount - 1 - i) * 60, false, {}});
     }
     Outcome outs[kCount];
     const auto start = Clock::now();
     for (int i = 0; i < kCount; ++i)
-        send(HttpRequest::Type::POST, server.url("/r" + std::to_string(i)), "n=" + std::to_string(i), {}, outs[i],
-             "r" + std::to_string(i));
+        send(HttpRequest::Type::POST, server.url("/r" + std::to_string(i)), "n=" + std::to_string(i), {},
+             outs[i], "r" + std::to_string(i));
     EXPECT_EQ(client->getTransfersInFlight(), static_cast<std::size_t>(kCount));
     ASSERT_TRUE(stepUntil([&] { return arrivals.size() == kCount; }));
     for (int i = 0; i < kCount; ++i) {
@@ -232,7 +237,8 @@ TEST_F(HttpClientTest, CancellingStopsTransfersAtOnceAndDropsEveryUndeliveredRep
     server.setReply("/silent", {200, "", 0, true, {}});
     server.setReply("/quick", {200, "done", 0, false, {}});
     Outcome silent[3];
-    for (auto& out : silent) send(HttpRequest::Type::POST, server.url("/silent"), "", {}, out);
+    for (auto& out : silent)
+        send(HttpRequest::Type::POST, server.url("/silent"), "", {}, out);
     Outcome quick;
     send(HttpRequest::Type::POST, server.url("/quick"), "", {}, quick);
     ASSERT_TRUE(server.waitForRequests(4));
@@ -246,7 +252,8 @@ TEST_F(HttpClientTest, CancellingStopsTransfersAtOnceAndDropsEveryUndeliveredRep
     EXPECT_LT(millisSince(start, Clock::now()), 1000) << "workers stop without waiting for their time-outs";
     harness.step(5);
     EXPECT_FALSE(quick.called);
-    for (const auto& out : silent) EXPECT_FALSE(out.called);
+    for (const auto& out : silent)
+        EXPECT_FALSE(out.called);
 
     // A fresh client works afterwards, with the default time-outs.
     client = HttpClient::getInstance();
@@ -258,3 +265,26 @@ TEST_F(HttpClientTest, CancellingStopsTransfersAtOnceAndDropsEveryUndeliveredRep
 }
 
 } // namespace
+
+// The process ends while a transfer waits on a silent server: the client stops its worker at exit, promptly,
+// and no reply runs into a half-destroyed process.
+TEST(HttpClientExit, ProcessExitWithATransferInFlightEndsPromptly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto start = Clock::now();
+    EXPECT_EXIT(
+        {
+            support::EngineHarness harness;
+            auto* server = new LoopbackHttpServer(); // left running, as a process killed mid-call would
+            server->setDefaultReply({200, "", 0, true, {}});
+            HttpClient::getInstance()->setTimeoutForRead(30);
+            auto* request = HttpRequest::create();
+            request->setRequestType(HttpRequest::Type::POST);
+            request->setUrl(server->url("/silent"));
+            request->setResponseCallback([](HttpClient*, HttpResponse*) { std::_Exit(3); });
+            HttpClient::getInstance()->send(request);
+            server->waitForRequests(1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 5000);
+}

@@ -1,0 +1,28 @@
+// The library's entry point and the game's side of the two native entries the Java layer calls.
+#include <memory>
+
+#include "bridge/NativeEntries.h"
+#include "core/Admob.h"
+#include "core/GameApplication.h"
+#include "engine/AndroidLog.h"
+#include "engine/LibraryEntry.h"
+
+namespace {
+
+// The one application object of the process.
+GameApplication* s_application = nullptr;
+
+// Runs on the main thread: the bridge hands every event text over before it calls this.
+void onAppCallback(const std::string& text) {
+    if (text == "admob") GM::Admob::rewardAdCompleted();
+}
+
+} // namespace
+
+void quorlindLibraryEntry() {
+    engine::androidLog(engine::ANDROID_LOG_DEBUG, "main", "quorlind library loaded");
+    GameApplication* previous = s_application;
+    s_application = new GameApplication();
+    delete previous;
+    bridge::setAppCallbackHandler(onAppCallback);
+}

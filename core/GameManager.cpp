@@ -1,0 +1,199 @@
+#include "core/GameManager.h"
+
+#include "core/Platform.h"
+#include "records/PlayerInfo.h"
+
+namespace GM {
+
+GameManager* GameManager::__m_pMan__ = nullptr;
+int64_t GameManager::m_dLaunchTime = 0;
+
+namespace {
+
+// The documents the boot loads, by type number.
+struct ConstDataFile {
+    int type;
+    const char* file;
+};
+constexpr ConstDataFile kConstDataFiles[] = {
+    {1, "res/levelConfig.json"},       {2, "res/roleConfig.json"},  {3, "res/skillBookConfig.json"},
+    {4, "res/itemConfig.json"},        {5, "res/battleLevelConfig.json"}, {6, "res/skill.json"},
+    {8, "res/expConfig.json"},         {11, "res/gameobjectConfig.json"},
+};
+
+} // namespace
+
+GameManager::GameManager() = default;
+
+GameManager::~GameManager() { delete m_pPlayerInfo; }
+
+GameManager* GameManager::sharedManager() {
+    if (!__m_pMan__) {
+        // Stored before init so that anything init reaches that asks for the manager finds this one.
+        __m_pMan__ = new GameManager();
+        __m_pMan__->init();
+    }
+    return __m_pMan__;
+}
+
+void GameManager::destroyManager() {
+    GameManager* man = __m_pMan__;
+    __m_pMan__ = nullptr;
+    delete man;
+}
+
+void GameManager::init() {
+    m_pPlayerInfo = nullptr;
+    m_bTestMode = false;
+    m_bAIPaused = false;
+
+    const std::pair<const char*, int> parts[] = {
+        {"arm", 4},       {"leg", 3},       {"body", 2},    {"head", 1},
+        {"leftArm", 5},   {"rightArm", 6},  {"leftLeg", 7}, {"rightLeg", 8},
+        {"weapon", 11},   {"weaponUpperPart", 12}, {"weaponLowerPart", 13}, {"item", 14},
+    };
+    for (const auto& [name, part] : parts) m_partNameMap[name] = part;
+    m_poseMap["stand"] = 0;
+
+    Platform::initWithConfig();
+}
+
+void GameManager::initPlayerInfo(PlayerInfo* info) {
+    if (info == m_pPlayerInfo && info) return;
+    delete m_pPlayerInfo;
+    m_pPlayerInfo = info ? info : new PlayerInfo();
+}
+
+const char* GameManager::constDataFileName(int type) {
+    for (const auto& entry : kConstDataFiles)
+        if (entry.type == type) return entry.file;
+    return "";
+}
+
+Json::Value* GameManager::documentForType(int type) {
+    switch (type) {
+    case 1: return &m_levelConfigDoc;
+    case 2: return &m_roleConfigDoc;
+    case 3: return &m_skillBookConfigDoc;
+    case 4: return &m_itemConfigDoc;
+    case 5: return &m_battleLevelConfigDoc;
+    case 6: return &m_skillConfigDoc;
+    case 8: return &m_expConfigDoc;
+    case 11: return &m_gameObjectConfigDoc;
+    default: return nullptr;
+    }
+}
+
+void GameManager::loadConstData(int type) {
+    Json::Value* doc = documentForType(type);
+    if (!doc) return;
+    // A document that fails to load keeps what it held; the boot goes on either way.
+    loadJsonDataFromFile(constDataFileName(type), doc);
+}
+
+// ---- Lookups -------------------------------------------------------------------------------------------------
+
+const Json::Value& GameManager::getLevelInfo(const std::string& id) const { return jsonMember(m_levelConfigDoc, id); }
+
+const Json::Value& GameManager::getConstRoleInfo(const std::string& id) const {
+    return jsonMember(m_roleConfigDoc, id);
+}
+
+const Json::Value& GameManager::getSkillBookConstInfo(const std::string& id) const {
+    return jsonMember(m_skillBookConfigDoc, id);
+}
+
+bool GameManager::checkIfThereIsSkillBookConstInfo(const std::string& id) const {
+    return jsonHasMember(m_skillBookConfigDoc, id);
+}
+
+const Json::Value& GameManager::getGameItemConstInfo(const std::string& id) const {
+    return jsonMember(m_itemConfigDoc, id);
+}
+
+Json::Value GameManager::getOneBattleLevelInfo(const std::string& id) const {
+    return jsonMember(m_battleLevelConfigDoc, id);
+}
+
+// ---- Typed readers ---------------------------------------------------------------------------------------
+
+bool GameManager::mySetIntValueWithJsonData(int* out, const Json::Value& object, std::string key) {
+    const Json::Value& v = jsonMember(object, key);
+    if (!out || !jsonHasMember(object, key) || !jsonHasText(v)) return false;
+    *out = jsonInt(v);
+    return true;
+}
+
+bool GameManager::mySetInt64ValueWithJsonData(int64_t* out, const Json::Value& object, std::string key) {
+    const Json::Value& v = jsonMember(object, key);
+    // Texts are not read as 64-bit numbers: the member is left alone.
+    if (!out || !jsonHasText(v) || v.isString()) return false;
+    *out = jsonInt64(v);
+    return true;
+}
+
+bool GameManager::mySetFloatValueWithJsonData(float* out, const Json::Value& object, std::string key) {
+    const Json::Value& v = jsonMember(object, key);
+    if (!out || !jsonHasText(v)) return false;
+    *out = jsonFloat(v);
+    return true;
+}
+
+bool GameManager::mySetBoolValueWithJsonData(bool* out, const Json::Value& object, std::string key) {
+    const Json::Value& v = jsonMember(object, key);
+    if (!out || !jsonHasText(v)) return false;
+    *out = jsonBool(v);
+    return true;
+}
+
+bool GameManager::mySetStringValueWithJsonData(std::string& out, const Json::Value& object, std::string key) {
+    if (!jsonHasMember(object, key)) return false;
+    const Json::Value& v = jsonMember(object, key);
+    if (v.isArray() || v.isObject()) return false;
+    out = jsonString(v);
+    return true;
+}
+
+namespace {
+
+// Whether every element of an array member is a scalar (arrays of arrays or objects are not read).
+bool allScalar(const Json::Value& array) {
+    for (const Json::Value& e : array)
+        if (e.isArray() || e.isObject()) return false;
+    return true;
+}
+
+} // namespace
+
+bool GameManager::mySetStringArrayWithJsonData(std::vector<std::string>& out, const Json::Value& object,
+                                               std::string key) {
+    if (!jsonHasMember(object, key)) return false;
+    const Json::Value& v = jsonMember(object, key);
+    if (v.isObject() || (v.isArray() && !allScalar(v))) return false;
+    out.clear();
+    if (v.isArray())
+        for (const Json::Value& e : v) out.push_back(jsonString(e));
+    return true;
+}
+
+bool GameManager::mySetFloatArrayWithJsonData(std::vector<float>& out, const Json::Value& object, std::string key) {
+    if (!jsonHasMember(object, key)) return false;
+    const Json::Value& v = jsonMember(object, key);
+    if (v.isObject() || (v.isArray() && !allScalar(v))) return false;
+    out.clear();
+    if (v.isArray())
+        for (const Json::Value& e : v) out.push_back(jsonFloat(e));
+    return true;
+}
+
+void GameManager::updateIntValueMapWithJsonData(std::map<std::string, int>& map, const Json::Value& object) {
+    if (!object.isObject()) return;
+    for (auto it = object.begin(); it != object.end(); ++it) map.try_emplace(it.name(), jsonInt(*it));
+}
+
+void GameManager::updateFloatValueMapWithJsonData(std::map<std::string, float>& map, const Json::Value& object) {
+    if (!object.isObject()) return;
+    for (auto it = object.begin(); it != object.end(); ++it) map.try_emplace(it.name(), jsonFloat(*it));
+}
+
+} // namespace GM

@@ -1,0 +1,471 @@
+#pragma once
+// The stick fighter: every combatant of the game is one (the player's fighter, fellows, soldiers, bosses, the
+// PvP opponent, the demonstration figures of the kungfu screens, and the data-only fighter the profile uses
+// to compute HP and battle power).
+//
+// A fighter is an engine node. It owns its skeleton node, its two working skill records, its skill copies,
+// its bones, its HP bar, its task queue and a few marker sprites; it retains its role record and its kungfu
+// book; it refers, without owning, to the battle (through its delegate) and to other fighters.
+//
+// References to objects the battle removes (the target, a held item, the equipped weapon, the battle behind
+// the delegate) are plain pointers that the battle must clear when it removes those objects: the battle calls
+// `forgetRole` on every fighter when it removes one, `forgetGameItem` when it removes an item, and
+// `setDelegate(nullptr)` when it goes. Nothing in the fighter deletes or releases them.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+
+#include "engine/Node.h"
+#include "fighter/HitInfoStruct.h"
+#include "fighter/PlayerDelegate.h"
+
+namespace engine {
+class Label;
+class ParticleSystem;
+class Sprite;
+class MotionStreak;
+} // namespace engine
+namespace skeleton {
+class Bone;
+class SkeletonNode;
+struct Event;
+} // namespace skeleton
+
+class BattleRoleInfo;
+class BoneInfo;
+class GameItem;
+class GameItemInfo;
+class GameScene;
+class GroundInfo;
+class RoleHpBar;
+class RoleTask;
+class SkillBookInfo;
+class SkillEffect;
+class SkillInfo;
+class SkillUsageInfo;
+class SkinInfo;
+struct EventInfo;
+
+// Declares a field with a virtual getter and setter named after it (getX / setX).
+#define MATCHSTICK_PROPERTY(type, name)                                                                      \
+protected:                                                                                                   \
+    type name;                                                                                               \
+                                                                                                             \
+public:                                                                                                      \
+    virtual type get##name() const {                                                                         \
+        return name;                                                                                         \
+    }                                                                                                        \
+    virtual void set##name(type value) {                                                                     \
+        name = value;                                                                                        \
+    }
+
+class MatchstickPlayer : public engine::Node {
+public:
+    // What the fighter is doing now.
+    enum MotionType : int {
+        MotionNone = 0,
+        MotionRun = 11,
+        MotionClimbStair = 12,
+        MotionBlinkOut = 17,
+        MotionWalkForward = 19,
+        MotionWalkBack = 20,
+        MotionWaitToAttack = 21,
+        MotionAttackStarted = 25,
+        MotionHurt = 26,
+        MotionReady = 30,
+        MotionCrouch = 32,
+        MotionJump = 33,
+        MotionBackBow = 34,
+        MotionBackflip = 35,
+        MotionForwardJump = 36,
+        MotionBackwardJump = 37,
+        MotionBlockDown = 38,
+        MotionDefensiveMove = 40,
+        MotionDodge = 41,
+        MotionExecutingSkill = 42,
+    };
+    // Facing: right draws the skeleton as authored, left mirrors it.
+    enum DirectionType : int { DirectionRight = 1, DirectionLeft = 2 };
+    // The "type" of a skill entry; -1 in a query means any kind. 4 and 6 occur in the table and are not
+    // filed.
+    enum SkillType : int {
+        SkillTypeAny = -1,
+        SkillTypeAttack = 1,
+        SkillTypeSecondAttack = 2,
+        SkillTypeHurt = 3,
+        SkillTypeGetReady = 7,
+    };
+    // Body part of a bone or an attack (the names of the skeleton part data map onto these).
+    enum HitPart : int {
+        HitPartUnknown = 0,
+        HitPartHead = 1,
+        HitPartBody = 2,
+        HitPartLeg = 3,
+        HitPartArm = 4,
+        HitPartLeftArm = 5,
+        HitPartRightArm = 6,
+        HitPartLeftLeg = 7,
+        HitPartRightLeg = 8,
+        HitPartThighs = 9, // no name in the part data; the fighter's bone table files the two thighs here
+        HitPartWeapon = 11,
+        HitPartWeaponUpperPart = 12,
+        HitPartWeaponLowerPart = 13,
+        HitPartItem = 14,
+    };
+
+    // The HP bar's place above the fighter and its images.
+    static constexpr float kHpBarX = 0.f;
+    static constexpr float kHpBarY = 200.f;
+    // The fighter's standing height per unit of display scale.
+    static constexpr double kStandHeightPerScale = 137.49999795109036;
+    // The book a fighter of the role table falls back to when its own is not configured.
+    static constexpr const char* kFallbackBookId = "whole_book_0001_1";
+
+    explicit MatchstickPlayer(bool isCPU);
+    ~MatchstickPlayer() override;
+
+    // ---- Creation (two-phase: auto-released on success)
+    // ---------------------------------------------------- A fighter with the default skeleton and only the
+    // common skills; no role data, no delegate.
+    static MatchstickPlayer* create();
+    // The profile's fighter for statistics: role data at a level, no skeleton, no delegate, no battle.
+    static MatchstickPlayer* createPlayerForData(std::string roleId, int level);
+    static MatchstickPlayer* createRoleWithBattleRoleInfo(BattleRoleInfo* role, PlayerDelegate* delegate);
+    static MatchstickPlayer* createRoleWithConfig(PlayerDelegate* delegate, bool isCPU, std::string bookId,
+                                                  std::string roleId, int level, int teamId, bool isBoss,
+                                                  bool isMainRole);
+    // The player's own fighter.
+    static MatchstickPlayer* createMainRole(PlayerDelegate* delegate, std::string bookId, std::string roleId);
+    // The PvP opponent.
+    static MatchstickPlayer* createPkRole(BattleRoleInfo* role, PlayerDelegate* delegate);
+    // A computer soldier of the current battle level (`role` null: the level's next soldier). The text is not
+    // used.
+    static MatchstickPlayer* createCPU(PlayerDelegate* delegate, BattleRoleInfo* role, std::string text);
+    // A boss of the current battle level (`role` null: the level's last boss).
+    static MatchstickPlayer* createBoss(BattleRoleInfo* role, PlayerDelegate* delegate);
+    static MatchstickPlayer* createWithRoleId(std::string& roleId, bool isCPU, PlayerDelegate* delegate,
+                                              int level);
+    // A fighter of the player's role fighting with a kungfu book at a level.
+    static MatchstickPlayer* createWithBookId(std::string bookId, int level, PlayerDelegate* delegate);
+
+    // Completes a constructed fighter from a role record. A scale below 1 (a small preview) gets no team
+    // look, no overrides and no HP bar.
+    bool initWithBattleRoleInfo(BattleRoleInfo* role, PlayerDelegate* delegate, float scale);
+    // Gives the fighter a kungfu book: attack factor, skeleton, bones and skills.
+    bool initWithSkillBookInfo(SkillBookInfo* book);
+    // Reads the role's table entry and applies the growth for `level`.
+    void initRoleDataWithRoleConstId(std::string roleId);
+
+    void setTheRoleInfo(BattleRoleInfo* role);
+    void setTheSkillBookInfo(SkillBookInfo* book);
+    BattleRoleInfo* getRoleInfo() const { return roleInfo; }
+    SkillBookInfo* getSkillBook() const { return skillBook; }
+    // Sets the level of the fighter and of its role record (no role record: the fighter's only).
+    void setLevel(int level);
+    // HP for the level (and full HP), stamina reset. The maximum HP depends on the level only, so calling it
+    // again at the same level changes nothing.
+    void updateDataForLevel();
+    // A new pause between two fighting-stance walks: 1 + 2 × (r mod 100) / 100.
+    void setNewMoveCD();
+    // The fighter's skin and team tint.
+    void setColorAccordingToTeamId();
+    // Sets the current HP (capped at MaxHP); shows the HP bar of a fighter that is not the player's; at 0
+    // plays the death sound once and counts an enemy's death once.
+    void setCurHP(float hp);
+    float getCurHP() const { return curHP; }
+    void calculateCurBattlePower();
+    // Adjusts a PvP opponent of `level` to the player's level (nothing for the player's own fighter).
+    void processLevelDeltaWithPVPMode(int level);
+    // 120 + the role record's staminaGrowth × (level - 1).
+    float getMaxStaminaForLevel(int level);
+
+    // ---- Battle
+    // ---------------------------------------------------------------------------------------------- `scene`
+    // becomes the battle layer behind the delegate (null with it).
+    void setDelegate(PlayerDelegate* delegate);
+    PlayerDelegate* getDelegate() const { return delegate; }
+    GameScene* getGameScene() const { return scene; }
+    void resetGetHitAndPoseState();
+    // The battle tells every fighter when it removes a fighter or an item, so no reference outlives its
+    // object.
+    void forgetRole(MatchstickPlayer* role);
+    void forgetGameItem(GameItem* item);
+
+    // ---- Step, scene entry and the rest of the fighter
+    // -------------------------------------------------------- The per-frame step. The engine's scheduler
+    // never calls it: the skeleton's update listener does, with the frame time × the skeleton's time scale,
+    // only when that is above 0.
+    void update(float dt) override;
+    // The shadow under the fighter and the team marker.
+    void onEnter() override;
+
+    // Skill run and events.
+    void respondCallback(const skeleton::Event& event, std::string skillId);
+    void curSkillFinished();
+    void addOneSkillUsageInfo();
+    std::vector<SkillInfo*> getSkillInfoArrayWithSubType(std::string subType);
+    void modifySkillTimeLevelAndOpPos();
+    void setCurPracticeSkillIndex(int index);
+    std::string getValidSkillIdForManualMode(std::vector<std::string>& skillIds, MatchstickPlayer* target,
+                                             SkillType type);
+    float getSkelAnimDiffScore(SkillInfo* skill, int levels);
+    float getHitAngleDiffScore(SkillInfo* skill, float angle);
+    void showComboLabel(bool useHint, bool autoRemove);
+    void startShowSkill();
+    void repeatShowSkill();
+    void stopShowSkill();
+    bool prepareToUseSkill(std::string skillId, MatchstickPlayer* target, bool flag);
+
+    // Guard, hit and bones.
+    void endDefendingOfPart(HitPart part);
+    void endDodgingOfPart(HitPart part);
+    void attackCheckSuccess(MatchstickPlayer* target);
+    void checkSmashOtherRoles();
+    HitInfoStruct checkGetHitByGameItem(GameItem* item);
+    engine::Vec2 getPosOfBone(skeleton::Bone* bone);
+    engine::Vec2 getLocalPosOfBone(skeleton::Bone* bone);
+    engine::Vec2 getRoleRootPos();
+    engine::Vec2 getPredictedPos(float t);
+    void fixDirection(bool toRight);
+    void recoverFromHit(bool revived);
+
+    // Endings, drops and displays.
+    void dropCarriedExp();
+    void blinkDismiss();
+    void fleeFromBattle();
+    void removeWeaponInPackageIfNeeded();
+    void showUseOneGameItemEffect(GameItemInfo* item);
+    void levelupEffect();
+    void PlayResurgenceEffect();
+    bool startSkillTrainLoggingIfPossible(SkillInfo* skill, SkillInfo* targetSkill);
+    void endSkillTrainLoggingIfNeeded();
+
+    // Look.
+    // Paints the fighter with the skin; with `newShader` the skeleton gets a new program state.
+    void setSkin(SkinInfo& skin, bool newShader);
+
+    // ---- Property block
+    // -------------------------------------------------------------------------------------
+protected:
+    skeleton::SkeletonNode* SpinePlayer = nullptr;
+
+public:
+    virtual skeleton::SkeletonNode* getSpinePlayer() const { return SpinePlayer; }
+    // Retains the new node and releases the old one.
+    virtual void setSpinePlayer(skeleton::SkeletonNode* node);
+
+    MATCHSTICK_PROPERTY(bool, isCPU)
+    MATCHSTICK_PROPERTY(bool, Dead)
+    MATCHSTICK_PROPERTY(bool, ToBeDead)
+    MATCHSTICK_PROPERTY(DirectionType, direction)
+    MATCHSTICK_PROPERTY(bool, ATKBreak)
+    MATCHSTICK_PROPERTY(bool, Busying)
+    MATCHSTICK_PROPERTY(int, ActionType)
+    MATCHSTICK_PROPERTY(bool, Comboing)
+    MATCHSTICK_PROPERTY(bool, Goding)
+    MATCHSTICK_PROPERTY(int, ComboLimit)
+    MATCHSTICK_PROPERTY(int, FireFrame)
+    MATCHSTICK_PROPERTY(bool, Interrupt)
+    MATCHSTICK_PROPERTY(bool, Overed)
+    MATCHSTICK_PROPERTY(bool, Hurting)
+    MATCHSTICK_PROPERTY(int, HurtFlag)
+    MATCHSTICK_PROPERTY(float, WaitHurt)
+    MATCHSTICK_PROPERTY(int, WaitHurtState)
+    MATCHSTICK_PROPERTY(float, GameItemCD)
+    MATCHSTICK_PROPERTY(float, CDTime)
+    MATCHSTICK_PROPERTY(float, CDInterval)
+    MATCHSTICK_PROPERTY(bool, WaitCD)
+    MATCHSTICK_PROPERTY(std::string, SkillName)
+    MATCHSTICK_PROPERTY(std::string, CurExcuteSkillID)
+    MATCHSTICK_PROPERTY(std::string, CurPressedSkillID)
+    MATCHSTICK_PROPERTY(bool, JumpEdging)
+    MATCHSTICK_PROPERTY(int, IndexTag)
+    MATCHSTICK_PROPERTY(bool, FTGState)
+    MATCHSTICK_PROPERTY(float, MaxHP)
+    MATCHSTICK_PROPERTY(bool, isBoss)
+    MATCHSTICK_PROPERTY(bool, TrackVisible)
+    MATCHSTICK_PROPERTY(float, VisionRange)
+    MATCHSTICK_PROPERTY(bool, Active)
+    MATCHSTICK_PROPERTY(bool, Defending)
+    MATCHSTICK_PROPERTY(int, ZombieFrame)
+    MATCHSTICK_PROPERTY(engine::Sprite*, ShadowPic)
+    MATCHSTICK_PROPERTY(bool, ShowMode)
+    MATCHSTICK_PROPERTY(engine::Node*, WeaponTrack)
+    MATCHSTICK_PROPERTY(SkillEffect*, skillView)
+
+    // ---- Plain fields
+    // -----------------------------------------------------------------------------------------
+public:
+    engine::Sprite* hitPosHint = nullptr; // child
+    bool nextSkillIsCounter = false;
+    float lastPosX = 0.f, velocityX = 0.f, lastPosY = 0.f, velocityY = 0.f;
+    bool velocitySampled = false;
+    float bodyRadius = 60.f, baseBodyRadius = 60.f;
+    bool leftRunAllowed = true, rightRunAllowed = true;
+    float readyPoseTime = 0.f, readyPoseTimeLimit = 3.f;
+    bool performing = false;
+    int guardKind = 0; // 0 none, 1 standing guard, 2 crouching block
+    int poseState = 0;
+    int hurtState = 0;                  // 0 none, 1 hurt animation, 2 down, 3 getting up
+    SkillInfo* curSkillInfo = nullptr;  // owned
+    SkillInfo* nextSkillInfo = nullptr; // owned
+    std::string chosenSkillId;
+    bool defenceDecisionPending = true;
+    bool defenceAllowed = true;
+    int curTrainSkillIndex = 0;
+    SkillInfo* curPracticeSkill = nullptr;
+    int teamId = 0;
+    bool rootJumpFilter = false, rootJumpFilterOnce = false;
+    bool followRootX = true, followRootY = true;
+    float groundY = 0.f;
+    GroundInfo* curGround = nullptr;
+    std::string targetGroundId;
+    bool jumpingStair = false;
+    float walkPace = 0.5f, walkPaceLeft = 0.5f, turnPace = 0.f, turnPaceLeft = 0.f;
+    std::vector<std::string> attackSkillIds;
+    std::vector<std::string> typeTwoSkillIds;
+    std::vector<std::string> bookSkillIds;
+    std::vector<std::string> hitBothSidesSkillIds;
+    std::vector<std::string> poseSkillIds;
+    std::vector<std::string> skillIds;
+    std::vector<SkillInfo*> practiceSkillInfos;
+    std::map<std::string, SkillInfo*> skillsById; // owned
+    std::map<std::string, std::string> replacedSkillMap;
+    std::map<std::string, std::vector<SkillInfo*>> skillsBySubType;
+    engine::Vector<RoleTask*> taskQueue; // retained
+    float bodyHeight = 0.f;
+    skeleton::SkeletonNode* calcSkeleton = nullptr; // child
+    GameScene* scene = nullptr;                     // the battle layer behind `delegate`; not owned
+    PlayerDelegate* delegate = nullptr;             // not owned
+    MotionType actState = MotionNone;
+    engine::Sprite* indicator = nullptr; // retained
+    float maxAttackReach = 0.f, minAttackReach = 0.f;
+    std::map<std::string, int> hitRoles;
+    int stepHitCount = 0;
+    std::map<std::string, int> hitItems;
+    std::string uniqueId;
+    bool facingRight = false;
+    bool lastPhaseHit = false;
+    // Run state of the current skill, reset whenever a skill animation starts.
+    int lastEventIndex = -1;
+    int eventCount = 0;
+    int curAttackIndex = -1;
+    int atkStartCount = 0;
+    bool attackPhaseActive = false;
+    int attackPhaseFrames = 0;
+    bool canSkipAnim = false;
+    bool uninterruptible = false;
+    std::string roleConstId;
+    std::string roleName, roleAvatar, skillBookConstId;
+    Json::Value roleConfig;
+    float attackFactor = 1.f;
+    float roleAtkFactor = 1.f, roleAtkFactorGrowth = 0.f;
+    int lyingHitCount = 0;
+    float displayScale = 1.f;
+    float roleScale = 1.f;
+    engine::Sprite* defIcon = nullptr; // child
+    float balance = 100.f, maxBalance = 100.f, balanceRegenRate = 20.f;
+    RoleHpBar* hpBar = nullptr;         // child
+    BattleRoleInfo* roleInfo = nullptr; // retained
+    GameItem* bodyItem = nullptr;       // owned
+    bool needCheckOpForCombo = false;
+    int comboCount = 0;
+    float comboTimeout = 2.5f, comboTimer = 0.f;
+    bool canFlee = false;
+    bool entranceDone = true;
+    bool isLastEnemy = false;
+    Json::Value customData;
+    bool usePreferScores = false;
+    std::vector<SkillUsageInfo*> skillUsages; // owned
+    SkillInfo* manualSkillSource = nullptr;
+    SkillInfo* pendingStateSkill = nullptr;
+    float pendingStateSkillTimer = 0.f;
+    float hp = 5.f, hpGrowth = 0.f;
+    float curHP = 0.f;
+    bool deathSoundPending = true;
+    bool keepBody = false;
+    bool dismissScheduled = false;
+    bool isPkRole = false;
+    float attackCD = 0.f, attackCDGrowth = 0.f;
+    float skillPrecision = 1.f, skillPrecisionGrowth = 0.f;
+    float aimError = 0.f;
+    float useCounterSkillProb = 1.f, useDefensiveSkillProb = 1.f;
+    float useCounterSkillProbGrowth = 0.f, useDefensiveSkillProbGrowth = 0.f;
+    SkillBookInfo* skillBook = nullptr; // retained
+    std::vector<std::string> roleAttachments;
+    bool defendingAny = false, dodgingAny = false;
+    bool attackOverpowered = false;
+    HitInfoStruct lastHitInfo;
+    float baseTimeScale = 1.5f;
+    bool shadowVisible = true;
+    engine::ParticleSystem* spawnEffect = nullptr; // child
+    float moveCD = 0.f, moveCDLeft = 0.f;
+    float dyingDuration = 3.f, dyingTime = 0.f;
+    bool isMainRole = false;
+    bool killPending = true;
+    float battlePower = 0.f;
+    MatchstickPlayer* curTarget = nullptr; // not owned; cleared by forgetRole
+    float rootOffsetY = 0.f;
+    engine::Vec2 basePos;
+    bool basePosTaken = false;
+    float standHeight = 0.f;
+    float getUpDelay = 0.f;
+    float speedFactor = 1.f;
+    int level = 1;
+    engine::Label* debugStateLabel = nullptr; // child
+    engine::Label* debugSkillLabel = nullptr; // child
+    std::vector<BoneInfo*> attackingBones;
+    std::vector<BoneInfo*> targetBones;
+    std::vector<BoneInfo*> checkBones;
+    std::map<std::string, BoneInfo*> bonesByName; // owned
+    std::map<int, std::vector<BoneInfo*>> bonesByPart;
+    std::map<int, int> defendingParts, dodgingParts;
+    BoneInfo* rootBoneInfo = nullptr;
+    BoneInfo* headBoneInfo = nullptr;
+    BoneInfo* leftHandBoneInfo = nullptr;
+    BoneInfo* rightHandBoneInfo = nullptr;
+    BoneInfo* leftFootBoneInfo = nullptr;
+    BoneInfo* rightFootBoneInfo = nullptr;
+    skeleton::Bone* roleBone = nullptr;
+    skeleton::Bone* calcRoleBone = nullptr;
+    skeleton::Bone* calcRootBone = nullptr;
+    skeleton::Bone* calcHeadBone = nullptr;
+    std::vector<std::shared_ptr<EventInfo>> curEventInfos;
+    EventInfo* curEvent = nullptr;
+    unsigned int lastHitSound = 0;
+    std::map<std::string, engine::MotionStreak*> moveTracks;
+    engine::Vec2 lastStepPos;
+    bool needCheckHit = false;
+    std::string showSkillName;
+    float lastAnimationStartTime = 0.f;
+    GameItem* heldItem = nullptr;       // not owned; cleared by forgetGameItem
+    GameItem* equippedWeapon = nullptr; // not owned; cleared by forgetGameItem
+    std::string skillBookId;
+    bool rootFollowStarted = false;
+    float lastRootX = 0.f, lastRootY = 0.f;
+    bool needDismissRole = false;
+    std::vector<SkillInfo*> hurtSkillInfos;
+    std::vector<SkillInfo*> getReadySkillInfos;
+    // The defence record: the attacker's role id, the defensive skills chosen against it and a count.
+    std::string defenceAttackerId;
+    std::vector<SkillInfo*> defenceSkillInfos;
+    int defenceCount = 0;
+    engine::Node* comboLabel = nullptr;
+    bool comboPracticeMode = false;
+    bool weaponBroken = false;
+
+protected:
+    // Builds the skeleton node (and its measuring twin) from the book's files, hooks its update listener to
+    // the per-frame step and files the book's bones and skills. A skeleton that cannot be loaded leaves the
+    // fighter without one (a data-only body).
+    void installSkeletonWithSkillBookInfo(SkillBookInfo* book);
+
+    // The role entry's "hp" before growth, so the growth can be applied again for another level without
+    // piling up.
+    float baseHp = 5.f;
+};
+
+#undef MATCHSTICK_PROPERTY

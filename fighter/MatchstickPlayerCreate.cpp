@@ -1,0 +1,489 @@
+// The fighter's create functions, its initialisers and its role data grown by level.
+#include <algorithm>
+#include <cstdlib>
+
+#include "battle/GameItem.h"
+#include "battle/GameScene.h"
+#include "core/GameGlobals.h"
+#include "core/GameManager.h"
+#include "core/RoleHpBar.h"
+#include "core/SoundManager.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "fighter/MatchstickPlayer.h"
+#include "records/BattleLevelInfo.h"
+#include "records/BattleRoleInfo.h"
+#include "records/PlayerInfo.h"
+#include "records/SkillBookInfo.h"
+#include "records/SkillInfo.h"
+
+namespace {
+
+PlayerInfo* profile() {
+    return GM::GameManager::sharedManager()->getPlayerInfo();
+}
+
+BattleLevelInfo* currentLevel() {
+    PlayerInfo* p = profile();
+    return p ? p->curBattleLevelInfo : nullptr;
+}
+
+int playerLevel() {
+    PlayerInfo* p = profile();
+    return p ? p->getLevel() : 1;
+}
+
+// Enemies, PvP opponents and bosses share this resistance to being knocked about.
+constexpr float kToughBalance = 260.f;
+constexpr float kToughBalanceRegen = 26.f;
+
+// Team tints: (140, 58, 4) for the enemy side, (79, 79, 220) for the player's fellows.
+constexpr SkinInfo::Color3 kEnemyTint{140.f / 255.f, 58.f / 255.f, 4.f / 255.f};
+constexpr SkinInfo::Color3 kFellowTint{79.f / 255.f, 79.f / 255.f, 220.f / 255.f};
+
+float randomMoveCD() {
+    return 1.f + 2.f * static_cast<float>(engine::Random::rand() % 100) / 100.f;
+}
+
+// Two-phase creation around a fighter completed by an initialiser that cannot fail.
+MatchstickPlayer* finish(MatchstickPlayer* role) {
+    role->autorelease();
+    return role;
+}
+
+} // namespace
+
+// ---- Create functions
+// ---------------------------------------------------------------------------------------
+
+MatchstickPlayer* MatchstickPlayer::create() {
+    auto* role = new MatchstickPlayer(false);
+    if (!role->init()) {
+        delete role;
+        return nullptr;
+    }
+    role->installSkeletonWithSkillBookInfo(nullptr);
+    return finish(role);
+}
+
+MatchstickPlayer* MatchstickPlayer::createPlayerForData(std::string roleId, int forLevel) {
+    auto* role = new MatchstickPlayer(false);
+    auto* record = new BattleRoleInfo(roleId);
+    record->level = forLevel;
+    role->setTheRoleInfo(record);
+    record->release();
+    role->level = forLevel;
+    role->initRoleDataWithRoleConstId(roleId);
+    record->setStaminaData();
+    return finish(role);
+}
+
+MatchstickPlayer* MatchstickPlayer::createRoleWithBattleRoleInfo(BattleRoleInfo* record, PlayerDelegate* d) {
+    if (!record) return nullptr;
+    auto* role = new MatchstickPlayer(record->isCPU);
+    role->initWithBattleRoleInfo(record, d, 1.f);
+    return finish(role);
+}
+
+MatchstickPlayer* MatchstickPlayer::createRoleWithConfig(PlayerDelegate* d, bool cpu, std::string bookId,
+                                                         std::string roleId, int forLevel, int team,
+                                                         bool boss, bool mainRole) {
+    auto* record = new BattleRoleInfo(roleId);
+    record->roleId = roleId;
+    record->isCPU = cpu;
+    record->level = forLevel;
+    record->teamId = team;
+    record->isBoss = boss;
+    record->isMainRole = mainRole;
+
+    std::string id = record->skillBookConstId;
+    if (!bookId.empty()) id = bookId;
+    PlayerInfo* p = profile();
+    SkillBookInfo* book = nullptr;
+    if (p && !id.empty())
+        book = mainRole ? p->getOneSkillBookWithConstId(id) : p->getOneSkillBookConstInfoWithConstId(id);
+    if (!book && p) book = p->getOneSkillBookConstInfoWithConstId(kFallbackBookId);
+    record->setUsingSkillBookInfo(book);
+
+    auto* role = new MatchstickPlayer(record->isCPU);
+    role->initWithBattleRoleInfo(record, d, 1.f);
+    record->release();
+    return finish(role);
+}
+
+MatchstickPlayer* MatchstickPlayer::createMainRole(PlayerDelegate* d, std::string bookId,
+                                                   std::string roleId) {
+    PlayerInfo* p = profile();
+    BattleLevelInfo* battleLevel = currentLevel();
+    auto* record = new BattleRoleInfo();
+
+    SkillBookInfo* fallback = p ? p->usingSkillBook : nullptr;
+    SkillBookInfo* book = fallback;
+    SkillBookInfo* levelBook = nullptr; // a book made for this level; the record holds its only reference
+    if (!bookId.empty()) {
+        SkillBookInfo* found = p ? p->getOneSkillBookWithConstId(bookId) : nullptr;
+        if (!found && p) found = p->getOneSkillBookConstInfoWithConstId(bookId);
+        book = found ? found : fallback;
+    } else if (battleLevel && !battleLevel->mainRoleUseSkillBookId.empty()) {
+        levelBook = new SkillBookInfo(battleLevel->mainRoleUseSkillBookId);
+        levelBook->curLevel = battleLevel->mainRoleUseSkillBookLevel;
+        book = levelBook;
+    } else if (battleLevel && !battleLevel->requireMainRoleSkillBookId.empty()) {
+        SkillBookInfo* found =
+            p ? p->getOneSkillBookWithConstId(battleLevel->requireMainRoleSkillBookId) : nullptr;
+        book = found ? found : fallback;
+    }
+    // A player with no book anywhere still fights, with the book every fighter falls back to.
+    if (!book && p) book = p->getOneSkillBookConstInfoWithConstId(kFallbackBookId);
+    record->setUsingSkillBookInfo(book);
+    if (levelBook) levelBook->release();
+
+    record->roleId = roleId;
+    record->isCPU = false;
+    record->level = playerLevel();
+    record->teamId = 1;
+    record->isMainRole = true;
+    record->isBoss = false;
+    record->equippedWeaponId = p ? p->getCurUsingWeaponConstIdWithSkillBookInfo(book) : std::string();
+    record->solutionJson = p ? &p->skillTrainingDoc : nullptr;
+    record->setStaminaData();
+
+    auto* role = new MatchstickPlayer(false);
+    role->initWithBattleRoleInfo(record, d, 1.f);
+    record->release();
+
+    role->keepBody = true;
+    role->usePreferScores = true;
+    role->skillPrecision = 1.f;
+    role->useCounterSkillProb = 0.3f;
+    const int trainIndex = p ? p->curTrainSkillIndex : 0;
+    role->curTrainSkillIndex = trainIndex < static_cast<int>(role->attackSkillIds.size()) ? trainIndex : 0;
+    if (!role->practiceSkillInfos.empty()) {
+        role->curPracticeSkill = role->practiceSkillInfos.front();
+    } else if (!role->attackSkillIds.empty()) {
+        auto it = role->skillsById.find(role->attackSkillIds.front());
+        role->curPracticeSkill = it == role->skillsById.end() ? nullptr : it->second;
+    }
+    role->balance = role->maxBalance = kToughBalance;
+    role->balanceRegenRate = kToughBalanceRegen;
+    role->calculateCurBattlePower();
+    return finish(role);
+}
+
+MatchstickPlayer* MatchstickPlayer::createPkRole(BattleRoleInfo* record, PlayerDelegate* d) {
+    if (!record) return nullptr;
+    auto* role = new MatchstickPlayer(record->isCPU);
+    role->initWithBattleRoleInfo(record, d, 1.f);
+    role->keepBody = true;
+    role->usePreferScores = true;
+    role->isPkRole = true;
+    role->skillPrecision = 1.f;
+    role->balance = role->maxBalance = kToughBalance;
+    role->balanceRegenRate = kToughBalanceRegen;
+    role->processLevelDeltaWithPVPMode(record->level);
+    role->calculateCurBattlePower();
+    return finish(role);
+}
+
+MatchstickPlayer* MatchstickPlayer::createCPU(PlayerDelegate* d, BattleRoleInfo* record,
+                                              std::string /*text*/) {
+    BattleLevelInfo* battleLevel = currentLevel();
+    if (!record && battleLevel) record = battleLevel->getOneNewSoldierRoleInfo();
+    if (!record) return nullptr;
+
+    int forLevel = record->level;
+    if (forLevel == 0 && battleLevel) {
+        forLevel = battleLevel->soldierLevel;
+        PlayerInfo* p = profile();
+        if (!battleLevel->isSpecial && p) forLevel += p->getCurBattleEnemyBonusRoleLevel();
+        if (battleLevel->battleMode == "practice") forLevel = playerLevel();
+    }
+    PlayerInfo* p = profile();
+    SkillBookInfo* book = p ? p->getOneSkillBookConstInfoWithConstId(record->skillBookConstId) : nullptr;
+    record->setUsingSkillBookInfo(book);
+    record->level = forLevel;
+    record->teamId = 2;
+    record->isCPU = true;
+
+    auto* role = new MatchstickPlayer(true);
+    role->initWithBattleRoleInfo(record, d, 1.f);
+    role->canFlee = true;
+    role->calculateCurBattlePower();
+    return finish(role);
+}
+
+MatchstickPlayer* MatchstickPlayer::createBoss(BattleRoleInfo* record, PlayerDelegate* d) {
+    BattleLevelInfo* battleLevel = currentLevel();
+    if (!record && battleLevel) record = battleLevel->lastBossRoleInfo;
+    if (!record) return nullptr;
+    auto* role = new MatchstickPlayer(record->isCPU);
+    role->initWithBattleRoleInfo(record, d, 1.f);
+    role->balance = role->maxBalance = kToughBalance;
+    role->balanceRegenRate = kToughBalanceRegen;
+    role->calculateCurBattlePower();
+    return finish(role);
+}
+
+MatchstickPlayer* MatchstickPlayer::createWithRoleId(std::string& roleId, bool cpu, PlayerDelegate* d,
+                                                     int forLevel) {
+    return createRoleWithConfig(d, cpu, "", roleId, forLevel, 2, false, false);
+}
+
+MatchstickPlayer* MatchstickPlayer::createWithBookId(std::string bookId, int forLevel, PlayerDelegate* d) {
+    const std::string parent = GM::jsonString(
+        GM::jsonMember(GM::GameManager::sharedManager()->getSkillBookConstInfo(bookId), "parentBookId"));
+    const std::string id = parent.empty() ? bookId : parent;
+    auto* book = new SkillBookInfo(id);
+    book->curLevel = forLevel;
+
+    auto* role = new MatchstickPlayer(false);
+    role->setDelegate(d);
+    auto* record = new BattleRoleInfo("role_main_0001");
+    record->level = forLevel;
+    role->setTheRoleInfo(record);
+    record->release();
+    record->setStaminaData();
+    role->level = forLevel;
+    role->initRoleDataWithRoleConstId("role_main_0001");
+    role->initWithSkillBookInfo(book);
+    book->release();
+    role->attackFactor = 3.f;
+    return finish(role);
+}
+
+// ---- Initialisers
+// -------------------------------------------------------------------------------------------
+
+bool MatchstickPlayer::initWithBattleRoleInfo(BattleRoleInfo* record, PlayerDelegate* d, float scale) {
+    if (!record) return false;
+    setTheRoleInfo(record);
+    setDelegate(d);
+    isMainRole = record->isMainRole;
+    level = record->level;
+    record->level = level;
+    teamId = record->teamId;
+    setisBoss(record->isBoss);
+
+    initRoleDataWithRoleConstId(record->roleId);
+    displayScale *= scale;
+    initWithSkillBookInfo(record->skillBookInfo);
+
+    if (!record->equippedWeaponId.empty() && scene) {
+        equippedWeapon = scene->addGameItemWithItemConstId(record->equippedWeaponId);
+        if (equippedWeapon) equippedWeapon->setVisible(false);
+    }
+
+    // A small preview figure stops here: no team look, no overrides, no HP bar.
+    if (scale < 1.f) return true;
+
+    moveCD = moveCDLeft = randomMoveCD();
+    setColorAccordingToTeamId();
+
+    if (record->configHp > 0.f) {
+        setCurHP(record->configHp);
+        setMaxHP(record->configHp);
+    }
+    if (record->configAtkCD >= 0.f) setCDTime(record->configAtkCD);
+    if (record->configAtkFac >= 0.f) attackFactor = record->configAtkFac;
+    if (record->configDefendProb >= 0.f) useDefensiveSkillProb = record->configDefendProb;
+    if (record->configStaminaRegRate >= 0.f) record->staminaRegRate = record->configStaminaRegRate;
+    if (record->configMaxStamina >= 0.f) record->maxStamina = record->configMaxStamina;
+    if (record->configOffensiveStateStartStamina >= 0.f)
+        record->offensiveStateStartStamina = record->configOffensiveStateStartStamina;
+    if (record->configOffensiveStateEndStamina >= 0.f)
+        record->offensiveStateEndStamina = record->configOffensiveStateEndStamina;
+
+    if (!hpBar) {
+        hpBar = new RoleHpBar();
+        if (hpBar->init()) {
+            addChild(hpBar);
+            hpBar->initWithBgSpriteAndProgBar("HPBar/bg.png", "HPBar/bar0.png");
+            hpBar->setPosition(kHpBarX, kHpBarY);
+        }
+        hpBar->release(); // the fighter's children hold it
+        if (!hpBar->getParent()) hpBar = nullptr;
+    }
+    return true;
+}
+
+bool MatchstickPlayer::initWithSkillBookInfo(SkillBookInfo* book) {
+    if (!book) return false;
+    setTheSkillBookInfo(book);
+    skillBookId = book->id;
+    const int bookLevel = isMainRole ? book->curLevel : 1;
+    attackFactor += SkillBookInfo::getDamageFactor(bookLevel) - 1.f;
+    installSkeletonWithSkillBookInfo(book);
+    if (defIcon) defIcon->setPosition(0.f, 2.f * standHeight);
+    return true;
+}
+
+void MatchstickPlayer::initRoleDataWithRoleConstId(std::string roleId) {
+    using GM::GameManager;
+    const Json::Value& entry = GameManager::sharedManager()->getConstRoleInfo(roleId);
+    roleConfig = entry;
+    roleConstId = roleId;
+
+    // The role entry's values replace the fields; a missing key leaves the field as it is, with "hp" starting
+    // from its ungrown value so a second reading does not grow it twice.
+    hp = baseHp;
+    GameManager::mySetStringValueWithJsonData(skillBookConstId, entry, "skillBookConstId");
+    GameManager::mySetStringValueWithJsonData(roleName, entry, "roleName");
+    GameManager::mySetStringValueWithJsonData(roleAvatar, entry, "roleAvatar");
+    GameManager::mySetFloatValueWithJsonData(&roleAtkFactor, entry, "roleAtkFactor");
+    GameManager::mySetFloatValueWithJsonData(&roleAtkFactorGrowth, entry, "roleAtkFactorGrowth");
+    GameManager::mySetFloatValueWithJsonData(&roleScale, entry, "roleScale");
+    GameManager::mySetFloatValueWithJsonData(&hp, entry, "hp");
+    GameManager::mySetFloatValueWithJsonData(&attackCD, entry, "attackCD");
+    GameManager::mySetFloatValueWithJsonData(&skillPrecision, entry, "skillPrecision");
+    GameManager::mySetFloatValueWithJsonData(&useDefensiveSkillProb, entry, "useDefensiveSkillProb");
+    GameManager::mySetFloatValueWithJsonData(&useCounterSkillProb, entry, "useCounterSkillProb");
+    GameManager::mySetFloatValueWithJsonData(&hpGrowth, entry, "hpGrowth");
+    GameManager::mySetFloatValueWithJsonData(&attackCDGrowth, entry, "attackCDGrowth");
+    GameManager::mySetFloatValueWithJsonData(&hp, entry, "hp");
+    GameManager::mySetFloatValueWithJsonData(&skillPrecisionGrowth, entry, "skillPrecisionGrowth");
+    GameManager::mySetFloatValueWithJsonData(&useDefensiveSkillProbGrowth, entry,
+                                             "useDefensiveSkillProbGrowth");
+    GameManager::mySetFloatValueWithJsonData(&useCounterSkillProbGrowth, entry, "useCounterSkillProbGrowth");
+    GameManager::mySetStringArrayWithJsonData(roleAttachments, entry, "roleAttachmentArray");
+    baseHp = hp;
+
+    const float grown = static_cast<float>(level - 1);
+    displayScale = GM::RoleScaleVar * 0.8f * roleScale;
+
+    hp = hp + hpGrowth * grown;
+    setMaxHP(hp);
+    setCurHP(hp);
+
+    attackFactor = roleAtkFactor + roleAtkFactorGrowth * grown;
+
+    float cd = attackCD + attackCDGrowth * grown;
+    if (cd < 0.f) {
+        cd = 0.f;
+    } else if (getisBoss()) {
+        BattleLevelInfo* battleLevel = currentLevel();
+        if (!(battleLevel && battleLevel->isPkLevel)) cd *= 0.5f;
+    }
+    setCDTime(cd);
+
+    useCounterSkillProb += useCounterSkillProbGrowth * grown;
+    useDefensiveSkillProb += useDefensiveSkillProbGrowth * grown;
+    skillPrecision = std::min(skillPrecision + skillPrecisionGrowth * grown, 1.f);
+}
+
+// ---- Records, level and data
+// --------------------------------------------------------------------------------
+
+void MatchstickPlayer::setTheRoleInfo(BattleRoleInfo* record) {
+    if (record == roleInfo) return;
+    if (record) record->retain();
+    if (roleInfo) roleInfo->release();
+    roleInfo = record;
+}
+
+void MatchstickPlayer::setTheSkillBookInfo(SkillBookInfo* book) {
+    if (book == skillBook) return;
+    if (book) book->retain();
+    if (skillBook) skillBook->release();
+    skillBook = book;
+}
+
+void MatchstickPlayer::setLevel(int newLevel) {
+    level = newLevel;
+    if (roleInfo) roleInfo->level = newLevel;
+}
+
+void MatchstickPlayer::updateDataForLevel() {
+    hp = baseHp + hpGrowth * static_cast<float>(level - 1);
+    setMaxHP(hp);
+    setCurHP(hp);
+    if (roleInfo) roleInfo->setStaminaData();
+}
+
+void MatchstickPlayer::setNewMoveCD() {
+    moveCD = moveCDLeft = randomMoveCD();
+}
+
+void MatchstickPlayer::setColorAccordingToTeamId() {
+    SkinInfo skin;
+    if (roleInfo && roleInfo->hasOwnSkin) {
+        skin = roleInfo->skinInfo;
+    } else {
+        PlayerInfo* p = profile();
+        if (p) skin = isMainRole ? *p->getSkinInfo() : p->getRandomSkinInfo();
+        if (teamId != 1)
+            skin.startColor = kEnemyTint;
+        else if (!isMainRole)
+            skin.startColor = kFellowTint;
+    }
+    for (std::string* part : {&skin.body, &skin.leg, &skin.arm})
+        if (*part == "common_tex") *part = "1";
+    setSkin(skin, true);
+}
+
+void MatchstickPlayer::setCurHP(float value) {
+    value = std::min(value, getMaxHP());
+    if (hpBar && !isMainRole && value != curHP) {
+        // A maximum of 0 would make the fraction not a number.
+        const float fraction = getMaxHP() > 0.f ? value / getMaxHP() : 0.f;
+        hpBar->updateWithValue(fraction, getisBoss(), roleInfo ? roleInfo->hpBarNum : 1);
+    }
+    curHP = value;
+    if (value > 0.f) return;
+
+    if (deathSoundPending)
+        SoundManager::sharedManager()->playEventEffect(isMainRole || getisBoss() ? "sound_0018"
+                                                                                 : "sound_0017");
+    deathSoundPending = false;
+
+    if (!isMainRole && killPending && teamId != 1) {
+        killPending = false;
+        BattleLevelInfo* battleLevel = currentLevel();
+        if (battleLevel && battleLevel->enemiesOnFieldNum >= 1) {
+            --battleLevel->enemiesOnFieldNum;
+            if (battleLevel->soldiersToAddNum == 0 && battleLevel->bossesToAddNum == 0 &&
+                battleLevel->enemiesOnFieldNum == 0)
+                isLastEnemy = true;
+        }
+        if (delegate) delegate->hasKilledOneEnemy();
+    }
+}
+
+void MatchstickPlayer::calculateCurBattlePower() {
+    float base = 0.f;
+    if (roleInfo && roleInfo->configAtkFac >= 0.f) {
+        base = roleInfo->configAtkFac;
+    } else {
+        const float damage = skillBook ? SkillBookInfo::getDamageFactor(skillBook->curLevel) : 1.f;
+        float weapon = 1.f;
+        if (equippedWeapon) weapon = 1.f + equippedWeapon->getAttack();
+        base = (damage - 1.f + roleAtkFactor + roleAtkFactorGrowth * static_cast<float>(level - 1)) * weapon;
+    }
+    const float hpPart = roleInfo && roleInfo->configHp > 0.f ? roleInfo->configHp : getMaxHP();
+    battlePower = base * hpPart;
+}
+
+void MatchstickPlayer::processLevelDeltaWithPVPMode(int opponentLevel) {
+    if (isMainRole) return;
+    double defend = 0.5;
+    const int d = playerLevel() - opponentLevel;
+    const double m = std::min(std::abs(d), 10);
+    double atk = attackFactor;
+    double cd = getCDTime();
+    if (d >= 0) {
+        atk -= 0.05 * m;
+        cd += 0.03 * m;
+        defend -= 0.05 * m;
+    } else {
+        atk += 0.1 * m;
+        cd -= 0.03 * m;
+        defend += 0.05 * m;
+    }
+    attackFactor = static_cast<float>(atk);
+    setCDTime(static_cast<float>(cd));
+    useDefensiveSkillProb = static_cast<float>(defend);
+}
+
+float MatchstickPlayer::getMaxStaminaForLevel(int forLevel) {
+    const float growth = roleInfo ? roleInfo->staminaGrowth : 2.f;
+    return 120.f + growth * static_cast<float>(forLevel - 1);
+}

@@ -1,0 +1,293 @@
+#include "Host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include "GameEntry.h"
+#include "bridge/JavaStandIn.h"
+#include "bridge/NativeEntries.h"
+#include "bridge/Settings.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/HttpClient.h"
+#include "engine/Scene.h"
+
+namespace {
+
+std::atomic<bool> g_stopRequested{false};
+
+namespace fs = std::filesystem;
+
+std::string executableDirectory() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+bool isFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+const char* sourceName(bridge::Settings::Source source) {
+    switch (source) {
+    case bridge::Settings::Source::File:
+        return "read";
+    case bridge::Settings::Source::Partial:
+        return "read, some fields invalid and left at their defaults";
+    case bridge::Settings::Source::Missing:
+        return "not found, development defaults";
+    case bridge::Settings::Source::Malformed:
+        return "not a JSON object, development defaults";
+    }
+    return "";
+}
+
+} // namespace
+
+Host::Host(HostOptions options) : m_options(std::move(options)) {}
+
+Host::~Host() = default;
+
+void Host::requestStop() {
+    g_stopRequested = true;
+}
+
+void Host::say(const std::string& line) const {
+    if (!m_options.quiet) std::fprintf(stderr, "quorlind: %s\n", line.c_str());
+}
+
+std::string Host::settingsPath() const {
+    if (!m_options.settingsFile.empty()) return m_options.settingsFile;
+    const std::string beside = executableDirectory() + "/settings.json";
+    if (isFile(beside)) return beside;
+    return QUORLIND_SOURCE_DIR "/host/settings.json";
+}
+
+std::string Host::writableDirectory() const {
+    if (!m_options.writableDir.empty()) return m_options.writableDir;
+    const std::string setting = bridge::Settings::current().writableDirectory();
+    if (!setting.empty()) return setting;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/quorlind";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/quorlind";
+    return "writable"; // no home at all: under the current directory
+}
+
+std::string Host::resourceRoot() const {
+    if (!m_options.resourceRoot.empty()) return m_options.resourceRoot;
+    if (isDirectory(QUORLIND_BINARY_DIR "/res")) return QUORLIND_BINARY_DIR "/res";
+    return QUORLIND_SOURCE_DIR "/res";
+}
+
+bool Host::startUp() {
+    // Settings first: the files, the stand-in and the game all read them.
+    m_settingsPath = settingsPath();
+    const bridge::Settings::Source source = bridge::Settings::loadCurrent(m_settingsPath);
+    const bridge::Settings settings = bridge::Settings::current();
+    say("settings " + m_settingsPath + ": " + sourceName(source));
+    for (const std::string& field : settings.problems())
+        say("  invalid setting: " + field);
+
+    if (!m_options.inputScript.empty()) {
+        std::string error;
+        if (!m_input.load(m_options.inputScript, error)) {
+            std::fprintf(stderr, "quorlind: %s: %s\n", m_options.inputScript.c_str(), error.c_str());
+            return false;
+        }
+    }
+
+    m_resources = resourceRoot();
+    m_writable = writableDirectory();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(m_resources);
+    files->setWritablePath(m_writable);
+    if (!isDirectory(m_writable)) {
+        std::fprintf(stderr, "quorlind: cannot create the writable directory %s\n", m_writable.c_str());
+        return false;
+    }
+    say("resources " + m_resources + ", writable directory " + files->getWritablePath());
+
+    // The clock: --frames runs on virtual time (starting at the real date, so saves carry real days).
+    if (m_options.frames) {
+        engine::Clock::reset(
+            engine::Clock::Mode::Virtual,
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+    } else {
+        engine::Clock::reset(engine::Clock::Mode::Real);
+    }
+
+    // The Java layer: its answers, its device id in the writable directory, and its ads, which take the app
+    // to the background and back.
+    bridge::JavaStandIn& java = bridge::JavaStandIn::instance();
+    java.useSettings(settings);
+    java.setWritableDirectory(files->getWritablePath());
+    java.setLifecycleHooks([this] { m_backgroundRequested = true; },
+                           [this] { m_foregroundRequested = true; });
+    engine::Application::setCurrentLanguageCode(settings.deviceLanguage());
+    bridge::setMainThreadPoster([](std::function<void()> work) {
+        engine::Director::getInstance()->runOnMainThread(std::move(work));
+    });
+
+    // The one exit the game performs ends the loop before its next frame.
+    engine::Application::setTerminateHook([this](int status) {
+        if (!m_exitStatus) m_exitStatus = status;
+    });
+
+    // The Android start-up: entry point, GL attributes, GL view, launch.
+    m_app = callLibraryEntry();
+    if (!m_app) {
+        std::fprintf(stderr, "quorlind: the library's entry point made no application\n");
+        return false;
+    }
+    say(gameLibraryLinked() ? "game library linked"
+                            : "no game library linked: running the engine demonstration");
+    m_app->initGLContextAttrs();
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getOpenGLView()) {
+        float width = m_options.frameWidth, height = m_options.frameHeight;
+        if (width <= 0 || height <= 0) {
+            const float ratio = settings.javaAnswers().deviceHeightWidthScale.value_or(1242.f / 2208.f);
+            width = engine::Director::kDesignWidth;
+            height = width * (ratio > 0 ? ratio : 1242.f / 2208.f);
+        }
+        auto* view = engine::GLView::createWithRect("Quorlind", engine::Rect(0, 0, width, height), 1.f);
+        view->setFrameSize(width, height);
+        director->setOpenGLView(view);
+    }
+    if (!m_app->applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "quorlind: the launch hook failed\n");
+        return false;
+    }
+    if (m_options.screenshotEvery > 0) m_shots = std::make_unique<Screenshots>(m_options.outDir);
+    return true;
+}
+
+void Host::enterBackground() {
+    if (m_inBackground) return;
+    m_inBackground = true;
+    engine::Director* director = engine::Director::getInstance();
+    director->getEventDispatcher()->cancelAllTouches();
+    m_app->applicationDidEnterBackground();
+    director->stopAnimation();
+    say("frame " + std::to_string(m_ticks) + ": to the background");
+}
+
+void Host::enterForeground() {
+    if (!m_inBackground) return;
+    m_inBackground = false;
+    engine::Director::getInstance()->startAnimation();
+    m_app->applicationWillEnterForeground();
+    say("frame " + std::to_string(m_ticks) + ": back to the foreground");
+}
+
+void Host::loop() {
+    using Steady = std::chrono::steady_clock;
+    engine::Director* director = engine::Director::getInstance();
+    bridge::JavaStandIn& java = bridge::JavaStandIn::instance();
+    const bool virtualTime = m_options.frames.has_value();
+    const auto start = Steady::now();
+    auto last = start;
+    auto next = start;
+
+    while (!g_stopRequested && !m_exitStatus) {
+        if (virtualTime && m_ticks >= *m_options.frames) break;
+        if (!virtualTime && m_options.seconds &&
+            std::chrono::duration<double>(Steady::now() - start).count() >= *m_options.seconds)
+            break;
+
+        // An ad on screen is the app's own screen: the game waits for it in real time, whatever the clock.
+        while (java.isAdOnScreen() && !g_stopRequested) {
+            if (m_backgroundRequested.exchange(false)) enterBackground();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (m_backgroundRequested.exchange(false)) enterBackground();
+        if (m_foregroundRequested.exchange(false)) enterForeground();
+        if (m_options.backgroundAt && m_ticks == *m_options.backgroundAt) enterBackground();
+        if (m_options.foregroundAt && m_ticks == *m_options.foregroundAt) enterForeground();
+
+        m_input.dispatchFrame(m_ticks, director->isAnimationRunning());
+
+        float dt = static_cast<float>(director->getAnimationInterval());
+        if (!virtualTime) {
+            const auto now = Steady::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        director->mainLoop(dt);
+        ++m_ticks;
+        if (m_shots && m_ticks % m_options.screenshotEvery == 0 && director->isAnimationRunning())
+            m_shots->write(director->getSceneToDraw(), m_ticks);
+
+        if (!virtualTime) {
+            const auto interval = std::chrono::duration_cast<Steady::duration>(
+                std::chrono::duration<double>(director->getAnimationInterval()));
+            next += interval;
+            const auto now = Steady::now();
+            if (next < now - interval) next = now; // fell behind: do not race to catch up
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+void Host::printSummary() const {
+    engine::Director* director = engine::Director::getInstance();
+    std::printf("frames run: %ld (the director ran %llu), %s clock at %.3f s\n", m_ticks,
+                static_cast<unsigned long long>(director->getTotalFrames()),
+                engine::Clock::isVirtual() ? "virtual" : "real",
+                static_cast<double>(engine::Clock::currentMillis()) / 1000.0);
+    if (engine::Scene* scene = director->getRunningScene())
+        std::printf("running scene: %s, %zu children\n", scene->describe().c_str(),
+                    scene->getChildrenCount());
+    else
+        std::printf("running scene: none\n");
+    if (!m_input.events().empty())
+        std::printf("touches: %zu sent, %zu dropped in the background\n", m_input.sentCount(),
+                    m_input.droppedCount());
+    if (m_shots) {
+        std::printf("files written: %zu screenshot(s) in %s\n", m_shots->written().size(),
+                    m_shots->directory().c_str());
+        for (const std::string& path : m_shots->written())
+            std::printf("  %s\n", path.c_str());
+    } else {
+        std::printf("files written: none\n");
+    }
+    std::printf("exit status: %d%s\n", m_exitStatus.value_or(0),
+                m_exitStatus ? " (asked for by the game)" : "");
+    std::fflush(stdout);
+}
+
+void Host::shutDown() {
+    // Transfers and ads end while everything they call back into still exists.
+    engine::HttpClient::destroyInstance();
+    bridge::JavaStandIn::instance().setLifecycleHooks({}, {});
+    bridge::JavaStandIn::instance().reset();
+    bridge::setMainThreadPoster({});
+    engine::Application::setTerminateHook(nullptr);
+    engine::FileUtils::destroyInstance(); // finishes pending asynchronous removals
+}
+
+int Host::run() {
+    if (!startUp()) {
+        shutDown();
+        return 1;
+    }
+    loop();
+    printSummary();
+    shutDown();
+    return m_exitStatus.value_or(0);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The quorlind program's command line.
+#include <optional>
+#include <string>
+
+struct HostOptions {
+    std::string settingsFile;   // --settings FILE; empty: the default beside the binary or in the source tree
+    std::string writableDir;    // --writable DIR; empty: the setting, then the user's data directory
+    std::string resourceRoot;   // --res DIR; empty: the build tree's res/, then the source tree's res/
+    std::optional<long> frames; // --frames N: N frames of 1/60 s on the virtual clock, as fast as possible
+    std::optional<double> seconds;    // --seconds S: real-time run length (without --frames)
+    std::string inputScript;          // --input FILE
+    std::optional<long> backgroundAt; // --background-at F
+    std::optional<long> foregroundAt; // --foreground-at F
+    long screenshotEvery = 0;         // --screenshot-every N (0: none)
+    std::string outDir;               // --out DIR
+    float frameWidth = 0.f;           // --frame-size WxH (pixels); 0: the design width and the device's ratio
+    float frameHeight = 0.f;
+    bool quiet = false; // --quiet: only the summary
+    bool help = false;
+
+    // Parses argv; false with a message for the user on a bad command line.
+    static bool parse(int argc, char** argv, HostOptions& out, std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,517 @@
+#include "engine/Renderer.h"
+
+#include <algorithm>
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
+#include <ft2build.h>
+#include <map>
+#include FT_FREETYPE_H
+
+#include "engine/ClippingNode.h"
+#include "engine/ClipsChildren.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Texture2D.h"
+#include "engine/TransitionScene.h"
+
+namespace engine {
+namespace {
+
+// The placeholder look: a light grey box, a darker outline, the image name in dark grey.
+constexpr double kPlaceholderFill = 0.86;
+constexpr double kPlaceholderOutline = 0.45;
+constexpr double kPlaceholderText = 0.25;
+constexpr double kPlaceholderOutlinePixels = 2.0;
+// Baseline of a text line above the bottom of its 1.2 × size line box.
+constexpr double kBaselinePerSize = 0.25;
+
+const char* const kFontNames[] = {"res/fonts/DejaVuSans.ttf", "fonts/DejaVuSans.ttf"};
+
+cairo_matrix_t toCairo(const AffineTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
+}
+
+bool usable(const AffineTransform& t) {
+    const float det = t.a * t.d - t.b * t.c;
+    return std::isfinite(det) && std::fabs(det) > 1e-12f && std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
+void setColor(cairo_t* cr, const Color4B& c, float alphaScale = 1.f) {
+    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0 * alphaScale);
+}
+
+Renderer* s_attached = nullptr;
+
+} // namespace
+
+// Font faces live for the whole process: cairo keeps scaled fonts of a face in caches beyond the last user's
+// release, so a face (and its FreeType library) freed with a renderer could still be reached by the next one.
+static cairo_font_face_t* sharedFace(const std::string& path) {
+    static FT_Library library = nullptr;
+    static std::map<std::string, cairo_font_face_t*>* faces = new std::map<std::string, cairo_font_face_t*>();
+    if (auto it = faces->find(path); it != faces->end()) return it->second;
+    cairo_font_face_t* face = nullptr;
+    if (library || FT_Init_FreeType(&library) == 0) {
+        FT_Face ftFace = nullptr;
+        if (FT_New_Face(library, path.c_str(), 0, &ftFace) == 0) {
+            face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+            if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+                cairo_font_face_destroy(face);
+                face = nullptr;
+                FT_Done_Face(ftFace);
+            }
+        }
+    }
+    (*faces)[path] = face;
+    return face;
+}
+
+struct Renderer::Font {
+    cairo_font_face_t* face = nullptr; // shared, not owned
+    bool tried = false;
+
+    void load() {
+        tried = true;
+        for (const char* name : kFontNames) {
+            const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+            if (!path.empty()) {
+                face = sharedFace(path);
+                return;
+            }
+        }
+    }
+};
+
+Renderer::Renderer(const Size& designSize, float scale) : m_font(std::make_unique<Font>()) {
+    Size size = designSize;
+    if (size.width <= 0 || size.height <= 0) size = Director::getInstance()->getWinSize();
+    if (size.width <= 0 || size.height <= 0) size = Size(Director::kDesignWidth, 1242.f);
+    m_scale = scale > 0.f ? scale : 1.f;
+    m_width = std::max(1, static_cast<int>(std::lround(size.width * m_scale)));
+    m_height = std::max(1, static_cast<int>(std::lround(size.height * m_scale)));
+    m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
+    m_cr = cairo_create(m_surface);
+    // Design space (y up) to image pixels (y down).
+    m_device = AffineTransform{m_scale, 0.f, 0.f, -m_scale, 0.f, size.height * m_scale};
+}
+
+Renderer::~Renderer() {
+    if (s_attached == this) s_attached = nullptr;
+    m_font.reset();
+    cairo_destroy(m_cr);
+    cairo_surface_destroy(m_surface);
+}
+
+// ---------------------------------------------------------------- the walk
+
+void Renderer::render(Node* root) {
+    cairo_reset_clip(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+    setColor(m_cr, m_clear);
+    cairo_paint(m_cr);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
+    m_clipDepth = 0;
+    if (!root) return;
+    if (auto* transition = dynamic_cast<TransitionScene*>(root)) {
+        const float p = transition->getProgress();
+        Scene* out = transition->getOutScene();
+        Scene* in = transition->getInScene();
+        if (dynamic_cast<TransitionFade*>(transition)) {
+            // Through black: the old scene fades out in the first half, the new one fades in during the
+            // second.
+            if (p < 0.5f) {
+                if (out) drawScene(out, m_device, 1.f - 2.f * p);
+            } else if (in) {
+                drawScene(in, m_device, 2.f * p - 1.f);
+            }
+        } else if (auto* slide = dynamic_cast<TransitionSlideInR*>(transition)) {
+            if (out) drawScene(out, m_device, 1.f);
+            AffineTransform shifted = m_device;
+            shifted.tx += slide->incomingOffsetX() * m_scale;
+            if (in) drawScene(in, shifted, 1.f);
+        } else {
+            if (out) drawScene(out, m_device, 1.f);
+            if (in) drawScene(in, m_device, 1.f);
+        }
+        // The transition scene's own children (rare) on top.
+        for (Node* child : transition->getChildren())
+            visit(child, m_device, 1.f, Color3B::WHITE);
+    } else {
+        drawScene(root, m_device, 1.f);
+    }
+    while (m_clipDepth > 0)
+        popClip();
+    cairo_surface_flush(m_surface);
+}
+
+void Renderer::drawScene(Node* scene, const AffineTransform& base, float opacity) {
+    if (opacity <= 0.f) return;
+    if (opacity >= 1.f) {
+        visit(scene, base, 1.f, Color3B::WHITE);
+        return;
+    }
+    cairo_push_group(m_cr);
+    visit(scene, base, 1.f, Color3B::WHITE);
+    cairo_pop_group_to_source(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_paint_with_alpha(m_cr, opacity);
+}
+
+void Renderer::visit(Node* node, const AffineTransform& parent, float parentOpacity,
+                     const Color3B& parentColor) {
+    if (!node->isVisible()) return;
+    const AffineTransform t = parent.concat(node->getNodeToParentTransform());
+    // A node scaled to nothing shows nothing, nor do its children (and cairo refuses such matrices).
+    if (!usable(t)) return;
+    const float opacity = parentOpacity * (node->getOpacity() / 255.f);
+    const Color3B& own = node->getColor();
+    const Color3B color(static_cast<uint8_t>(own.r * parentColor.r / 255),
+                        static_cast<uint8_t>(own.g * parentColor.g / 255),
+                        static_cast<uint8_t>(own.b * parentColor.b / 255));
+    const float childOpacity = node->isCascadeOpacityEnabled() ? opacity : 1.f;
+    const Color3B childColor = node->isCascadeColorEnabled() ? color : Color3B::WHITE;
+
+    bool clipped = false;
+    if (auto* clipping = dynamic_cast<ClippingNode*>(node)) {
+        const auto quads = clipping->getStencilQuads();
+        if (quads.empty() && !clipping->isInverted()) return; // an empty stencil shows nothing
+        if (!quads.empty()) {
+            clipToQuads(quads, t, clipping->isInverted());
+            clipped = true;
+        }
+    }
+
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        visit(children[i], t, childOpacity, childColor);
+
+    m_transform = t;
+    m_opacity = static_cast<uint8_t>(std::clamp(opacity, 0.f, 1.f) * 255.f + 0.5f);
+    m_color = color;
+    node->draw(*this);
+
+    bool childClip = false;
+    if (i < children.size()) {
+        if (auto* clipper = dynamic_cast<ClipsChildren*>(node); clipper && clipper->isClippingChildren()) {
+            const Rect r = clipper->getChildrenClippingRect();
+            clipToQuads({{Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY()),
+                          Vec2(r.getMaxX(), r.getMaxY()), Vec2(r.getMinX(), r.getMaxY())}},
+                        t, false);
+            // Only children with z ≥ 0 are clipped: the ones below the node are drawn before its own
+            // rectangle is known to matter, and clipping containers keep their content at z ≥ 0.
+            childClip = true;
+        }
+    }
+    for (; i < children.size(); ++i)
+        visit(children[i], t, childOpacity, childColor);
+    if (childClip) popClip();
+    if (clipped) popClip();
+}
+
+void Renderer::clipToQuads(const std::vector<std::array<Vec2, 4>>& quads, const AffineTransform& t,
+                           bool inverted) {
+    cairo_save(m_cr);
+    ++m_clipDepth;
+    cairo_new_path(m_cr);
+    cairo_identity_matrix(m_cr);
+    for (const auto& q : quads) {
+        Vec2 p[4];
+        for (int k = 0; k < 4; ++k)
+            p[k] = t.apply(q[k]);
+        // One winding direction for every quad, so overlapping quads unite under the non-zero rule.
+        const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+        if (area < 0) std::swap(p[1], p[3]);
+        cairo_move_to(m_cr, p[0].x, p[0].y);
+        for (int k = 1; k < 4; ++k)
+            cairo_line_to(m_cr, p[k].x, p[k].y);
+        cairo_close_path(m_cr);
+    }
+    if (inverted) {
+        // Everything outside the quads: the outside of a reversed-winding frame around the image.
+        cairo_move_to(m_cr, -1, -1);
+        cairo_line_to(m_cr, -1, m_height + 1);
+        cairo_line_to(m_cr, m_width + 1, m_height + 1);
+        cairo_line_to(m_cr, m_width + 1, -1);
+        cairo_close_path(m_cr);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    } else {
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    }
+    cairo_clip(m_cr);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+}
+
+void Renderer::pushClip(const Vec2* polygon, int count, bool inverted) {
+    cairo_save(m_cr);
+    ++m_clipDepth;
+    cairo_new_path(m_cr);
+    cairo_identity_matrix(m_cr);
+    for (int k = 0; k < count; ++k) {
+        const Vec2 p = m_transform.apply(polygon[k]);
+        if (k == 0)
+            cairo_move_to(m_cr, p.x, p.y);
+        else
+            cairo_line_to(m_cr, p.x, p.y);
+    }
+    cairo_close_path(m_cr);
+    if (inverted) {
+        cairo_rectangle(m_cr, -1, -1, m_width + 2, m_height + 2);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    }
+    cairo_clip(m_cr);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+}
+
+void Renderer::popClip() {
+    if (m_clipDepth <= 0) return;
+    --m_clipDepth;
+    cairo_restore(m_cr);
+}
+
+// ---------------------------------------------------------------- primitives
+
+void Renderer::applyTransform() {
+    const cairo_matrix_t m = toCairo(m_transform);
+    cairo_set_matrix(m_cr, &m);
+}
+
+void Renderer::setSourceTinted(const Color4B& c, bool tinted) {
+    if (!tinted) {
+        setColor(m_cr, c);
+        return;
+    }
+    cairo_set_source_rgba(m_cr, c.r * m_color.r / 65025.0, c.g * m_color.g / 65025.0,
+                          c.b * m_color.b / 65025.0, c.a / 255.0 * m_opacity / 255.0);
+}
+
+void Renderer::fillRect(const Rect& rect, const Color4B& color, bool tinted) {
+    applyTransform();
+    setSourceTinted(color, tinted);
+    cairo_rectangle(m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_fill(m_cr);
+}
+
+void Renderer::fillGradient(const Rect& rect, const Color4B& start, const Color4B& end,
+                            const Vec2& direction) {
+    applyTransform();
+    float len = direction.length();
+    Vec2 u = len > 0 ? Vec2(direction.x / len, direction.y / len) : Vec2(0, -1);
+    const float half = std::fabs(u.x) * rect.size.width * 0.5f + std::fabs(u.y) * rect.size.height * 0.5f;
+    const Vec2 c(rect.getMidX(), rect.getMidY());
+    const Vec2 a = c - u * half, b = c + u * half;
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(a.x, a.y, b.x, b.y);
+    cairo_pattern_add_color_stop_rgba(pattern, 0, start.r / 255.0, start.g / 255.0, start.b / 255.0,
+                                      start.a / 255.0);
+    cairo_pattern_add_color_stop_rgba(pattern, 1, end.r / 255.0, end.g / 255.0, end.b / 255.0, end.a / 255.0);
+    cairo_set_source(m_cr, pattern);
+    cairo_rectangle(m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_fill(m_cr);
+    cairo_pattern_destroy(pattern);
+}
+
+void Renderer::strokeLine(const Vec2& from, const Vec2& to, float width, const Color4B& color) {
+    applyTransform();
+    setColor(m_cr, color);
+    cairo_set_line_width(m_cr, width);
+    cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(m_cr, from.x, from.y);
+    cairo_line_to(m_cr, to.x, to.y);
+    cairo_stroke(m_cr);
+    cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
+}
+
+void Renderer::fillCircle(const Vec2& centre, float radius, const Color4B& color) {
+    if (radius <= 0) return;
+    applyTransform();
+    setColor(m_cr, color);
+    cairo_new_path(m_cr);
+    cairo_arc(m_cr, centre.x, centre.y, radius, 0, 2 * M_PI);
+    cairo_fill(m_cr);
+}
+
+void Renderer::strokeCircle(const Vec2& centre, float radius, float width, const Color4B& color) {
+    if (radius <= 0) return;
+    applyTransform();
+    setColor(m_cr, color);
+    cairo_set_line_width(m_cr, width);
+    cairo_new_path(m_cr);
+    cairo_arc(m_cr, centre.x, centre.y, radius, 0, 2 * M_PI);
+    cairo_stroke(m_cr);
+}
+
+void Renderer::drawTexture(const Texture2D* texture, const Rect& sourceRect, const Rect& dest,
+                           const std::string& name) {
+    drawTextureRegion(texture, sourceRect, dest, name, false, false, false);
+}
+
+void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, const Rect& dest,
+                                 const std::string& name, bool rotated, bool flipX, bool flipY) {
+    if (dest.size.width <= 0 || dest.size.height <= 0) return;
+    cairo_surface_t* surface = texture ? texture->getSurface() : nullptr;
+    if (!surface || src.size.width <= 0 || src.size.height <= 0) {
+        drawPlaceholder(dest, name.empty() && texture ? texture->getName() : name);
+        return;
+    }
+    applyTransform();
+    // Content point → (u, v) in the unrotated image (y down) → pixel of the texture.
+    const float W = src.size.width, H = src.size.height;
+    const float ku = W / dest.size.width, kv = H / dest.size.height;
+    AffineTransform toUV;
+    toUV.a = flipX ? -ku : ku;
+    toUV.tx = flipX ? W + dest.origin.x * ku : -dest.origin.x * ku;
+    toUV.d = flipY ? kv : -kv;
+    toUV.ty = flipY ? -dest.origin.y * kv : (dest.origin.y + dest.size.height) * kv;
+    AffineTransform toSheet;
+    if (rotated) {
+        // Stored turned 90° clockwise: image (u, v) sits at (H − v, u) inside the region.
+        toSheet = AffineTransform{0.f, 1.f, -1.f, 0.f, src.origin.x + H, src.origin.y};
+    } else {
+        toSheet = AffineTransform{1.f, 0.f, 0.f, 1.f, src.origin.x, src.origin.y};
+    }
+    const AffineTransform userToPattern = toSheet.concat(toUV);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    const cairo_matrix_t pm = toCairo(userToPattern);
+    cairo_pattern_set_matrix(pattern, &pm);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+
+    const bool tinted = !(m_color == Color3B::WHITE);
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, dest.origin.x, dest.origin.y, dest.size.width, dest.size.height);
+    cairo_clip(m_cr);
+    if (!tinted) {
+        cairo_set_source(m_cr, pattern);
+        cairo_paint_with_alpha(m_cr, m_opacity / 255.0);
+    } else {
+        // Multiply by the colour inside the image's own coverage (exact for opaque and empty pixels).
+        cairo_push_group(m_cr);
+        cairo_set_source(m_cr, pattern);
+        cairo_paint(m_cr);
+        cairo_set_operator(m_cr, CAIRO_OPERATOR_MULTIPLY);
+        cairo_set_source_rgb(m_cr, m_color.r / 255.0, m_color.g / 255.0, m_color.b / 255.0);
+        cairo_paint(m_cr);
+        cairo_set_operator(m_cr, CAIRO_OPERATOR_DEST_IN);
+        cairo_set_source(m_cr, pattern);
+        cairo_paint(m_cr);
+        cairo_pop_group_to_source(m_cr);
+        cairo_paint_with_alpha(m_cr, m_opacity / 255.0);
+    }
+    cairo_restore(m_cr);
+    cairo_pattern_destroy(pattern);
+}
+
+void Renderer::drawPlaceholder(const Rect& dest, const std::string& name) {
+    applyTransform();
+    const double alpha = m_opacity / 255.0;
+    const double r = m_color.r / 255.0, g = m_color.g / 255.0, b = m_color.b / 255.0;
+    cairo_rectangle(m_cr, dest.origin.x, dest.origin.y, dest.size.width, dest.size.height);
+    cairo_set_source_rgba(m_cr, kPlaceholderFill * r, kPlaceholderFill * g, kPlaceholderFill * b, alpha);
+    cairo_fill_preserve(m_cr);
+    // The outline keeps one width in image pixels whatever the node's scale.
+    cairo_identity_matrix(m_cr);
+    cairo_set_line_width(m_cr, kPlaceholderOutlinePixels);
+    cairo_set_source_rgba(m_cr, kPlaceholderOutline * r, kPlaceholderOutline * g, kPlaceholderOutline * b,
+                          alpha);
+    cairo_stroke(m_cr);
+    if (name.empty()) return;
+    // The name, as large as fits the box (within limits), centred.
+    const float byWidth =
+        dest.size.width * 0.9f / (0.6f * static_cast<float>(std::max<std::size_t>(name.size(), 1)));
+    const float size = std::min({byWidth, dest.size.height * 0.4f, 40.f});
+    const float devicePixels =
+        size * std::sqrt(std::fabs(m_transform.a * m_transform.d - m_transform.b * m_transform.c));
+    if (devicePixels < 5.f) return;
+    const float textWidth = 0.6f * size * static_cast<float>(name.size());
+    const Color4B ink(static_cast<uint8_t>(255 * kPlaceholderText * r),
+                      static_cast<uint8_t>(255 * kPlaceholderText * g),
+                      static_cast<uint8_t>(255 * kPlaceholderText * b), m_opacity);
+    drawText(name, Vec2(dest.getMidX() - textWidth * 0.5f, dest.getMidY() - size * 0.6f), size, ink);
+}
+
+void Renderer::drawText(const std::string& utf8, const Vec2& origin, float fontSize, const Color4B& color) {
+    if (utf8.empty() || fontSize <= 0.f || color.a == 0) return;
+    if (!m_font->tried) m_font->load();
+    AffineTransform t = m_transform;
+    // Glyphs are drawn y-down from their baseline.
+    t = t.concat(AffineTransform{1.f, 0.f, 0.f, -1.f, origin.x,
+                                 origin.y + fontSize * static_cast<float>(kBaselinePerSize)});
+    const cairo_matrix_t m = toCairo(t);
+    cairo_set_matrix(m_cr, &m);
+    if (m_font->face)
+        cairo_set_font_face(m_cr, m_font->face);
+    else
+        cairo_select_font_face(m_cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(m_cr, fontSize);
+    setColor(m_cr, color);
+    cairo_move_to(m_cr, 0, 0);
+    cairo_show_text(m_cr, utf8.c_str());
+    cairo_new_path(m_cr);
+}
+
+// ---------------------------------------------------------------- output
+
+bool Renderer::writePNG(const std::string& path) const {
+    cairo_surface_flush(m_surface);
+    return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool Renderer::renderToPNG(Node* root, const std::string& path) {
+    render(root);
+    return writePNG(path);
+}
+
+const uint8_t* Renderer::getData() const {
+    return cairo_image_surface_get_data(m_surface);
+}
+int Renderer::getStride() const {
+    return cairo_image_surface_get_stride(m_surface);
+}
+
+uint32_t Renderer::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+    const uint8_t* row = getData() + static_cast<std::ptrdiff_t>(y) * getStride();
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+void Renderer::attachToDirector(int everyNFrames, const std::string& directory, float scale) {
+    detachFromDirector();
+    s_attached = new Renderer(Size::ZERO, scale);
+    Renderer* renderer = s_attached;
+    const bool writing = everyNFrames > 0 && !directory.empty();
+    std::string folder = directory;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    Director::getInstance()->setRenderHook([renderer, writing, everyNFrames, folder](Scene* scene) {
+        if (!writing) {
+            renderer->render(scene);
+            return;
+        }
+        // Frames counted from 1: the director counts this one once the hook returns.
+        const uint64_t frame = Director::getInstance()->getTotalFrames() + 1;
+        if (frame % static_cast<uint64_t>(everyNFrames) != 0) return;
+        renderer->render(scene);
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(frame));
+        renderer->writePNG(folder + name);
+    });
+}
+
+void Renderer::detachFromDirector() {
+    if (!s_attached) return;
+    Director::getInstance()->setRenderHook(nullptr);
+    delete s_attached;
+    s_attached = nullptr;
+}
+
+Renderer* Renderer::getAttached() {
+    return s_attached;
+}
+
+} // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Builds node trees from our layout documents. The game loads layouts by their ".csb" names; each is stored
+// as JSON beside that name with ".json" appended ("MainScene.csb" is read from "MainScene.csb.json" through
+// the file search paths). See LayoutSchema.h for the format.
+//
+// A missing file, text that is not JSON, a wrong key type or an unknown kind loads as null; nothing is built
+// from a document that does not follow the rules. A picture the texture cache does not know still gives its
+// element (a sprite or widget without a picture).
+#include <string>
+
+namespace engine {
+
+class Node;
+
+class CSLoader {
+public:
+    // The auto-released root of the layout, or null.
+    static Node* createNode(const std::string& filename);
+    // The same from the document's text (tools and tests).
+    static Node* createNodeFromString(const std::string& json);
+};
+
+} // namespace engine

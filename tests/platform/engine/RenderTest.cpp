@@ -1,0 +1,275 @@
+// The software renderer against a committed reference image, and the rules of its walk checked on pixels.
+//
+// To regenerate the reference after a deliberate change to how things look, run the test once with
+// QUORLIND_UPDATE_REFERENCE=1 in the environment (it rewrites
+// tests/platform/engine/data/render_reference.png), look at the image, and commit it.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "VisualTestFixture.h"
+#include "engine/CaptureScreen.h"
+#include "engine/ClippingNode.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/TransitionScene.h"
+
+using engine::Color4B;
+using engine::LayerColor;
+using engine::Renderer;
+using engine::Size;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kScale = 0.25f; // 552 × 311 images keep the reference small
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb rgbAt(const Renderer& r, float designX, float designY) {
+    const int x = static_cast<int>(designX * r.getScale());
+    const int y = static_cast<int>((1242.f - designY) * r.getScale());
+    const uint32_t p = r.getPixel(x, y);
+    return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+            static_cast<int>(p & 0xff)};
+}
+
+bool near(const Rgb& a, const Rgb& b, int tolerance = 6) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+::testing::AssertionResult colourIs(const Renderer& r, float x, float y, Rgb expected) {
+    const Rgb got = rgbAt(r, x, y);
+    if (near(got, expected)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "at (" << x << ", " << y << "): (" << got.r << ", " << got.g << ", " << got.b << "), expected ("
+           << expected.r << ", " << expected.g << ", " << expected.b << ")";
+}
+
+constexpr Rgb kBackground{40, 60, 90};
+constexpr Rgb kClipped{220, 40, 40};
+constexpr Rgb kPlaceholder{219, 219, 219}; // 0.86 grey
+
+class RenderTest : public visual_test::VisualTest {
+protected:
+    void SetUp() override {
+        VisualTest::SetUp();
+        writeImageSizes(R"({"ui/box.png": [300, 200]})");
+    }
+
+    // A colour layer, a placeholder sprite rotated 30°, a label, a clipped child and a hidden layer.
+    engine::Scene* buildScene() {
+        engine::Scene* scene = harness().runScene();
+        scene->addChild(LayerColor::create(Color4B(kBackground.r, kBackground.g, kBackground.b, 255)));
+        engine::Sprite* sprite = engine::Sprite::create("ui/box.png");
+        sprite->setPosition(Vec2(600, 700));
+        sprite->setRotation(30);
+        scene->addChild(sprite);
+        engine::Label* label = engine::Label::createWithSystemFont("Quorlind 42", "Arial", 96);
+        label->setTextColor(Color4B(255, 230, 0, 255));
+        label->setPosition(Vec2(1500, 1000));
+        scene->addChild(label);
+
+        engine::Node* stencil = engine::Node::create();
+        stencil->setContentSize(Size(400, 300));
+        engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
+        clip->setPosition(Vec2(1300, 250));
+        LayerColor* clipped = LayerColor::create(Color4B(kClipped.r, kClipped.g, kClipped.b, 255), 800, 600);
+        clipped->setPosition(Vec2(-200, -150));
+        clip->addChild(clipped);
+        scene->addChild(clip);
+
+        LayerColor* hidden = LayerColor::create(Color4B(0, 255, 0, 255));
+        hidden->setVisible(false);
+        scene->addChild(hidden, 10);
+        return scene;
+    }
+};
+
+TEST_F(RenderTest, SmallSceneMatchesTheReferenceImage) {
+    engine::Scene* scene = buildScene();
+    Renderer renderer(Size(2208, 1242), kScale);
+    const std::string out = path("render.png");
+    ASSERT_TRUE(renderer.renderToPNG(scene, out));
+    EXPECT_EQ(renderer.getWidth(), 552);
+    EXPECT_EQ(renderer.getHeight(), 311);
+
+    // What the reference must show, checked independently of it.
+    EXPECT_TRUE(colourIs(renderer, 10, 10, kBackground));
+    EXPECT_TRUE(colourIs(renderer, 1500, 400, kClipped));    // inside the stencil
+    EXPECT_TRUE(colourIs(renderer, 1200, 400, kBackground)); // the child, but outside the stencil
+    EXPECT_TRUE(colourIs(renderer, 1500, 650, kBackground));
+    EXPECT_TRUE(colourIs(renderer, 635, 761, kPlaceholder)); // 70 up the rotated sprite's own y axis
+    EXPECT_TRUE(colourIs(renderer, 745, 605, kBackground));  // inside the unrotated box only
+
+    const std::string reference = visual_test::dataDir() + "render_reference.png";
+    if (const char* update = std::getenv("QUORLIND_UPDATE_REFERENCE"); update && std::string(update) == "1") {
+        std::filesystem::copy_file(out, reference, std::filesystem::copy_options::overwrite_existing);
+        GTEST_SKIP() << "reference rewritten: " << reference;
+    }
+    engine::Texture2D* expected = engine::Texture2D::createWithImageFile("reference", reference);
+    ASSERT_NE(expected, nullptr) << "missing " << reference << " (run once with QUORLIND_UPDATE_REFERENCE=1)";
+    ASSERT_EQ(expected->getPixelsWide(), renderer.getWidth());
+    ASSERT_EQ(expected->getPixelsHigh(), renderer.getHeight());
+    // Anti-aliased edges and glyphs may move by a shade between library versions: a pixel matches within 16
+    // per channel, and at most 0.5 % of the pixels may miss.
+    int misses = 0;
+    for (int y = 0; y < renderer.getHeight(); ++y) {
+        for (int x = 0; x < renderer.getWidth(); ++x) {
+            const uint32_t a = renderer.getPixel(x, y), b = expected->getPixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) >
+                    16) {
+                    ++misses;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_LE(misses, renderer.getWidth() * renderer.getHeight() / 200)
+        << "pixels off the reference: " << misses;
+}
+
+TEST_F(RenderTest, DrawingOrderOpacityAndColourCascade) {
+    engine::Scene* scene = harness().runScene();
+    Renderer renderer(Size(2208, 1242), kScale);
+    // A white parent at half opacity that cascades: its child (pure red, opaque) shows half too.
+    LayerColor* parent = LayerColor::create(Color4B(255, 255, 255, 128), 400, 400);
+    parent->setCascadeOpacityEnabled(true);
+    LayerColor* child = LayerColor::create(Color4B(255, 0, 0, 255), 100, 100);
+    parent->addChild(child);
+    // Behind the parent (z < 0): covered by the parent's own fill where they overlap.
+    LayerColor* below = LayerColor::create(Color4B(0, 0, 255, 255), 100, 100);
+    below->setPosition(Vec2(200, 200));
+    parent->addChild(below, -1);
+    scene->addChild(parent);
+    // Colour cascade: a tinted parent multiplies a white child.
+    LayerColor* tint = LayerColor::create(Color4B(0, 255, 0, 255), 200, 200);
+    tint->setPosition(Vec2(1000, 0));
+    tint->setCascadeColorEnabled(true);
+    LayerColor* white = LayerColor::create(Color4B(255, 255, 255, 255), 100, 100);
+    tint->addChild(white);
+    scene->addChild(tint);
+    renderer.render(scene);
+    EXPECT_TRUE(colourIs(renderer, 50, 50, {191, 64, 64})); // red at half over (white at half over black)
+    EXPECT_TRUE(
+        colourIs(renderer, 250, 250, {128, 128, 191}));     // white at half over (blue at half over black)
+    EXPECT_TRUE(colourIs(renderer, 1050, 50, {0, 255, 0})); // white × green
+
+    parent->setCascadeOpacityEnabled(false);
+    renderer.render(scene);
+    EXPECT_TRUE(colourIs(renderer, 50, 50, {255, 0, 0}));
+    parent->setScale(0.f); // a subtree scaled to nothing draws nothing (and does not upset the renderer)
+    renderer.render(scene);
+    EXPECT_TRUE(colourIs(renderer, 50, 50, {0, 0, 0}));
+    EXPECT_TRUE(colourIs(renderer, 1050, 50, {0, 255, 0}));
+}
+
+TEST_F(RenderTest, InvertedClippingShowsOnlyOutsideTheStencil) {
+    engine::Scene* scene = harness().runScene();
+    engine::Sprite* stencil = engine::Sprite::create("ui/box.png"); // 300 × 200 around its centre
+    engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
+    clip->setInverted(true);
+    clip->setPosition(Vec2(1000, 600));
+    LayerColor* fill = LayerColor::create(Color4B(255, 255, 255, 255), 1000, 600);
+    fill->setPosition(Vec2(-500, -300));
+    clip->addChild(fill);
+    scene->addChild(clip);
+    Renderer renderer(Size(2208, 1242), kScale);
+    renderer.render(scene);
+    EXPECT_TRUE(colourIs(renderer, 1000, 600, {0, 0, 0}));
+    EXPECT_TRUE(colourIs(renderer, 1000, 750, {255, 255, 255}));
+    EXPECT_TRUE(colourIs(renderer, 1200, 600, {255, 255, 255}));
+    clip->setInverted(false);
+    renderer.render(scene);
+    EXPECT_TRUE(colourIs(renderer, 1000, 600, {255, 255, 255}));
+    EXPECT_TRUE(colourIs(renderer, 1200, 600, {0, 0, 0}));
+}
+
+TEST_F(RenderTest, TransitionsDrawBothScenes) {
+    engine::Scene* first = harness().runScene();
+    first->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    harness().step();
+    engine::Scene* second = engine::Scene::create();
+    second->addChild(LayerColor::create(Color4B(255, 0, 0, 255)));
+    engine::Director::getInstance()->replaceScene(engine::TransitionSlideInR::create(1.f, second));
+    harness().step(31); // the transition starts on the first frame, then runs half its time
+    Renderer renderer(Size(2208, 1242), kScale);
+    renderer.render(engine::Director::getInstance()->getSceneToDraw());
+    EXPECT_TRUE(colourIs(renderer, 300, 600, {0, 0, 255}));
+    EXPECT_TRUE(colourIs(renderer, 1900, 600, {255, 0, 0}));
+
+    harness().step(40);
+    engine::Scene* third = engine::Scene::create();
+    third->addChild(LayerColor::create(Color4B(255, 255, 255, 255)));
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.f, third));
+    harness().step(16); // a quarter through: the outgoing scene at half strength
+    renderer.render(engine::Director::getInstance()->getSceneToDraw());
+    const Rgb quarter = rgbAt(renderer, 1000, 600);
+    EXPECT_NEAR(quarter.r, 128, 12);
+    EXPECT_EQ(quarter.b, 0);
+}
+
+TEST_F(RenderTest, CaptureScreenWritesIntoTheWritableDirectory) {
+    buildScene();
+    bool called = false, succeeded = false;
+    std::string written;
+    engine::utils::captureScreen(
+        [&](bool ok, const std::string& p) {
+            called = true;
+            succeeded = ok;
+            written = p;
+        },
+        "specialBattle.png");
+    EXPECT_FALSE(called); // delivered on the main thread, at the next frame
+    harness().step();
+    ASSERT_TRUE(called);
+    EXPECT_TRUE(succeeded);
+    EXPECT_EQ(written, engine::FileUtils::getInstance()->getWritablePath() + "specialBattle.png");
+    engine::Texture2D* shot = engine::Texture2D::createWithImageFile("shot", written);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getPixelsWide(), 2208);
+    EXPECT_EQ(shot->getPixelsHigh(), 1242);
+
+    // Without a callback it still writes; a name leaving the writable directory is refused.
+    engine::utils::captureScreen(nullptr, "second.png");
+    EXPECT_TRUE(std::filesystem::exists(engine::FileUtils::getInstance()->getWritablePath() + "second.png"));
+    engine::utils::captureScreen([&](bool ok, const std::string&) { succeeded = ok; }, "../escape.png");
+    harness().step();
+    EXPECT_FALSE(succeeded);
+    EXPECT_FALSE(std::filesystem::exists(path("escape.png")));
+}
+
+TEST_F(RenderTest, HostWritesAFrameEveryNFrames) {
+    buildScene();
+    const std::string folder = path("frames");
+    std::filesystem::create_directories(folder);
+    Renderer::attachToDirector(3, folder, 0.1f);
+    ASSERT_NE(Renderer::getAttached(), nullptr);
+    harness().step(7);
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().extension(), ".png");
+        ++count;
+    }
+    EXPECT_EQ(count, 2); // frames 3 and 6 of the seven
+    Renderer::detachFromDirector();
+    EXPECT_EQ(Renderer::getAttached(), nullptr);
+    harness().step(3);
+    int after = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++after;
+    EXPECT_EQ(after, 2);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "support/GameHarness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "bridge/AESUtils.h"
+#include "bridge/JavaStandIn.h"
+#include "bridge/NativeEntries.h"
+#include "core/Admob.h"
+#include "core/GameManager.h"
+#include "core/Local.h"
+#include "core/SRE.h"
+#include "core/SoundManager.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/Scheduler.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
+
+namespace support {
+
+namespace fs = std::filesystem;
+
+GameHarness::GameHarness(const GamePaths& paths) : m_paths(paths) {
+    bridge::Settings::setCurrent(bridge::Settings::fromFile(m_paths.settingsFile));
+
+    std::string pattern = (fs::temp_directory_path() / "quorlind-game-XXXXXX").string();
+    if (char* made = ::mkdtemp(pattern.data())) m_writable = std::string(made) + "/";
+
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(m_paths.resourceRoot);
+    files->setSearchPaths({});
+    files->setWritablePath(m_writable);
+    engine::UserDefault::resetForPath(m_writable + engine::UserDefault::kFileName);
+
+    bridge::JavaStandIn& java = bridge::JavaStandIn::instance();
+    java.reset();
+    bridge::JavaAnswers answers;
+    answers.isCN = true;
+    answers.deviceHeightWidthScale = 0.5625f;
+    java.setAnswers(answers);
+    bridge::setMainThreadPoster(
+        [](std::function<void()> work) { engine::Director::getInstance()->runOnMainThread(std::move(work)); });
+
+    resetGameState();
+}
+
+GameHarness::~GameHarness() {
+    resetGameState();
+    bridge::setMainThreadPoster({});
+    bridge::setAppCallbackHandler({});
+    bridge::JavaStandIn::instance().reset();
+    engine::FileUtils::getInstance()->setSearchPaths({});
+    engine::UserDefault::resetForPath(m_writable + engine::UserDefault::kFileName);
+    std::error_code ec;
+    if (!m_writable.empty()) fs::remove_all(m_writable, ec);
+}
+
+void GameHarness::resetGameState() {
+    GM::GameManager::destroyManager();
+    GM::GameManager::m_dLaunchTime = 0;
+    GM::Local::resetForTests();
+    GM::Admob::resetForTests();
+    GM::SRE::resetForTests();
+    SoundManager::resetForTests();
+    engine::AudioEngine::destroyInstance();
+    engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
+}
+
+void GameHarness::simulateRestart() {
+    resetGameState();
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    auto* view = engine::GLView::createWithRect("Quorlind", engine::Rect(0, 0, 2208, 1242), 1.f);
+    director->setOpenGLView(view);
+    engine::FileUtils::getInstance()->setSearchPaths({});
+    engine::UserDefault::resetForPath(m_writable + engine::UserDefault::kFileName);
+}
+
+void GameHarness::writeWritable(const std::string& name, const std::string& text) const {
+    const fs::path path = fs::path(m_writable) / name;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+void GameHarness::writeEnciphered(const std::string& path, const std::string& text) {
+    const std::string key = bridge::Settings::current().cipherKey();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bridge::AESUtils::encrypt(key, text);
+}
+
+} // namespace support

@@ -1,0 +1,53 @@
+#pragma once
+// Runs the game's own code headless for tests: the engine harness (virtual clock, fresh director, frames of
+// 1/60 s), the build tree's enciphered content as the resource root, a fresh temporary writable directory
+// with an empty key-value store, the settings of host/settings.json (so the file key matches the content
+// build), the Java-layer stand-in reset with a 16:9 device, the native entries' main-thread poster, the
+// recording audio backend emptied, and every game singleton forgotten, as in a new process.
+#include <memory>
+#include <string>
+
+#include "bridge/Settings.h"
+#include "support/EngineHarness.h"
+
+namespace support {
+
+struct GamePaths {
+    std::string resourceRoot; // the build tree's res/
+    std::string settingsFile; // host/settings.json
+};
+
+#if defined(QUORLIND_BINARY_DIR) && defined(QUORLIND_SOURCE_DIR)
+inline GamePaths defaultGamePaths() {
+    return {QUORLIND_BINARY_DIR "/res", QUORLIND_SOURCE_DIR "/host/settings.json"};
+}
+#endif
+
+class GameHarness : public EngineHarness {
+public:
+#if defined(QUORLIND_BINARY_DIR) && defined(QUORLIND_SOURCE_DIR)
+    GameHarness() : GameHarness(defaultGamePaths()) {}
+#endif
+    explicit GameHarness(const GamePaths& paths);
+    ~GameHarness();
+
+    const std::string& writableDir() const { return m_writable; } // ends with '/'
+    const std::string& resourceRoot() const { return m_paths.resourceRoot; }
+
+    // Writes `text` as a plain file at the writable directory's `name` (folders made as needed).
+    void writeWritable(const std::string& name, const std::string& text) const;
+    // Writes `text` enciphered with the file key at `path`.
+    static void writeEnciphered(const std::string& path, const std::string& text);
+
+    // A later run of the same install: the game's singletons are forgotten, the key-value store is read back
+    // from its file and the search paths are cleared; the writable directory stays.
+    void simulateRestart();
+
+private:
+    void resetGameState();
+
+    GamePaths m_paths;
+    std::string m_writable;
+};
+
+} // namespace support
