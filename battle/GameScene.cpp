@@ -6,9 +6,13 @@
 
 GameScene* GameScene::s_current = nullptr;
 
-GameScene* GameScene::create() { return engine::createObject<GameScene>(); }
+GameScene* GameScene::create() {
+    return engine::createObject<GameScene>();
+}
 
-GameScene* GameScene::getCurrent() { return s_current; }
+GameScene* GameScene::getCurrent() {
+    return s_current;
+}
 
 GameScene::~GameScene() {
     if (s_current == this) s_current = nullptr;

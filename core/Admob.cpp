@@ -49,8 +49,14 @@ void Admob::rewardAdCompleted() {
     callback(true);
 }
 
-void Admob::setAlertMark(bool on) { state().alertMark = on; }
-bool Admob::hasStoredRewardCallback() { return static_cast<bool>(state().reward); }
-void Admob::resetForTests() { state() = AdState{}; }
+void Admob::setAlertMark(bool on) {
+    state().alertMark = on;
+}
+bool Admob::hasStoredRewardCallback() {
+    return static_cast<bool>(state().reward);
+}
+void Admob::resetForTests() {
+    state() = AdState{};
+}
 
 } // namespace GM

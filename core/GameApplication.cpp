@@ -23,7 +23,9 @@ constexpr double kFrameInterval = 1.0 / 60.0;
 GameApplication::GameApplication() = default;
 GameApplication::~GameApplication() = default;
 
-GameApplication* GameApplication::current() { return dynamic_cast<GameApplication*>(engine::Application::getInstance()); }
+GameApplication* GameApplication::current() {
+    return dynamic_cast<GameApplication*>(engine::Application::getInstance());
+}
 
 void GameApplication::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -48,7 +50,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
     if (!view) {
-        view = engine::GLView::createWithRect(kWindowTitle, engine::Rect(0, 0, designWidth, designHeight), 1.f);
+        view =
+            engine::GLView::createWithRect(kWindowTitle, engine::Rect(0, 0, designWidth, designHeight), 1.f);
         director->setOpenGLView(view);
     }
     view->setDesignResolutionSize(designWidth, designHeight, engine::ResolutionPolicy::SHOW_ALL);

@@ -1,7 +1,7 @@
 #pragma once
 // The game's application object: turns the app's lifecycle notices into the start-up sequence, the save on
-// the way to the background and the ad and hub refresh on the way back. One per process, kept by the library's
-// entry point (GameMain.cpp). It holds no state of its own.
+// the way to the background and the ad and hub refresh on the way back. One per process, kept by the
+// library's entry point (GameMain.cpp). It holds no state of its own.
 #include "engine/Application.h"
 
 class GameApplication : public engine::Application {

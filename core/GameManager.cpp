@@ -16,16 +16,18 @@ struct ConstDataFile {
     const char* file;
 };
 constexpr ConstDataFile kConstDataFiles[] = {
-    {1, "res/levelConfig.json"},       {2, "res/roleConfig.json"},  {3, "res/skillBookConfig.json"},
-    {4, "res/itemConfig.json"},        {5, "res/battleLevelConfig.json"}, {6, "res/skill.json"},
-    {8, "res/expConfig.json"},         {11, "res/gameobjectConfig.json"},
+    {1, "res/levelConfig.json"}, {2, "res/roleConfig.json"},        {3, "res/skillBookConfig.json"},
+    {4, "res/itemConfig.json"},  {5, "res/battleLevelConfig.json"}, {6, "res/skill.json"},
+    {8, "res/expConfig.json"},   {11, "res/gameobjectConfig.json"},
 };
 
 } // namespace
 
 GameManager::GameManager() = default;
 
-GameManager::~GameManager() { delete m_pPlayerInfo; }
+GameManager::~GameManager() {
+    delete m_pPlayerInfo;
+}
 
 GameManager* GameManager::sharedManager() {
     if (!__m_pMan__) {
@@ -48,11 +50,21 @@ void GameManager::init() {
     m_bAIPaused = false;
 
     const std::pair<const char*, int> parts[] = {
-        {"arm", 4},       {"leg", 3},       {"body", 2},    {"head", 1},
-        {"leftArm", 5},   {"rightArm", 6},  {"leftLeg", 7}, {"rightLeg", 8},
-        {"weapon", 11},   {"weaponUpperPart", 12}, {"weaponLowerPart", 13}, {"item", 14},
+        {"arm", 4},
+        {"leg", 3},
+        {"body", 2},
+        {"head", 1},
+        {"leftArm", 5},
+        {"rightArm", 6},
+        {"leftLeg", 7},
+        {"rightLeg", 8},
+        {"weapon", 11},
+        {"weaponUpperPart", 12},
+        {"weaponLowerPart", 13},
+        {"item", 14},
     };
-    for (const auto& [name, part] : parts) m_partNameMap[name] = part;
+    for (const auto& [name, part] : parts)
+        m_partNameMap[name] = part;
     m_poseMap["stand"] = 0;
 
     Platform::initWithConfig();
@@ -72,15 +84,24 @@ const char* GameManager::constDataFileName(int type) {
 
 Json::Value* GameManager::documentForType(int type) {
     switch (type) {
-    case 1: return &m_levelConfigDoc;
-    case 2: return &m_roleConfigDoc;
-    case 3: return &m_skillBookConfigDoc;
-    case 4: return &m_itemConfigDoc;
-    case 5: return &m_battleLevelConfigDoc;
-    case 6: return &m_skillConfigDoc;
-    case 8: return &m_expConfigDoc;
-    case 11: return &m_gameObjectConfigDoc;
-    default: return nullptr;
+    case 1:
+        return &m_levelConfigDoc;
+    case 2:
+        return &m_roleConfigDoc;
+    case 3:
+        return &m_skillBookConfigDoc;
+    case 4:
+        return &m_itemConfigDoc;
+    case 5:
+        return &m_battleLevelConfigDoc;
+    case 6:
+        return &m_skillConfigDoc;
+    case 8:
+        return &m_expConfigDoc;
+    case 11:
+        return &m_gameObjectConfigDoc;
+    default:
+        return nullptr;
     }
 }
 
@@ -91,9 +112,12 @@ void GameManager::loadConstData(int type) {
     loadJsonDataFromFile(constDataFileName(type), doc);
 }
 
-// ---- Lookups -------------------------------------------------------------------------------------------------
+// ---- Lookups
+// -------------------------------------------------------------------------------------------------
 
-const Json::Value& GameManager::getLevelInfo(const std::string& id) const { return jsonMember(m_levelConfigDoc, id); }
+const Json::Value& GameManager::getLevelInfo(const std::string& id) const {
+    return jsonMember(m_levelConfigDoc, id);
+}
 
 const Json::Value& GameManager::getConstRoleInfo(const std::string& id) const {
     return jsonMember(m_roleConfigDoc, id);
@@ -172,28 +196,34 @@ bool GameManager::mySetStringArrayWithJsonData(std::vector<std::string>& out, co
     if (v.isObject() || (v.isArray() && !allScalar(v))) return false;
     out.clear();
     if (v.isArray())
-        for (const Json::Value& e : v) out.push_back(jsonString(e));
+        for (const Json::Value& e : v)
+            out.push_back(jsonString(e));
     return true;
 }
 
-bool GameManager::mySetFloatArrayWithJsonData(std::vector<float>& out, const Json::Value& object, std::string key) {
+bool GameManager::mySetFloatArrayWithJsonData(std::vector<float>& out, const Json::Value& object,
+                                              std::string key) {
     if (!jsonHasMember(object, key)) return false;
     const Json::Value& v = jsonMember(object, key);
     if (v.isObject() || (v.isArray() && !allScalar(v))) return false;
     out.clear();
     if (v.isArray())
-        for (const Json::Value& e : v) out.push_back(jsonFloat(e));
+        for (const Json::Value& e : v)
+            out.push_back(jsonFloat(e));
     return true;
 }
 
 void GameManager::updateIntValueMapWithJsonData(std::map<std::string, int>& map, const Json::Value& object) {
     if (!object.isObject()) return;
-    for (auto it = object.begin(); it != object.end(); ++it) map.try_emplace(it.name(), jsonInt(*it));
+    for (auto it = object.begin(); it != object.end(); ++it)
+        map.try_emplace(it.name(), jsonInt(*it));
 }
 
-void GameManager::updateFloatValueMapWithJsonData(std::map<std::string, float>& map, const Json::Value& object) {
+void GameManager::updateFloatValueMapWithJsonData(std::map<std::string, float>& map,
+                                                  const Json::Value& object) {
     if (!object.isObject()) return;
-    for (auto it = object.begin(); it != object.end(); ++it) map.try_emplace(it.name(), jsonFloat(*it));
+    for (auto it = object.begin(); it != object.end(); ++it)
+        map.try_emplace(it.name(), jsonFloat(*it));
 }
 
 } // namespace GM

@@ -7,8 +7,8 @@
 //
 // Made on first use and kept for the process (tests may destroy it). Main thread only; no locks.
 //
-// Lookups never change the documents: an id a document lacks (or a document never loaded) gives a reference to
-// a shared null value, so checkIfThereIsSkillBookConstInfo answers only for ids the file holds.
+// Lookups never change the documents: an id a document lacks (or a document never loaded) gives a reference
+// to a shared null value, so checkIfThereIsSkillBookConstInfo answers only for ids the file holds.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,7 +49,8 @@ public:
     // The file a type number loads, or "" for a number that loads nothing.
     static const char* constDataFileName(int type);
 
-    // ---- Document lookups (null value for an id the document lacks) ----------------------------------------
+    // ---- Document lookups (null value for an id the document lacks)
+    // ----------------------------------------
     const Json::Value& getLevelInfo(const std::string& id) const;
     const Json::Value& getConstRoleInfo(const std::string& id) const;
     const Json::Value& getSkillBookConstInfo(const std::string& id) const;
@@ -63,11 +64,12 @@ public:
     const Json::Value& getExpConfigDoc() const { return m_expConfigDoc; }
     const Json::Value& getSkillConfigDoc() const { return m_skillConfigDoc; }
 
-    // ---- Typed readers --------------------------------------------------------------------------------------
-    // Each sets its output and answers true when `key` is a member of `object` with a usable value, and
-    // otherwise leaves the output as it was. The int, int64, float and bool readers need a non-empty text form
-    // (so a null or "" member is skipped); the text reader takes any scalar member (null gives ""); the array
-    // readers empty the vector and append each element (null or [] leave it empty and still answer true).
+    // ---- Typed readers
+    // -------------------------------------------------------------------------------------- Each sets its
+    // output and answers true when `key` is a member of `object` with a usable value, and otherwise leaves
+    // the output as it was. The int, int64, float and bool readers need a non-empty text form (so a null or
+    // "" member is skipped); the text reader takes any scalar member (null gives ""); the array readers empty
+    // the vector and append each element (null or [] leave it empty and still answer true).
     static bool mySetIntValueWithJsonData(int* out, const Json::Value& object, std::string key);
     static bool mySetInt64ValueWithJsonData(int64_t* out, const Json::Value& object, std::string key);
     static bool mySetFloatValueWithJsonData(float* out, const Json::Value& object, std::string key);
@@ -75,22 +77,26 @@ public:
     static bool mySetStringValueWithJsonData(std::string& out, const Json::Value& object, std::string key);
     static bool mySetStringArrayWithJsonData(std::vector<std::string>& out, const Json::Value& object,
                                              std::string key);
-    static bool mySetFloatArrayWithJsonData(std::vector<float>& out, const Json::Value& object, std::string key);
+    static bool mySetFloatArrayWithJsonData(std::vector<float>& out, const Json::Value& object,
+                                            std::string key);
 
     // For each member of `object` whose key the map lacks, inserts it (as int / float). Existing keys keep
     // their values.
     static void updateIntValueMapWithJsonData(std::map<std::string, int>& map, const Json::Value& object);
     static void updateFloatValueMapWithJsonData(std::map<std::string, float>& map, const Json::Value& object);
 
-    // ---- Container routines ---------------------------------------------------------------------------------
-    // Deletes every element, then empties the vector.
+    // ---- Container routines
+    // --------------------------------------------------------------------------------- Deletes every
+    // element, then empties the vector.
     template <class T> static void cleanUpStdVector(std::vector<T*>& v) {
-        for (T* e : v) delete e;
+        for (T* e : v)
+            delete e;
         v.clear();
     }
     // Deletes every value, then empties the map.
     template <class T> static void cleanUpStdMap(std::map<std::string, T*>& m) {
-        for (auto& [key, e] : m) delete e;
+        for (auto& [key, e] : m)
+            delete e;
         m.clear();
     }
     // Drops one reference of every value (reference-counted records), then empties the map.
@@ -116,13 +122,15 @@ public:
     // A JSON object of real numbers by key; null for an empty map.
     template <class T> static Json::Value getJsonDataWithSimpleValueMap(std::map<std::string, T> m) {
         Json::Value out;
-        for (auto& [key, value] : m) out[key] = static_cast<double>(value);
+        for (auto& [key, value] : m)
+            out[key] = static_cast<double>(value);
         return out;
     }
     // A JSON array of the values in order; [] for an empty vector.
     template <class T> static Json::Value getJsonDataWithSimpleValueArray(std::vector<T> v) {
         Json::Value out(Json::arrayValue);
-        for (auto& value : v) out.append(Json::Value(value));
+        for (auto& value : v)
+            out.append(Json::Value(value));
         return out;
     }
     // Grows the vector with new records to the array's length, then updates element i from array element i;
@@ -130,15 +138,17 @@ public:
     template <class T> static void updateArrayWithJsonData(std::vector<T*>& v, const Json::Value& array) {
         if (!array.isArray()) return;
         const auto n = static_cast<std::size_t>(array.size());
-        while (v.size() < n) v.push_back(new T());
+        while (v.size() < n)
+            v.push_back(new T());
         for (Json::ArrayIndex i = 0; i < array.size(); ++i) {
             Json::Value element = array[i];
             if (v[i]) v[i]->updateWithJsonData(element);
         }
     }
-    // For each member: a new record (one reference, held by the map) when the key is missing, then updates the
-    // record from the member. Entries the object does not name stay. Not an object: nothing.
-    template <class T> static void updateMapWithJsonData(std::map<std::string, T*>& m, const Json::Value& object) {
+    // For each member: a new record (one reference, held by the map) when the key is missing, then updates
+    // the record from the member. Entries the object does not name stay. Not an object: nothing.
+    template <class T>
+    static void updateMapWithJsonData(std::map<std::string, T*>& m, const Json::Value& object) {
         if (!object.isObject()) return;
         for (const auto& key : object.getMemberNames()) {
             T*& record = m[key];
@@ -149,8 +159,8 @@ public:
     }
 
     // ---- JSON file store ----------------------------------------------------------------------------------
-    // Reads `name` (the writable directory's copy first, else the resource copy), deciphers and parses it into
-    // *doc. False, with *doc untouched, when the file is missing or does not decipher or parse.
+    // Reads `name` (the writable directory's copy first, else the resource copy), deciphers and parses it
+    // into *doc. False, with *doc untouched, when the file is missing or does not decipher or parse.
     bool loadJsonDataFromFile(std::string name, Json::Value* doc);
     // Writes the document, enciphered, over the writable directory's copy of `name`. The old file stays
     // whole until the new one is complete; nothing is written when enciphering fails.
@@ -163,16 +173,18 @@ public:
     bool saveGameRecord();
     const engine::ValueMap& getGameRecord() const { return m_gameRecord; }
 
-    // ---- Game clock -----------------------------------------------------------------------------------------
-    // m_dLaunchTime plus the whole seconds since the run-time base: counts up from 0 after start, and runs
-    // with the wall clock once the start button has reset it.
+    // ---- Game clock
+    // ----------------------------------------------------------------------------------------- m_dLaunchTime
+    // plus the whole seconds since the run-time base: counts up from 0 after start, and runs with the wall
+    // clock once the start button has reset it.
     int64_t getCurrentTime() const;
     void resetCurrentTime(long t);
     void setLaunchTime(long t);
     int64_t getAppRunDuration() const;
 
-    // ---- Texts ---------------------------------------------------------------------------------------------
-    // How long ago `t` was ("刚刚", "%d分钟前", "%d小时前", "%d天前", "%d月前"), localised.
+    // ---- Texts
+    // --------------------------------------------------------------------------------------------- How long
+    // ago `t` was ("刚刚", "%d分钟前", "%d小时前", "%d天前", "%d月前"), localised.
     std::string localStringForTime(long t) const;
     // "HH:MM" or "HH:MM:SS"; hours may take more than two digits.
     static std::string getTimeString(long seconds, bool withSeconds);
@@ -208,7 +220,8 @@ public:
     std::string getIconFileNameForFeatureId(const std::string& id) const;
     std::string getTitleStringForFeatureId(const std::string& id) const;
 
-    // ---- Skill table ("res/skill.json"); an id the table lacks reads as an empty entry ------------------------
+    // ---- Skill table ("res/skill.json"); an id the table lacks reads as an empty entry
+    // ------------------------
     Json::Value getOneSkillInfo(const std::string& id) const;
     int getSkillType(const std::string& id) const;
     int stateAtEnd(const std::string& id) const;
@@ -227,12 +240,15 @@ public:
     float getFloatValueForSkill(const std::string& id, const std::string& key) const;
     std::string getStringValueForSkill(const std::string& id, const std::string& key) const;
     // New records, shared by whoever holds them (a skill record and all its copies).
-    std::vector<std::shared_ptr<AtkInfo>> getAtkInfoArray(const std::string& id, const std::string& key) const;
+    std::vector<std::shared_ptr<AtkInfo>> getAtkInfoArray(const std::string& id,
+                                                          const std::string& key) const;
     std::vector<std::shared_ptr<EventInfo>> getEventInfoArray(const std::string& id) const;
-    // Skill ids of a type (-1: any) and pack (empty or absent "skillPack" is "common"), in ascending id order.
+    // Skill ids of a type (-1: any) and pack (empty or absent "skillPack" is "common"), in ascending id
+    // order.
     std::vector<std::string> getAllSkillNamesWithTypeAndPack(int type, std::string pack) const;
 
-    // ---- Flags shared by the subsystems ---------------------------------------------------------------------
+    // ---- Flags shared by the subsystems
+    // ---------------------------------------------------------------------
     bool m_bDataReady = false; // set by the boot's start button, never cleared
     bool m_bTestMode = false;
     bool m_bAIPaused = false;

@@ -1,7 +1,7 @@
 // The game clock, the texts built from times and names, the part and pose tables and the small shared rules.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <algorithm>
 
 #include "core/GameManager.h"
 #include "core/Local.h"
@@ -49,16 +49,22 @@ std::size_t utf8Length(unsigned char c) {
 
 } // namespace
 
-int64_t GameManager::getCurrentTime() const { return m_dLaunchTime + SRE::getAppRunDuration(); }
+int64_t GameManager::getCurrentTime() const {
+    return m_dLaunchTime + SRE::getAppRunDuration();
+}
 
 void GameManager::resetCurrentTime(long t) {
     SRE::resetAppRunTime();
     m_dLaunchTime = t;
 }
 
-void GameManager::setLaunchTime(long t) { m_dLaunchTime = t; }
+void GameManager::setLaunchTime(long t) {
+    m_dLaunchTime = t;
+}
 
-int64_t GameManager::getAppRunDuration() const { return SRE::getAppRunDuration(); }
+int64_t GameManager::getAppRunDuration() const {
+    return SRE::getAppRunDuration();
+}
 
 std::string GameManager::localStringForTime(long t) const {
     const int64_t now = getCurrentTime();
@@ -112,9 +118,12 @@ std::string GameManager::getStringForBookLevel(int level) {
 
 std::string GameManager::getStringForBattleControlMode(GM::HandleMode mode) {
     switch (mode) {
-    case HandleModeManual: return "手动模式";
-    case HandleModeSemiAuto: return "半自动模式";
-    default: return "自动模式";
+    case HandleModeManual:
+        return "手动模式";
+    case HandleModeSemiAuto:
+        return "半自动模式";
+    default:
+        return "自动模式";
     }
 }
 
@@ -130,23 +139,30 @@ int GameManager::getPoseStateWithString(std::string name) const {
 
 float GameManager::getLevelUpExpNeededForRoleLevel(int level) {
     switch (level) {
-    case 2: return 100.f;
-    case 3: return 300.f;
-    case 4: return 600.f;
-    case 5: return 1200.f;
-    case 6: return 2400.f;
-    default: return level < 2 ? 0.f : 1000.f * static_cast<float>(level) - 4000.f;
+    case 2:
+        return 100.f;
+    case 3:
+        return 300.f;
+    case 4:
+        return 600.f;
+    case 5:
+        return 1200.f;
+    case 6:
+        return 2400.f;
+    default:
+        return level < 2 ? 0.f : 1000.f * static_cast<float>(level) - 4000.f;
     }
 }
 
 std::vector<engine::SpriteFrame*> GameManager::addAndGetSpriteFrameVecForAnim(const std::string& plist,
-                                                                             const std::string& prefix,
-                                                                             const std::string& suffix) {
+                                                                              const std::string& prefix,
+                                                                              const std::string& suffix) {
     auto* cache = engine::SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFile(plist);
     const engine::ValueMap sheet = engine::FileUtils::getInstance()->getValueMapFromFile(plist);
     std::size_t count = 0;
-    if (const auto it = sheet.find("frames"); it != sheet.end() && it->second.getType() == engine::Value::Type::Map)
+    if (const auto it = sheet.find("frames");
+        it != sheet.end() && it->second.getType() == engine::Value::Type::Map)
         count = it->second.asValueMap().size();
     std::vector<engine::SpriteFrame*> frames;
     frames.reserve(count);
@@ -159,12 +175,17 @@ std::vector<engine::SpriteFrame*> GameManager::addAndGetSpriteFrameVecForAnim(co
     return frames;
 }
 
-bool GameManager::isFestival() const { return Platform::isInChineseNewYear(static_cast<double>(getCurrentTime())); }
+bool GameManager::isFestival() const {
+    return Platform::isInChineseNewYear(static_cast<double>(getCurrentTime()));
+}
 
-int GameManager::getDirectoryContentSize(const std::string& path) const { return Platform::contentsSizeAtPath(path); }
+int GameManager::getDirectoryContentSize(const std::string& path) const {
+    return Platform::contentsSizeAtPath(path);
+}
 
 int GameManager::continuousLoginDays(long t) {
-    const std::time_t when = t <= 1 ? static_cast<std::time_t>(getCurrentTime()) : static_cast<std::time_t>(t);
+    const std::time_t when =
+        t <= 1 ? static_cast<std::time_t>(getCurrentTime()) : static_cast<std::time_t>(t);
     // Local day numbers since the epoch (not days of the year), so the streak survives the turn of the year;
     // "__LaunchDay__" holds the day after the last counted one.
     const long day = localDayNumber(when);
@@ -182,11 +203,14 @@ int GameManager::continuousLoginDays(long t) {
     return count;
 }
 
-Json::Value GameManager::getOneLevelUpInfo(const std::string& key) const { return jsonMember(m_levelUpConfigDoc, key); }
+Json::Value GameManager::getOneLevelUpInfo(const std::string& key) const {
+    return jsonMember(m_levelUpConfigDoc, key);
+}
 
 std::vector<std::string> GameManager::getNewFeatureIdArrayForRoleLevel(int level) const {
     std::vector<std::string> ids;
-    mySetStringArrayWithJsonData(ids, jsonMember(m_levelUpConfigDoc, std::to_string(level)), "newFeatureIdArray");
+    mySetStringArrayWithJsonData(ids, jsonMember(m_levelUpConfigDoc, std::to_string(level)),
+                                 "newFeatureIdArray");
     return ids;
 }
 

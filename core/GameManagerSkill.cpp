@@ -30,11 +30,14 @@ void readNumber(float& out, const Json::Value& event, const char* key) {
 void readTextList(std::vector<std::string>& out, const Json::Value& event, const char* key) {
     const Json::Value& v = jsonMember(event, key);
     if (!v.isArray()) return;
-    for (const Json::Value& e : v) out.push_back(jsonString(e));
+    for (const Json::Value& e : v)
+        out.push_back(jsonString(e));
 }
 
 // Presence flags: any value that writes as a non-empty text, false and 0 included.
-void readFlag(bool& out, const Json::Value& event, const char* key) { out = jsonHasText(jsonMember(event, key)); }
+void readFlag(bool& out, const Json::Value& event, const char* key) {
+    out = jsonHasText(jsonMember(event, key));
+}
 
 std::shared_ptr<EventInfo> makeEventInfo(const Json::Value& event) {
     auto info = std::make_shared<EventInfo>();
@@ -65,11 +68,17 @@ std::shared_ptr<EventInfo> makeEventInfo(const Json::Value& event) {
 
 } // namespace
 
-const Json::Value& GameManager::skillEntry(const std::string& id) const { return jsonMember(m_skillConfigDoc, id); }
+const Json::Value& GameManager::skillEntry(const std::string& id) const {
+    return jsonMember(m_skillConfigDoc, id);
+}
 
-Json::Value GameManager::getOneSkillInfo(const std::string& id) const { return skillEntry(id); }
+Json::Value GameManager::getOneSkillInfo(const std::string& id) const {
+    return skillEntry(id);
+}
 
-int GameManager::getSkillType(const std::string& id) const { return jsonInt(jsonMember(skillEntry(id), "type")); }
+int GameManager::getSkillType(const std::string& id) const {
+    return jsonInt(jsonMember(skillEntry(id), "type"));
+}
 
 int GameManager::stateAtEnd(const std::string& id) const {
     return jsonInt(jsonMember(skillEntry(id), "poseWhenSkillEnd"));
@@ -139,7 +148,8 @@ std::vector<std::shared_ptr<AtkInfo>> GameManager::getAtkInfoArray(const std::st
     const Json::Value& array = jsonMember(skillEntry(id), key);
     if (!array.isArray()) return phases;
     phases.reserve(array.size());
-    for (const Json::Value& phase : array) phases.push_back(makeAtkInfo(phase));
+    for (const Json::Value& phase : array)
+        phases.push_back(makeAtkInfo(phase));
     return phases;
 }
 
@@ -148,7 +158,8 @@ std::vector<std::shared_ptr<EventInfo>> GameManager::getEventInfoArray(const std
     const Json::Value& array = jsonMember(skillEntry(id), "eventArrayInfo");
     if (!array.isArray()) return events;
     events.reserve(array.size());
-    for (const Json::Value& event : array) events.push_back(makeEventInfo(event));
+    for (const Json::Value& event : array)
+        events.push_back(makeEventInfo(event));
     return events;
 }
 
@@ -160,7 +171,8 @@ std::vector<std::string> GameManager::getAllSkillNamesWithTypeAndPack(int type, 
         const Json::Value& entry = m_skillConfigDoc[id];
         std::string entryPack = jsonString(jsonMember(entry, "skillPack"));
         if (entryPack.empty()) entryPack = "common";
-        if ((type == -1 || jsonInt(jsonMember(entry, "type")) == type) && entryPack == pack) ids.push_back(id);
+        if ((type == -1 || jsonInt(jsonMember(entry, "type")) == type) && entryPack == pack)
+            ids.push_back(id);
     }
     return ids;
 }

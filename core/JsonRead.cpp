@@ -68,25 +68,35 @@ float textToFloat(std::string_view text) {
 
 int jsonInt(const Json::Value& value) {
     switch (value.type()) {
-    case Json::intValue: return clampReal<int>(static_cast<double>(value.asInt64()));
-    case Json::uintValue: return clampReal<int>(static_cast<double>(value.asUInt64()));
-    case Json::realValue: return clampReal<int>(value.asDouble());
-    case Json::booleanValue: return value.asBool() ? 1 : 0;
-    case Json::stringValue: return textToInt(value.asString());
-    default: return 0;
+    case Json::intValue:
+        return clampReal<int>(static_cast<double>(value.asInt64()));
+    case Json::uintValue:
+        return clampReal<int>(static_cast<double>(value.asUInt64()));
+    case Json::realValue:
+        return clampReal<int>(value.asDouble());
+    case Json::booleanValue:
+        return value.asBool() ? 1 : 0;
+    case Json::stringValue:
+        return textToInt(value.asString());
+    default:
+        return 0;
     }
 }
 
 int64_t jsonInt64(const Json::Value& value) {
     switch (value.type()) {
-    case Json::intValue: return value.asInt64();
+    case Json::intValue:
+        return value.asInt64();
     case Json::uintValue:
         return value.asUInt64() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
                    ? std::numeric_limits<int64_t>::max()
                    : static_cast<int64_t>(value.asUInt64());
-    case Json::realValue: return clampReal<int64_t>(value.asDouble());
-    case Json::booleanValue: return value.asBool() ? 1 : 0;
-    default: return 0;
+    case Json::realValue:
+        return clampReal<int64_t>(value.asDouble());
+    case Json::booleanValue:
+        return value.asBool() ? 1 : 0;
+    default:
+        return 0;
     }
 }
 
@@ -100,9 +110,12 @@ float jsonFloat(const Json::Value& value) {
         if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::max();
         return static_cast<float>(d);
     }
-    case Json::booleanValue: return value.asBool() ? 1.f : 0.f;
-    case Json::stringValue: return textToFloat(value.asString());
-    default: return 0.f;
+    case Json::booleanValue:
+        return value.asBool() ? 1.f : 0.f;
+    case Json::stringValue:
+        return textToFloat(value.asString());
+    default:
+        return 0.f;
     }
 }
 
@@ -110,10 +123,14 @@ bool jsonBool(const Json::Value& value) {
     switch (value.type()) {
     case Json::intValue:
     case Json::uintValue:
-    case Json::realValue: return value.asDouble() != 0.0;
-    case Json::booleanValue: return value.asBool();
-    case Json::stringValue: return textToInt(value.asString()) != 0;
-    default: return false;
+    case Json::realValue:
+        return value.asDouble() != 0.0;
+    case Json::booleanValue:
+        return value.asBool();
+    case Json::stringValue:
+        return textToInt(value.asString()) != 0;
+    default:
+        return false;
     }
 }
 

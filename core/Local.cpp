@@ -36,7 +36,8 @@ Json::Value loadEnglishTable() {
     return table;
 }
 
-const char* const kHealthNotice = "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。";
+const char* const kHealthNotice = "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。适度游戏益脑，沉迷"
+                                  "游戏伤身。合理安排时间，享受健康生活。";
 
 } // namespace
 
@@ -61,8 +62,12 @@ std::string Local::localString(const std::string& key) {
     return text;
 }
 
-std::string Local::gameFont() { return isChineseVersion() ? "YuppySC-Regular" : "font/MarkerFelt.ttf"; }
+std::string Local::gameFont() {
+    return isChineseVersion() ? "YuppySC-Regular" : "font/MarkerFelt.ttf";
+}
 
-void Local::resetForTests() { edition() = Edition{}; }
+void Local::resetForTests() {
+    edition() = Edition{};
+}
 
 } // namespace GM

@@ -26,12 +26,24 @@ float Platform::getDeviceHeight() {
     return kDesignWidth * ratio;
 }
 
-std::string Platform::getDeviceUserName() { return bridge::AppBridge::getDeviceName(); }
-std::string Platform::getDeviceUUID() { return bridge::AppBridge::getImei(); }
-std::string Platform::getAppVersion() { return bridge::AppBridge::getVerName(); }
-std::string Platform::getRemoteToken() { return bridge::AppBridge::getToken(); }
-std::string Platform::getMoreGame() { return bridge::AppBridge::getMoreGameName(); }
-std::string Platform::getFriendGameUid() { return bridge::AppBridge::getFriendGameUid(); }
+std::string Platform::getDeviceUserName() {
+    return bridge::AppBridge::getDeviceName();
+}
+std::string Platform::getDeviceUUID() {
+    return bridge::AppBridge::getImei();
+}
+std::string Platform::getAppVersion() {
+    return bridge::AppBridge::getVerName();
+}
+std::string Platform::getRemoteToken() {
+    return bridge::AppBridge::getToken();
+}
+std::string Platform::getMoreGame() {
+    return bridge::AppBridge::getMoreGameName();
+}
+std::string Platform::getFriendGameUid() {
+    return bridge::AppBridge::getFriendGameUid();
+}
 
 void Platform::showAlert(const std::string&, const std::string& message, std::function<void()>) {
     bridge::AppBridge::showAlert(message);
@@ -42,15 +54,21 @@ void Platform::showAssertAlert(const std::string&, const std::string& message) {
     bridge::AppBridge::showAlert(message);
 }
 
-void Platform::contactAction() { bridge::AppBridge::sendEmail(); }
-void Platform::downloadMoreGame() { bridge::AppBridge::downLoadGame(); }
+void Platform::contactAction() {
+    bridge::AppBridge::sendEmail();
+}
+void Platform::downloadMoreGame() {
+    bridge::AppBridge::downLoadGame();
+}
 
 void Platform::pkFacebookFriend() {
     PlayerInfo* profile = GameManager::sharedManager()->getPlayerInfo();
     bridge::AppBridge::shareFacebook(profile ? profile->getUUID() : std::string());
 }
 
-void Platform::showBannerAd(bool show) { bridge::AppBridge::showAdmobBanner(show); }
+void Platform::showBannerAd(bool show) {
+    bridge::AppBridge::showAdmobBanner(show);
+}
 
 void Platform::clearAllData() {
     auto* files = engine::FileUtils::getInstance();

@@ -23,7 +23,8 @@ public:
 
     // Shows the message and sets the alert mark (the next full-screen ad is skipped); title and callback are
     // not used.
-    static void showAlert(const std::string& title, const std::string& message, std::function<void()> callback);
+    static void showAlert(const std::string& title, const std::string& message,
+                          std::function<void()> callback);
     static void showAssertAlert(const std::string& title, const std::string& message);
     static void contactAction();
     static void downloadMoreGame();

@@ -19,15 +19,25 @@ Recorder& recorder() {
     return r;
 }
 
-int64_t wallSecondsNow() { return static_cast<int64_t>(engine::Clock::wallSeconds()); }
+int64_t wallSecondsNow() {
+    return static_cast<int64_t>(engine::Clock::wallSeconds());
+}
 
 } // namespace
 
-void SRE::resetAppRunTime() { recorder().runBase = wallSecondsNow(); }
-int64_t SRE::getAppRunBase() { return recorder().runBase; }
-int64_t SRE::getAppRunDuration() { return wallSecondsNow() - recorder().runBase; }
+void SRE::resetAppRunTime() {
+    recorder().runBase = wallSecondsNow();
+}
+int64_t SRE::getAppRunBase() {
+    return recorder().runBase;
+}
+int64_t SRE::getAppRunDuration() {
+    return wallSecondsNow() - recorder().runBase;
+}
 
-bool SRE::getIsRecording() { return recorder().recording; }
+bool SRE::getIsRecording() {
+    return recorder().recording;
+}
 
 void SRE::startRecord(const std::string& name) {
     Recorder& r = recorder();
@@ -56,6 +66,8 @@ void SRE::respondCallback(bool ok) {
     if (recorder().stopCallback) recorder().stopCallback(ok);
 }
 
-void SRE::resetForTests() { recorder() = Recorder{}; }
+void SRE::resetForTests() {
+    recorder() = Recorder{};
+}
 
 } // namespace GM

@@ -14,15 +14,31 @@ std::function<void()>& loginSlot() {
 
 } // namespace
 
-void Share::loginFacebook(std::function<void()> callback) { loginSlot() = std::move(callback); }
-void Share::loginWechat(std::function<void()> callback) { loginSlot() = std::move(callback); }
-void Share::cancelLogin() { loginSlot() = nullptr; }
-bool Share::hasLoginCallback() { return static_cast<bool>(loginSlot()); }
+void Share::loginFacebook(std::function<void()> callback) {
+    loginSlot() = std::move(callback);
+}
+void Share::loginWechat(std::function<void()> callback) {
+    loginSlot() = std::move(callback);
+}
+void Share::cancelLogin() {
+    loginSlot() = nullptr;
+}
+bool Share::hasLoginCallback() {
+    return static_cast<bool>(loginSlot());
+}
 
-void Share::shareImageToWX(const std::string&) { Local::isChineseVersion(); }
-void Share::shareImageToWB(const std::string&) { Local::isChineseVersion(); }
-void Share::shareImageToZone(const std::string&) { Local::isChineseVersion(); }
+void Share::shareImageToWX(const std::string&) {
+    Local::isChineseVersion();
+}
+void Share::shareImageToWB(const std::string&) {
+    Local::isChineseVersion();
+}
+void Share::shareImageToZone(const std::string&) {
+    Local::isChineseVersion();
+}
 
-void Share::gotoAppRate() { bridge::AppBridge::gotoGoogleplayStore(); }
+void Share::gotoAppRate() {
+    bridge::AppBridge::gotoGoogleplayStore();
+}
 
 } // namespace GM

@@ -14,16 +14,27 @@ constexpr const char* kSoundDir = "sound/";
 
 // Three pairs for playRandom, then the numbered sounds 0..35.
 constexpr const char* kSoundList[] = {
-    "Atk1.wav",         "Atk2.wav",          "Hit1.wav",           "Hit2.mp3",
-    "StartGame2.wav",   "StartGame2.wav",
-    "MenuBtn.mp3",      "sceneCanUse.wav",   "openLock.mp3",       "sceneScroll.wav",   "Golds.mp3",
-    "fullHPClicked.wav", "OpenBox.wav",      "BookSelect.mp3",     "changeSkin.wav",    "SkillLevelup.wav",
-    "bookFlight.wav",   "BossComein.wav",    "BoxDropdown.wav",    "Levelup.wav",       "StartGame.wav",
-    "Win.wav",          "Lose.mp3",          "blast.wav",          "flower.wav",        "trash.wav",
-    "fruit.mp3",        "metaltablechair.wav", "playerLevelUP.wav", "vsEffect.wav",     "drum.wav",
-    "cutdown.wav",      "cutdownzero.wav",   "clicklantern.wav",   "lanternstart.wav",  "seal.wav",
-    "lottery.wav",      "readygo.wav",       "summon.mp3",         "changeWeapon.mp3",  "smallChapter.wav",
-    "weaponViewShow.mp3",
+    "Atk1.wav",          "Atk2.wav",
+    "Hit1.wav",          "Hit2.mp3",
+    "StartGame2.wav",    "StartGame2.wav",
+    "MenuBtn.mp3",       "sceneCanUse.wav",
+    "openLock.mp3",      "sceneScroll.wav",
+    "Golds.mp3",         "fullHPClicked.wav",
+    "OpenBox.wav",       "BookSelect.mp3",
+    "changeSkin.wav",    "SkillLevelup.wav",
+    "bookFlight.wav",    "BossComein.wav",
+    "BoxDropdown.wav",   "Levelup.wav",
+    "StartGame.wav",     "Win.wav",
+    "Lose.mp3",          "blast.wav",
+    "flower.wav",        "trash.wav",
+    "fruit.mp3",         "metaltablechair.wav",
+    "playerLevelUP.wav", "vsEffect.wav",
+    "drum.wav",          "cutdown.wav",
+    "cutdownzero.wav",   "clicklantern.wav",
+    "lanternstart.wav",  "seal.wav",
+    "lottery.wav",       "readygo.wav",
+    "summon.mp3",        "changeWeapon.mp3",
+    "smallChapter.wav",  "weaponViewShow.mp3",
 };
 static_assert(sizeof(kSoundList) / sizeof(kSoundList[0]) == 42);
 constexpr int kRandomPairs = 3;
@@ -66,10 +77,12 @@ void SoundManager::initSoundConfig() {
          {"shout1.wav", "shout2.wav", "shout3.wav", "shout4.wav", "shout5.wav", "shout6.wav"}},
         {{"sound_0019"}, {"getHit2.mp3", "getHit4.mp3", "getHit11.mp3", "getHit7.m4a", "getHit8.m4a"}},
         {{"sound_0021"}, {"getHit5.mp3", "getHit10.mp3", "getHit6.m4a"}},
-        {{"sound_0012"}, {"Falldown1.wav", "Falldown2.wav", "Falldown3.wav", "Falldown4.wav", "Falldown5.wav"}},
+        {{"sound_0012"},
+         {"Falldown1.wav", "Falldown2.wav", "Falldown3.wav", "Falldown4.wav", "Falldown5.wav"}},
         {{"sound_0017"}, {"Death2.mp3", "Death3.mp3", "Death5.mp3"}},
         {{"sound_0018"}, {"Death1.mp3", "Death4.mp3"}},
-        {{"sound_0022"}, {"staff1.wav", "staff2.wav", "staff3.wav", "staff4.wav", "staff5.wav", "staff6.mp3"}},
+        {{"sound_0022"},
+         {"staff1.wav", "staff2.wav", "staff3.wav", "staff4.wav", "staff5.wav", "staff6.mp3"}},
         {{"sound_0023"}, {"staffHitFloor.wav"}},
         {{"sound_0024"}, {"dao2.wav", "dao3.wav", "dao5.wav"}},
         {{"sound_0025"}, {"dao4.wav", "dao6.wav"}},
@@ -94,7 +107,8 @@ void SoundManager::initSoundConfig() {
     };
     for (const SoundGroup& group : groups) {
         const std::vector<std::string> files(group.files.begin(), group.files.end());
-        for (const char* id : group.ids) m_eventSounds[id] = files;
+        for (const char* id : group.ids)
+            m_eventSounds[id] = files;
     }
 }
 
@@ -122,20 +136,26 @@ std::string SoundManager::getEventEffectSoundFileName(const std::string& id) con
     return file ? *file : std::string();
 }
 
-unsigned int SoundManager::playEventEffectWithFileName(const std::string& file) { return playFile(kSoundDir + file); }
+unsigned int SoundManager::playEventEffectWithFileName(const std::string& file) {
+    return playFile(kSoundDir + file);
+}
 
 void SoundManager::play(int number) {
     if (number < 0 || number >= kNumberedSoundCount) return;
     playFile(std::string(kSoundDir) + kSoundList[kNumberedBase + number]);
 }
 
-void SoundManager::play(const std::string& file) { playFile(kSoundDir + file); }
+void SoundManager::play(const std::string& file) {
+    playFile(kSoundDir + file);
+}
 
 void SoundManager::play(const std::vector<std::string>& files) {
     if (const std::string* file = pick(files)) playFile(kSoundDir + *file);
 }
 
-unsigned int SoundManager::playSound(const std::string& path) { return playFile(path); }
+unsigned int SoundManager::playSound(const std::string& path) {
+    return playFile(path);
+}
 
 void SoundManager::playRandom(int kind, int pick) {
     if (kind < 0 || kind >= kRandomPairs) return;
@@ -156,12 +176,22 @@ void SoundManager::playFamily(const char* stem, int count, const char* extension
     playFile(std::string(kSoundDir) + stem + std::to_string(n) + extension);
 }
 
-void SoundManager::playTableChairSound() { playFamily("tablechair", 5, ".wav"); }
-void SoundManager::playVaseSound() { playFamily("vase", 7, ".wav"); }
-void SoundManager::playBlowPaintingSound() { playFamily("painting", 3, ".mp3"); }
-void SoundManager::playVSSound() { playFamily("vs", 3, ".wav"); }
+void SoundManager::playTableChairSound() {
+    playFamily("tablechair", 5, ".wav");
+}
+void SoundManager::playVaseSound() {
+    playFamily("vase", 7, ".wav");
+}
+void SoundManager::playBlowPaintingSound() {
+    playFamily("painting", 3, ".mp3");
+}
+void SoundManager::playVSSound() {
+    playFamily("vs", 3, ".wav");
+}
 
-void SoundManager::stopSound(unsigned int id) { engine::AudioEngine::getInstance()->stopEffect(id); }
+void SoundManager::stopSound(unsigned int id) {
+    engine::AudioEngine::getInstance()->stopEffect(id);
+}
 
 void SoundManager::playBGM(float volume) {
     if (!m_bgmEnabled) return;
@@ -182,7 +212,9 @@ void SoundManager::setBGMVolume(float volume) {
     if (m_bgmEnabled) engine::AudioEngine::getInstance()->setBackgroundMusicVolume(volume);
 }
 
-void SoundManager::stopBGM() { engine::AudioEngine::getInstance()->stopBackgroundMusic(false); }
+void SoundManager::stopBGM() {
+    engine::AudioEngine::getInstance()->stopBackgroundMusic(false);
+}
 
 void SoundManager::setEffectEnable(bool on) {
     m_effectEnabled = on;

@@ -4,6 +4,8 @@
 
 namespace GM {
 
-void UMeng::event(const std::string& id, const std::string& label) { bridge::AppBridge::umevent(id, label); }
+void UMeng::event(const std::string& id, const std::string& label) {
+    bridge::AppBridge::umevent(id, label);
+}
 
 } // namespace GM

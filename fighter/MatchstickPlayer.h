@@ -11,6 +11,7 @@
 // the delegate) are plain pointers that the battle must clear when it removes those objects: the battle calls
 // `forgetRole` on every fighter when it removes one, `forgetGameItem` when it removes an item, and
 // `setDelegate(nullptr)` when it goes. Nothing in the fighter deletes or releases them.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ class MotionStreak;
 namespace skeleton {
 class Bone;
 class SkeletonNode;
+class TrackEntry;
 struct Event;
 } // namespace skeleton
 
@@ -246,6 +248,68 @@ public:
     // Look.
     // Paints the fighter with the skin; with `newShader` the skeleton gets a new program state.
     void setSkin(SkinInfo& skin, bool newShader);
+
+    // ---- Skeleton, bones and skill lists (MatchstickPlayerSkeleton.cpp, MatchstickPlayerBones.cpp,
+    // MatchstickPlayerSkills.cpp)
+    // The role initialiser: a fighter of a role of the role table (the demonstration figures use it). The
+    // flag is not used. False only when the node's own initialisation fails.
+    bool initWithRoleId(bool flag, std::string roleId, float scale);
+    // A skeleton node from the runtime's cache, its files read and deciphered through the file store.
+    skeleton::SkeletonNode* createSpinePlayer(const std::string& jsonFile, const std::string& atlasFile);
+    void initBoneArray(skeleton::SkeletonNode* skeletonNode);
+    void initBoneWithJsonArray(const Json::Value& parts);
+    std::vector<BoneInfo*> addBoneInfoWithBoneNameArray(const std::vector<std::string>& names, HitPart part,
+                                                        bool isSharp, std::string hitSound,
+                                                        std::string hitSoundWhenDefended);
+    static std::vector<BoneInfo*> getMergedBoneInfoArrayWithArrays(const std::vector<BoneInfo*>& a,
+                                                                   const std::vector<BoneInfo*>& b);
+    BoneInfo* getOneBoneInfoWithName(const std::string& name) const;
+    BoneInfo* getOneBoneForCheckWithName(const std::string& name) const;
+    // speedFactor := factor; the skeleton runs at baseTimeScale × factor.
+    void setTimeScale(float factor);
+    void setRoleScale(float scale);
+    void setVisibilityOfAttachment(const std::string& slot, bool visible);
+    void initSkillsWithSkillBookInfo(SkillBookInfo* book);
+    void initCommonSkillsAndSort();
+    // Files a copy the fighter takes over; a copy of an id already filed is deleted.
+    void addOneSkillInfoIfNeeded(SkillInfo* skill);
+    SkillInfo* addOneSkillInfoWithSkillIdIfNeeded(const std::string& skillId);
+    void setSkillInfoWithSkillName(SkillInfo* skill, const std::string& skillId);
+    SkillInfo* getOneSkillInfoWithSkillId(const std::string& skillId) const;
+    float getTargetScoreForSkill(std::vector<MatchstickPlayer*> targets, SkillInfo* skill);
+    void addExtraInfoView();
+    static bool skillRangeComp(const std::string& a, const std::string& b);
+    static bool skillSelectScoreComp(const SkillInfo* a, const SkillInfo* b);
+    static bool skillSelectScoreCompReverseOrder(const SkillInfo* a, const SkillInfo* b);
+    static bool skillModifyOrderComp(const SkillInfo* a, const SkillInfo* b);
+    static bool skillPracticeOrderComp(const SkillInfo* a, const SkillInfo* b);
+
+    // ---- Look and animation tracks (MatchstickPlayerLook.cpp)
+    // HP for a level gained in a tower, keeping the HP already lost.
+    void updateDataForLevelUpInTower();
+    // The skill id to play after replacement and the "skill_0030" fallback.
+    std::string getSkillNameWithConfig(const std::string& skillId);
+    skeleton::TrackEntry* setAnimation(int track, const std::string& skillId, bool loop, float startTime,
+                                       SkillInfo* info);
+    skeleton::TrackEntry* addAnimation(int track, const std::string& skillId, bool loop, const std::string& tag,
+                                       float delay);
+    skeleton::TrackEntry* setAnimationForCalc(int track, const std::string& skillId, bool loop,
+                                              float startTime);
+    void setTrackEventListener(skeleton::TrackEntry* entry,
+                               std::function<void(skeleton::TrackEntry*, const skeleton::Event&)> listener);
+    void setTrackEndListener(skeleton::TrackEntry* entry, std::function<void(skeleton::TrackEntry*)> listener);
+    void setTrackCompleteListener(skeleton::TrackEntry* entry,
+                                  std::function<void(skeleton::TrackEntry*, int)> listener);
+    void setEventListener(std::function<void(skeleton::TrackEntry*, const skeleton::Event&)> listener);
+    void setActState(MotionType motion) { actState = motion; }
+    MotionType getActState() const { return actState; }
+    void setNextSkillInfoNeedPerform(bool flag);
+    void stopRoleAllActions();
+    float getTimeScale() const { return speedFactor; }
+    // Resets the run state for a skill animation just set on track 0 (the skill start builds on this).
+    void setCurSkillInfoData(skeleton::TrackEntry* entry, const std::string& skillId, SkillInfo* info);
+    // A skill demonstration runs (startShowSkill until stopShowSkill).
+    bool showSkillRunning = false;
 
     // ---- Property block
     // -------------------------------------------------------------------------------------

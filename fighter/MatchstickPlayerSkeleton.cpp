@@ -1,15 +1,16 @@
-// The fighter's skeleton node and its look.
+// The fighter's skeleton node: building it (and its hidden measuring twin), hooking the per-frame step to it,
+// its speed and scale, and the role initialiser that describes a fighter by its role entry alone.
+#include <cstdio>
+
 #include "core/AES.h"
+#include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "engine/FileUtils.h"
-#include "engine/GLProgramState.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/Label.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillBookInfo.h"
-#include "records/SkinInfo.h"
 #include "skeleton/SkeletonNode.h"
 
 namespace {
@@ -24,61 +25,133 @@ std::string readEnciphered(const std::string& fileName) {
     return path.empty() ? std::string() : GM::AES::getString(path);
 }
 
-engine::Texture2D* partTexture(const std::string& part) {
-    engine::TextureCache* cache = engine::TextureCache::getInstance();
-    engine::Texture2D* texture = cache->addImage(part + ".png");
-    return texture ? texture : cache->addImage("10.png");
+std::vector<std::string> textsOf(const Json::Value& array) {
+    std::vector<std::string> out;
+    if (!array.isArray()) return out;
+    for (const Json::Value& v : array)
+        out.push_back(GM::jsonString(v));
+    return out;
 }
 
 } // namespace
 
+skeleton::SkeletonNode* MatchstickPlayer::createSpinePlayer(const std::string& jsonFile,
+                                                           const std::string& atlasFile) {
+    if (jsonFile.empty()) return nullptr;
+    return skeleton::SkeletonNode::createWithFile(jsonFile, atlasFile, 1.f, readEnciphered);
+}
+
+// The steps every initialiser shares. With a book the measuring twin, the book's attachments, its part data
+// and its skills come along; without one (the default skeleton) only the common skills.
 void MatchstickPlayer::installSkeletonWithSkillBookInfo(SkillBookInfo* book) {
     const std::string json = book ? book->anim_json_file : kDefaultSkeletonFile;
     const std::string atlas = book ? book->anim_atlas_file : kDefaultAtlasFile;
-    if (json.empty() || atlas.empty()) return;
-    skeleton::SkeletonNode* node = skeleton::SkeletonNode::createWithFile(json, atlas, 1.f, readEnciphered);
-    if (!node) return;
-    node->setScale(displayScale);
-    node->setDefaultMix(kDefaultMix);
-    // The fighter's step runs from the skeleton's update, so a time scale of 0 freezes its logic too. The
-    // listener dies with the node, which the fighter owns.
-    node->setUpdateListener([this](float scaledDt) { update(scaledDt); });
-    addChild(node);
-    setSpinePlayer(node);
+    skeleton::SkeletonNode* node = createSpinePlayer(json, atlas);
+    if (node) {
+        node->setScale(displayScale);
+        node->setDefaultMix(kDefaultMix);
+        // The fighter's step runs from the skeleton's update, so a time scale of 0 freezes its logic too. The
+        // listener dies with the node, which the fighter owns; update is virtual, so a subclass's step runs.
+        node->setUpdateListener([this](float scaledDt) { update(scaledDt); });
+        addChild(node);
+        setSpinePlayer(node);
 
-    speedFactor = 1.f;
-    node->setTimeScale(baseTimeScale * speedFactor);
-    standHeight = static_cast<float>(displayScale * kStandHeightPerScale);
+        if (book) {
+            calcSkeleton = createSpinePlayer(json, atlas);
+            if (calcSkeleton) {
+                calcSkeleton->setScale(displayScale);
+                calcSkeleton->setDefaultMix(0.f);
+                calcSkeleton->setVisible(false);
+                addChild(calcSkeleton);
+                calcRoleBone = calcSkeleton->findBone("role");
+                calcRootBone = calcSkeleton->findBone("roleRoot");
+                calcHeadBone = calcSkeleton->findBone("head");
+            }
+            roleBone = node->findBone("role");
+            for (const std::string& slot : roleAttachments)
+                node->setAttachment(slot, slot);
+        }
+
+        initBoneArray(node);
+        if (book && book->jsonData.isMember("skelPartJson")) initBoneWithJsonArray(book->jsonData["skelPartJson"]);
+
+        speedFactor = 1.f;
+        node->setTimeScale(baseTimeScale * speedFactor);
+    }
+
+    if (book) initSkillsWithSkillBookInfo(book);
+    initCommonSkillsAndSort();
 }
 
-void MatchstickPlayer::setSkin(SkinInfo& skin, bool newShader) {
-    if (roleInfo) roleInfo->skinInfo = skin;
-    skeleton::SkeletonNode* node = getSpinePlayer();
-    if (!node) return;
+bool MatchstickPlayer::initWithRoleId(bool, std::string roleId, float scale) {
+    if (!engine::Node::init()) return false;
 
-    engine::GLProgramState* state = nullptr;
-    if (newShader)
-        state = engine::GLProgramState::create("shader/normal.vsh", "shader/mix.fsh");
-    else
-        state = node->getGLProgramState();
-    if (!state) return;
+    auto* record = new BattleRoleInfo(roleId);
+    record->setStaminaData();
+    setTheRoleInfo(record);
+    record->release();
+    initRoleDataWithRoleConstId(roleId);
+    if (scale != 1.f) displayScale = GM::RoleScaleVar * 0.8f * scale;
 
-    std::string weaponName;
-    if (skillBook && !skillBook->defaultWeaponItemId.empty())
-        weaponName = GM::jsonString(GM::jsonMember(
-            GM::GameManager::sharedManager()->getGameItemConstInfo(skillBook->defaultWeaponItemId),
-            "equipTexFileName"));
-    const std::string weaponFile =
-        weaponName.empty() ? "items/weapon/weaponStaff1.png" : "items/weapon/" + weaponName + ".png";
-    engine::Texture2D* weapon = engine::TextureCache::getInstance()->addImage(weaponFile);
+    const std::string bookId = GM::jsonString(GM::jsonMember(roleConfig, "skillBookConstId"));
+    if (!bookId.empty()) {
+        auto* book = new SkillBookInfo(bookId);
+        initWithSkillBookInfo(book);
+        book->release();
+        return true;
+    }
 
-    state->setUniformTexture("bodyTex", partTexture(skin.body));
-    state->setUniformTexture("legTex", partTexture(skin.leg));
-    state->setUniformTexture("armTex", partTexture(skin.arm));
-    state->setUniformTexture("weaponTex", weapon);
-    state->setUniformInt("isMuay", skin.leg == "8" || skin.arm == "8" ? 1 : 0);
-    state->setUniformFloat("weaponTexWidth", weapon ? static_cast<float>(weapon->getPixelsWide()) : 0.f);
-    state->setUniformVec3(
-        "sColor", engine::GLProgramState::Vec3{skin.startColor.x, skin.startColor.y, skin.startColor.z});
-    if (newShader) node->setGLProgramState(state);
+    // The role entry itself names the skeleton and the skills.
+    const std::string json = GM::jsonString(GM::jsonMember(roleConfig, "anim_json_file"));
+    const std::string atlas = GM::jsonString(GM::jsonMember(roleConfig, "anim_atlas_file"));
+    if (skeleton::SkeletonNode* node = createSpinePlayer(json, atlas)) {
+        node->setScale(displayScale);
+        node->setDefaultMix(kDefaultMix);
+        node->setUpdateListener([this](float scaledDt) { update(scaledDt); });
+        addChild(node);
+        setSpinePlayer(node);
+        initBoneArray(node);
+        if (roleConfig.isMember("skelPartJson")) initBoneWithJsonArray(roleConfig["skelPartJson"]);
+        speedFactor = 1.f;
+        node->setTimeScale(baseTimeScale * speedFactor);
+    }
+
+    GM::GameManager* manager = GM::GameManager::sharedManager();
+    for (const std::string& pack : textsOf(GM::jsonMember(roleConfig, "skill_pack_learned")))
+        for (const std::string& id : manager->getAllSkillNamesWithTypeAndPack(-1, pack))
+            addOneSkillInfoWithSkillIdIfNeeded(id);
+    for (const std::string& id : textsOf(GM::jsonMember(roleConfig, "skill_learned")))
+        addOneSkillInfoWithSkillIdIfNeeded(id);
+    for (const std::string& id : textsOf(GM::jsonMember(roleConfig, "poseSkillIdArray")))
+        poseSkillIds.push_back(id);
+    initCommonSkillsAndSort();
+    const Json::Value& replacements = GM::jsonMember(roleConfig, "skillReplaceJson");
+    if (replacements.isObject())
+        for (const std::string& from : replacements.getMemberNames())
+            replacedSkillMap[from] = GM::jsonString(replacements[from]);
+    return true;
+}
+
+void MatchstickPlayer::setTimeScale(float factor) {
+    speedFactor = factor;
+    if (getSpinePlayer()) getSpinePlayer()->setTimeScale(baseTimeScale * factor);
+}
+
+void MatchstickPlayer::setRoleScale(float scale) {
+    if (getSpinePlayer()) getSpinePlayer()->setScale(scale);
+}
+
+void MatchstickPlayer::setVisibilityOfAttachment(const std::string& slot, bool visible) {
+    if (getSpinePlayer()) getSpinePlayer()->setAttachment(slot, visible ? slot : std::string());
+}
+
+void MatchstickPlayer::addExtraInfoView() {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s 等级:%d atk:%.2f", roleName.c_str(), level,
+                  static_cast<double>(attackFactor));
+    engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", 20.f);
+    if (!label) return;
+    label->setColor(engine::Color3B(0, 0, 0));
+    label->setPosition(0.f, 500.f);
+    addChild(label, 100);
 }

@@ -7,7 +7,9 @@
 
 MainScene* MainScene::s_registered = nullptr;
 
-MainScene* MainScene::create() { return engine::createObject<MainScene>(); }
+MainScene* MainScene::create() {
+    return engine::createObject<MainScene>();
+}
 
 bool MainScene::init() {
     if (!engine::Layer::init()) return false;

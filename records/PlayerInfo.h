@@ -3,82 +3,324 @@
 // current battle that the battle, the fighters and the screens share. One instance, owned by the
 // configuration manager (GM::GameManager::initPlayerInfo).
 //
-// This holds the kungfu-book side that the book and skill records lean on: the owned and configured books,
-// the shared skill cache and the list of newly collected fragments. The save document, the staged loading and
-// the rest of the profile join it as they are built.
+// It keeps the whole save document "playerInfo.json" in memory (srcData) and mirrors typed fields out of it;
+// saving writes the fields back into that object and stores it enciphered in the writable directory. Keys
+// that no field mirrors ("record", "skinArray", "skillDropProbMap", ...) live only in the document and survive
+// every save.
+//
+// Sources by concern: PlayerInfo.cpp (data model and save document), PlayerInfoLoading.cpp (the boot's staged
+// loading and the new user), PlayerInfoBooks.cpp (kungfu books), PlayerInfoItems.cpp (items and skins),
+// PlayerInfoLevels.cpp (battle levels and the enemy power table), PlayerInfoFighter.cpp (what the fighters
+// and their role records ask).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <json/value.h>
 
+#include "records/OpInfoStruct.h"
 #include "records/SkinInfo.h"
 
 class BattleLevelInfo;
+class BattleRoleInfo;
 class GameItemInfo;
+class GameScene;
+class MatchstickPlayer;
 class SkillBookInfo;
 class SkillInfo;
+class TutorialInfo;
 
 class PlayerInfo {
 public:
     PlayerInfo();
-    ~PlayerInfo();
+    virtual ~PlayerInfo();
     PlayerInfo(const PlayerInfo&) = delete;
     PlayerInfo& operator=(const PlayerInfo&) = delete;
 
+    // ---- Handlers and binding flags ------------------------------------------------------------------------
+    using LevelupHandler = std::function<void(int)>;
+    using KungfuChangeHandler = std::function<void(SkillBookInfo*)>;
+    virtual LevelupHandler getLevelupHandler() const { return levelupHandler; }
+    virtual void setLevelupHandler(LevelupHandler handler) { levelupHandler = std::move(handler); }
+    virtual KungfuChangeHandler getKungfuChangeHandler() const { return kungfuChangeHandler; }
+    virtual void setKungfuChangeHandler(KungfuChangeHandler handler) { kungfuChangeHandler = std::move(handler); }
+    virtual bool getBindFacebook() const { return hasBindFacebook; }
+    virtual void setBindFacebook(bool bound) { hasBindFacebook = bound; }
+    virtual bool getBindWechat() const { return hasBindWechat; }
+    virtual void setBindWechat(bool bound) { hasBindWechat = bound; }
+
+    // ---- Data model and save document ------------------------------------------------------------------------
     // The save document, enciphered in the writable directory.
     static constexpr const char* kSaveFileName = "playerInfo.json";
-    // Stores the save document as "playerInfo.json" (the lifecycle hooks save on the way to the background).
-    void saveJsonData();
-    // The player's uid (the device id until a saved profile names another).
-    std::string getUUID() const;
+    // Where an unreadable save document is kept aside before the profile starts afresh.
+    static constexpr const char* kDamagedSaveFileName = "playerInfo.json.damaged";
 
+    // Resets the identity, currencies, counters, HP and battle values (not the name, scene, skin, maps, lists
+    // or documents); releases the data fighter.
+    void initData();
+    // Writes the 43 mirrored keys into srcData and stores it as "playerInfo.json". A failed store leaves the
+    // previous file whole.
+    void saveJsonData();
+    // Restores the fields from srcData, builds the data fighter and recomputes the PvP HP values.
+    void loadDataFromPlayerJson();
+    // unlockedSceneMap as {"<scene>": floor}.
+    Json::Value getUnlockedSceneJson() const;
+    // Merges such a form into unlockedSceneMap (a name without leading digits counts as scene 0).
+    void parseUnlockedSceneJson(Json::Value form);
+    // False for an empty id, or one containing "unknown" or "9774d56d682e549c" in any case.
+    static bool uuidIsValid(std::string uuid);
+    Json::Value& getsrcData() { return srcData; }
+    Json::Value& getRecordData() { return srcData["record"]; }
+    Json::Value& getSkinComponentsData() { return srcData["skinArray"]; }
+    void removePlayerInfoFile();
+    // The writable directory followed by "specialBattle.mp4" (video) or "specialBattle.png".
+    std::string getSelectedLevelRecordFilePath(bool video, bool unused1, bool unused2) const;
+    // The player's uid: the restored or saved uuid, or the device id while that is not valid.
+    std::string getUUID() const;
+    MatchstickPlayer* getDataPlayer() const { return dataPlayer; }
+
+    // ---- Staged loading and new user -------------------------------------------------------------------------
+    void initSkillBookConstData();
+    // One more skill-book configuration entry per call.
+    void loadSkillBookConstDataStep(int unused);
+    // The configured book of that id, cached (and filled from the configuration) on first use.
+    SkillBookInfo* cacheSkillBookConstInfo(const std::string& id);
+    // Numbered boot steps 0..20; only 2..9 do anything.
+    void loadJsonDatasStep(int step);
+    void initGameItemConstData();
+    void initBattleLevelInfoData();
+    void createInitSKillBooksDataForNewUser();
+    void initSkillTrainingDataForNewUser();
+    void loadAniamtionCache(int index);
+    void initSkillBookAnimCacheWithIndex(int index);
+    void addSpineAnimCacheWithSkillBookId(const std::string& bookId);
+    void initSkillBookAnimCache();
+    // Reloads "playerInfo.json" (a new user is set up and saved when it cannot be read), then restores.
+    void loadPlayerCustomJsonData();
+    void loadConstJsonData();
+    void loadJsonData();
+    void updatePkStatusData();
+    void setLocalGameData();
+    void addDefaultSkinForNewUser();
+    void generateNewBattleLevelInfoArray() {}
+    void setBattleMapUnlockValue(const std::string&, bool) {}
+    // The highest floor number among the battle-level ids of each tower; shared by every profile.
+    static std::map<int, int> towerTopFloorMap;
+
+    // ---- Currencies and experience -------------------------------------------------------------------------
+    // The player's level, from the experience (levels 1 to 70).
+    int getLevel() const;
+    void addGold(int n);
+    void addCoin(int n);
+
+    // ---- Kungfu books ----------------------------------------------------------------------------------------
     // The player's owned book or fragment of that id, or null.
     SkillBookInfo* getOneSkillBookWithConstId(const std::string& id) const;
     // The configured book of that id cached at boot, or null.
     SkillBookInfo* getOneSkillBookConstInfoWithConstId(const std::string& id) const;
-    // The configured book of that id, cached (and filled from the configuration) on first use.
-    SkillBookInfo* cacheSkillBookConstInfo(const std::string& id);
+    // A configured book the player does not own yet becomes owned (with its default weapon); null otherwise.
+    SkillBookInfo* addSkillBook(const std::string& id, bool unused1, bool unused2);
     // A book whose fragments are complete becomes owned: a fresh configured record replaces the cached one
     // and the given book is stored as owned under its id (the profile takes a reference).
     void assembleSkillBook(SkillBookInfo* book);
+    // An owned book becomes the book in use (the kungfu-change handler is told); others change nothing.
+    void useOneSkillBookWithConstId(const std::string& id);
+    // `count` random picks (with repetition) among the configured books matching the filters.
+    std::vector<std::string> getSkillBookConstIdArrayForRole(int count, const std::string& requiredUser,
+                                                             const std::string& weaponText,
+                                                             const std::string& categoryId, bool onlyUnowned);
+    std::string getOneSkillBookConstIdForRole(const std::string& requiredUser, const std::string& weaponText,
+                                              const std::string& categoryId, bool onlyUnowned);
+    void initSkillBookDropProbData();
+    float getOneSkillBookDropProb(const std::string& id) const;
+    // (D - 1 + A) × W × max HP of a data fighter of that role and level.
+    float getBattlePowerWithArgs(const std::string& roleId, int level, int bookLevel, const std::string& weaponId);
 
-    // Owned books and fragments by id; one reference each.
-    std::map<std::string, SkillBookInfo*> skillBookInfoMap;
-    // Every configured book and fragment by id; one reference each.
-    std::map<std::string, SkillBookInfo*> skillBookConstInfoMap;
-    // Skills shared by every book that does not own its skills; owned, kept for the life of the profile.
-    std::map<std::string, SkillInfo*> skillInfoCacheMap;
-    // Fragments collected since the hub last showed them: entries of skillBookInfoMap, not owned here.
-    std::vector<SkillBookInfo*> newChipArray;
-
-    // ---- What the fighter's creation and the battle role record read
-    // ---------------------------------------- The player's level, from the experience (levels 1 to 69 of the
-    // level-up table; more experience stays at 69).
-    int getLevel() const;
+    // ---- Items, weapons and skins ----------------------------------------------------------------------------
+    GameItemInfo* getOneOwnedGameItemInfoWithId(const std::string& id) const;
+    GameItemInfo* getOneGameItemInfoFromTotalMap(const std::string& id) const;
+    // The owned record of that configured item (made when not owned yet).
+    GameItemInfo* addOneOwnedGameItemInfoWithId(const std::string& id);
+    void addSkinPackage(const std::string& packageId);
+    bool hasOwnedTheSkin(const std::string& packageId);
+    // Grants a reward item by its category; returns it.
+    GameItemInfo* addOneRealGameItemWithItemInfo(GameItemInfo* item);
+    void addOneRealGameItemWithItemId(const std::string& id);
+    // The id of a reward the player can still receive from the item, or empty.
+    std::string getOneValidRewardItemIdWithItemInfoIfPossible(GameItemInfo* item);
+    // A configured weapon of that quality (any below 1), optionally only one the player lacks; or empty.
+    std::string getOneWeaponItemIdWithArgs(int quality, bool notOwnedOnly);
+    void addGameItemsForTest(const std::string& category, const std::string& type);
+    void addTestColor() { addGameItemsForTest("color", ""); }
     // The weapon a book fights with: the book's "defaultWeaponItemId" (empty when the book has none or for no
     // book).
     std::string getCurUsingWeaponConstIdWithSkillBookInfo(SkillBookInfo* book) const;
-    // curBattleLevelIndex + (curGameRound - 1) × roundLevelNum.
-    int getCurBattleEnemyBonusRoleLevel() const;
     // The profile's own skin.
     SkinInfo* getSkinInfo() { return &skinInfo; }
     // Three part ids drawn from 8, 9, 11 and 13.
     SkinInfo getRandomSkinInfo() const;
+    // Every part `skinId` (boss) or `skinId` + "-1".
+    SkinInfo createOneSkinInfoForRole(bool isBoss, const std::string& skinId) const;
     // Item records for drops; each holds one reference the caller takes over, or null.
     GameItemInfo* createOneSkillBookItemInfoWithSkillBookConstId(const std::string& bookId) const;
     GameItemInfo* createOneWeaponItemInfoWithId(const std::string& id) const;
     GameItemInfo* createOneSkinItemInfoWithId(const std::string& id) const;
 
+    // ---- Battle levels, towers and scenes --------------------------------------------------------------------
+    BattleLevelInfo* getOneBattleLevelInfoWithId(const std::string& id) const;
+    // Base power and step for difficulty 1..3 (others store 0).
+    void setBattlePowerDeltaForDiffLevel(int diff);
+    float getBattlePowerBase(int diff) const;
+    float getBattlePowerDelta(int diff) const;
+    // For every level in id order: reward hints of difficulty-1 levels, then the reward lists of all.
+    void updateAllBattleLevelsRewardItemHintInfo();
+    // curBattleLevelIndex + (curGameRound - 1) × roundLevelNum.
+    int getCurBattleEnemyBonusRoleLevel() const;
+    // The battle layer registered by the running battle (not owned).
+    GameScene* getRunningGameScene() const { return runningGameScene; }
+    void setRunningGameScene(GameScene* scene) { runningGameScene = scene; }
+
+    // ---- Tutorials -------------------------------------------------------------------------------------------
+    // Empties the tutorial list.
+    void initTutorialInfoArray(const std::string& packId, const std::string& bookId);
+
+    // ==== Fields ================================================================================================
+    // Identity, clock and document.
+    std::string uuid;
     int64_t curExp = 0;
+    int64_t gameTime = 0;
+    int64_t loginTime = 0;
     SkinInfo skinInfo;
-    SkillBookInfo* usingSkillBook = nullptr;       // an entry of skillBookInfoMap; not owned here
+    int32_t coin = 0;
+    int32_t gold = 0;
+    Json::Value srcData;
+    MatchstickPlayer* dataPlayer = nullptr; // retained
+    std::string name;
+
+    // Kungfu books.
+    std::map<std::string, SkillBookInfo*> skillBookInfoMap;      // owned books, one reference each
+    std::map<std::string, SkillBookInfo*> skillBookConstInfoMap; // configured books, one reference each
+    SkillBookInfo* usingSkillBook = nullptr;                     // an entry of skillBookInfoMap; not owned here
+    std::string lastUsedQuanSkillBookId;
+    int32_t bonusUsableSkillBookNum = 0;
+    std::map<std::string, SkillInfo*> skillInfoCacheMap; // owned, kept for the life of the profile
+    std::map<std::string, float> skillDropProbMap;
+    std::vector<std::string> wholeSkillBookIdArray;
+    std::map<std::string, int32_t> usedSkillBookMap;
+    // Member names of the skill-book configuration still to cache, and the next one.
+    std::vector<std::string> skillBookConstDataNames;
+    std::size_t skillBookConstDataIterator = 0;
+    std::vector<SkillBookInfo*> newChipArray; // entries of skillBookInfoMap, not owned here
+
+    // Items and skins.
+    std::map<std::string, GameItemInfo*> gameItemInfoMap;      // one reference each
+    std::map<std::string, GameItemInfo*> totalGameItemInfoMap; // one reference each
+
+    // Map, battle levels and the current battle.
+    int32_t atkMode = 2;
+    int32_t battleLoseTime = 0;
+    std::vector<std::string> selfRolesSkillBookIdArrayForDuelMode;
     BattleLevelInfo* curBattleLevelInfo = nullptr; // not owned
-    int curBattleLevelIndex = 0;
-    int curGameRound = 0;
-    int roundLevelNum = 0;
-    int curScene = 0; // the map scene: 0, 5, 10, 15 or 20
-    int curTrainSkillIndex = 0;
+    std::map<std::string, BattleLevelInfo*> battleLevelInfoMap; // owned
+    std::vector<BattleLevelInfo*> roundBattleLevelArray;        // owned
+    int32_t roundLevelNum = 0;
+    float battlePowerBase[3] = {0.f, 0.f, 0.f};  // difficulties 1..3
+    float battlePowerDelta[3] = {0.f, 0.f, 0.f}; // difficulties 1..3
+    int32_t curFloor = 1;
+    int32_t curBattleLevelIndex = 0;
+    int32_t curGameRound = 0;
+    int32_t curTower = 1;
+    int32_t curWinningStreak = 0;
+    std::map<int, int> unlockedSceneMap;
+    int32_t curScene = 0; // the map scene: 0, 5, 10, 15 or 20
+    bool isEnteringBattle = false;
+
+    // HP and PvP.
+    std::string pkRequestText;
+    float pkCurHP = 0.f;
+    float pkMaxHP = 0.f;
+    float pkHPRecoverSpeed = 0.25f;
+    int64_t pkHPRecoverLeftTime = 0;
+    int64_t pkFullHpTime = 0;
+    int32_t pkWinTimes = 0;
+    int32_t pkLossTimes = 0;
+    int32_t FullHPLost = 0;
+    float curRemainHP = 0.f;
+    float curMaxHP = 0.f;
+    int64_t curHPRecoverFullTime = 0;
+    Json::Value pkOpponentData;
+
+    // Tutorials, guide, training, packages and flags.
+    Json::Value skillUsageLogDoc;
+    bool isDebugMode = false;
+    int32_t lastTestSkillIndex = 0;
+    int32_t trainSkillNum = 0;
+    int32_t curTrainSkillIndex = 0;
+    int32_t trainSkillTimes = 0;
+    int32_t trainSkillLoopTime = 0;
+    bool hasShownSummonFellowHint = false;
+    bool hasShownThrowWeaponHint = false;
+    bool showSkillPanelForClick = false;
+    std::vector<TutorialInfo*> tutorialInfoArray; // owned
+    std::string curTutorialId;
     Json::Value skillTrainingDoc;
+    bool isNewUser = false;
+    Json::Value KungfuPackage;
+    LevelupHandler levelupHandler;
+    KungfuChangeHandler kungfuChangeHandler;
+    bool hasBindFacebook = false;
+    bool hasBindWechat = false;
+    Json::Value noviceGuideDoc;
+
+    // Battle state that the battle, the touch handlers and the fighter share; never saved.
+    engine::Vec2 touchSwipeVector;
+    engine::Vec2 touchStartPos;
+    engine::Vec2 touchEndPos;
+    OpInfoStruct curOpInfo = OpInfoStruct::forTouch();
+    int32_t curOpDirection = 0;
+    int64_t touchBeganTime = 0;
+    int64_t touchEndedTime = 0;
+    bool isTouchDown = false;
+    int32_t lastPressedHitButtonTag = 0;
+    bool battleHudFlag = false;
+    OpInfoStruct tutorialOpInfo = OpInfoStruct::forTouch();
+    bool tutorialOpDone = false;
+    bool tutorialHintFlag1 = false;
+    bool tutorialHintFlag2 = false;
+    TutorialInfo* curTutorialInfo = nullptr; // an entry of tutorialInfoArray
+    int32_t curTutorialIndex = 0;
+    std::string curTutorialPackId;
+    int32_t maxSummonFellowNum = 1;
+    int32_t summonFellowNumLeft = 1;
+    int32_t maxThrowWeaponNum = 3;
+    int32_t throwWeaponNumLeft = 3;
+    int32_t duelCurRoleNum = 0;
+    int32_t duelSelfSpawnedNum = 0;
+    float timeLimitLeftTime = 0.f;
+    float battleTimeLimit = 0.f;
+    bool isTimeOver = false;
+    bool keepTimeLimitRoles = false;
+    std::string timeLimitFinishLevelId;
+    std::vector<BattleRoleInfo*> timeLimitSavedRoleArray; // one reference each
+    int32_t loseViewCountAfterDefeat = 0;
+    int32_t loseViewCountAfterTimeOver = 0;
+    GameScene* runningGameScene = nullptr; // not owned
+    bool battleMapUnlockSwitch = true;
+    bool itemCanHitRoles = true;
+    bool battleChangingFlag = false;
+    bool climbedFloorFlag = false;
+    int64_t timeTestStamp = 0;
+
+private:
+    // The data fighter, retained (the previous one released).
+    void setDataPlayer(MatchstickPlayer* fighter);
+    // The PvP HP values and curMaxHP from the data fighter.
+    void updatePvpHpFromDataPlayer();
+    // The loading steps 5 and 6 and the reload share these.
+    void setUpNewUser();
+    void restoreAtkModeAndTutorial();
+    // Loads "playerInfo.json" into srcData; a file that exists but cannot be read is kept aside first.
+    bool loadSaveDocument();
 };

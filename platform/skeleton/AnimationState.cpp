@@ -89,7 +89,9 @@ AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data)
 }
 
 AnimationState::~AnimationState() {
-    // The node is going away: entries are let go without notifications.
+    // The node is going away: entries are let go without notifications, and at once (the pool may be draining
+    // right now, and what it is handed during a drain waits for the next one).
+    m_destroying = true;
     for (Pending& p : m_pending)
         p.entry->release();
     m_pending.clear();
@@ -133,7 +135,10 @@ float AnimationState::getMix(const std::string& from, const std::string& to) con
 
 // Hands the state's reference to the pool: whoever holds a raw pointer from set/add can read it this frame.
 void AnimationState::let(TrackEntry* entry) {
-    entry->autorelease();
+    if (m_destroying)
+        entry->release();
+    else
+        entry->autorelease();
 }
 
 void AnimationState::dropQueued(TrackEntry* entry) {

@@ -16,7 +16,8 @@
 //  - end fires when an entry stops being its track's entry: replaced by setAnimation, taken over by a queued
 //    entry, or cleared. Nothing fires for an entry after its end.
 //  - a queued entry takes over when the current entry finishes (the end of the loop in progress for a looping
-//    one) plus the queued entry's delay.
+//    one) plus the queued entry's delay. Entries still queued when their track is set or cleared are dropped
+//    without notifications (they never started).
 //  - events fire as playback passes their times, again on every loop; an event at the end of a non-looping
 //    animation fires only once playback has gone past it.
 #include <map>
@@ -97,6 +98,7 @@ private:
     std::vector<Pending> m_pending;
     std::size_t m_dispatching = 0; // index of the notification being dispatched
     bool m_draining = false;
+    bool m_destroying = false;
     float m_defaultMix = 0.f;
     std::map<std::pair<const AnimationData*, const AnimationData*>, float> m_mixes;
     // Scratch for blending, sized once.

@@ -106,9 +106,19 @@ void SkeletonNode::setFlipX(bool flip) {
 // ------------------------------------------------------------------------------------------------ animation
 
 // The node stays alive across calls that run listeners (one may remove or release it).
+// When a listener dropped the last other reference, the release below destroys the node and its tracks: the
+// pool then keeps the entry being answered readable to the end of the frame.
+void SkeletonNode::keepAnswer(TrackEntry* entry) {
+    if (entry && getReferenceCount() == 1) {
+        entry->retain();
+        entry->autorelease();
+    }
+}
+
 TrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
     retain();
     TrackEntry* e = m_state->setAnimation(track, name, loop);
+    keepAnswer(e);
     release();
     return e;
 }
@@ -116,6 +126,7 @@ TrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool 
 TrackEntry* SkeletonNode::addAnimation(int track, const std::string& name, bool loop, float delay) {
     retain();
     TrackEntry* e = m_state->addAnimation(track, name, loop, delay);
+    keepAnswer(e);
     release();
     return e;
 }

@@ -118,6 +118,7 @@ private:
         return fn ? std::make_shared<UpdateListener>(std::move(fn)) : nullptr;
     }
     void pose();
+    void keepAnswer(TrackEntry* entry);
     void drawStickFigure(engine::DrawContext& context);
     void drawAttachments(engine::DrawContext& context);
     bool anyImageResolves() const;

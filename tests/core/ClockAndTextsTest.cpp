@@ -47,10 +47,11 @@ TEST_F(ClockTest, HowLongAgoAtEachBoundary) {
         const char* text;
     };
     const Case cases[] = {
-        {59, "刚刚"},         {60, "1分钟前"},       {3599, "59分钟前"}, {3600, "1小时前"},
-        {86399, "23小时前"},  {86400, "1天前"},      {2678399, "30天前"},
+        {59, "刚刚"},        {60, "1分钟前"},  {3599, "59分钟前"},  {3600, "1小时前"},
+        {86399, "23小时前"}, {86400, "1天前"}, {2678399, "30天前"},
     };
-    for (const Case& c : cases) EXPECT_EQ(man()->localStringForTime(now - c.elapsed), c.text) << c.elapsed;
+    for (const Case& c : cases)
+        EXPECT_EQ(man()->localStringForTime(now - c.elapsed), c.text) << c.elapsed;
     EXPECT_EQ(man()->localStringForTime(0), "刚刚");
     EXPECT_EQ(man()->localStringForTime(60), "刚刚");
 
@@ -85,7 +86,8 @@ TEST_F(ClockTest, BookNamesAndLevelsAndModes) {
     EXPECT_EQ(GameManager::getStringForBookName("长拳"), "长\n\n拳");
     EXPECT_EQ(GameManager::getStringForBookName("拳"), "拳");
     // Characters, not bytes: ASCII and 4-byte characters stay whole.
-    EXPECT_EQ(GameManager::getStringForBookName("Kungfu"), "K\nu\nn\ng\nf\nu");
+    EXPECT_EQ(GameManager::getStringForBookName("Iron Palm"), "I\nr\no\nn\n \nP\na\nl\nm");
+    EXPECT_EQ(GameManager::getStringForBookName("Fist"), "F\n\ni\n\ns\n\nt");
     EXPECT_EQ(GameManager::getStringForBookName("拳\xF0\x9F\x91\x8A"), "拳\n\n\xF0\x9F\x91\x8A");
 
     man(); // the Chinese edition
@@ -126,10 +128,11 @@ TEST_F(ClockTest, TablesGlobalsAndRules) {
 TEST_F(ClockTest, LoginStreakCountsConsecutiveDaysUpToSeven) {
     const long day0 = 1767268800; // 2026-01-01 12:00 UTC
     EXPECT_EQ(man()->continuousLoginDays(day0), 1);
-    EXPECT_EQ(man()->continuousLoginDays(day0), 1);           // same day: keeps the count
-    EXPECT_EQ(man()->continuousLoginDays(day0 + 86400), 2);   // next day
+    EXPECT_EQ(man()->continuousLoginDays(day0), 1);         // same day: keeps the count
+    EXPECT_EQ(man()->continuousLoginDays(day0 + 86400), 2); // next day
     EXPECT_EQ(man()->continuousLoginDays(day0 + 86400), 2);
-    for (int d = 2; d <= 9; ++d) man()->continuousLoginDays(day0 + d * 86400L);
+    for (int d = 2; d <= 9; ++d)
+        man()->continuousLoginDays(day0 + d * 86400L);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("__LaunchDayCount__"), 7);
     EXPECT_EQ(man()->continuousLoginDays(day0 + 12 * 86400L), 1); // a day missed
     // Across the turn of the year.

@@ -44,17 +44,20 @@ TEST_F(ConfigDocumentsTest, EverySourceDocumentIsEncipheredAndLoadsByItsTypeNumb
         EXPECT_FALSE(doc.empty()) << name;
         // The build output is enciphered, never the readable source.
         const std::string built = game.resourceRoot() + "/res/" + name;
-        EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(built).find('{'), std::string::npos) << name;
+        EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(built).find('{'), std::string::npos)
+            << name;
     }
     // The eight boot documents all have sources; skillTrainingData is loaded by the profile, not by type.
-    for (const std::string& name : loadedByType) EXPECT_EQ(sources.count(name), 1u) << name;
+    for (const std::string& name : loadedByType)
+        EXPECT_EQ(sources.count(name), 1u) << name;
     EXPECT_EQ(loadedByType.size(), 8u);
     EXPECT_EQ(sources.count("skillTrainingData.json"), 1u);
 }
 
 TEST_F(ConfigDocumentsTest, BootLoadsEachTypeAndOtherNumbersNothing) {
     // The boot asks for 0 .. 18, one a frame.
-    for (int type = 0; type <= 18; ++type) man->loadConstData(type);
+    for (int type = 0; type <= 18; ++type)
+        man->loadConstData(type);
     EXPECT_FALSE(man->getLevelInfo("level_0001").isNull());
     EXPECT_FALSE(man->getConstRoleInfo("role_main_0001").isNull());
     EXPECT_TRUE(man->checkIfThereIsSkillBookConstInfo("whole_book_0001"));
@@ -65,7 +68,8 @@ TEST_F(ConfigDocumentsTest, BootLoadsEachTypeAndOtherNumbersNothing) {
     EXPECT_TRUE(man->getGameObjectCongfig().isObject());
     EXPECT_TRUE(man->getLevelUpConstData().isNull()); // no type number loads it
 
-    for (int type : {-1, 0, 7, 9, 10, 12, 18, 1000}) EXPECT_STREQ(GameManager::constDataFileName(type), "") << type;
+    for (int type : {-1, 0, 7, 9, 10, 12, 18, 1000})
+        EXPECT_STREQ(GameManager::constDataFileName(type), "") << type;
 }
 
 TEST_F(ConfigDocumentsTest, LoadingAnUnselectedTypeChangesNothing) {

@@ -55,7 +55,8 @@ TEST_F(FileStoreTest, WritableCopyIsPreferredOverTheResourceCopy) {
     ASSERT_TRUE(resource.isMember("skill_0030"));
 
     fs::create_directories(game.writableDir() + "res");
-    support::GameHarness::writeEnciphered(game.writableDir() + "res/skill.json", R"({"skill_9999": {"type": 1}})");
+    support::GameHarness::writeEnciphered(game.writableDir() + "res/skill.json",
+                                          R"({"skill_9999": {"type": 1}})");
     Json::Value doc;
     ASSERT_TRUE(man()->loadJsonDataFromFile("res/skill.json", &doc));
     EXPECT_TRUE(doc.isMember("skill_9999"));

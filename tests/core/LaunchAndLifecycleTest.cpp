@@ -15,10 +15,10 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
+#include "engine/LibraryEntry.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
-#include "engine/LibraryEntry.h"
 #include "hub/MainScene.h"
 #include "records/PlayerInfo.h"
 #include "support/GameHarness.h"
@@ -39,7 +39,9 @@ protected:
         return app;
     }
     int kvInt(const char* key) { return UserDefault::getInstance()->getIntegerForKey(key, -1); }
-    bool saveExists() { return engine::FileUtils::getInstance()->isFileExist(game.writableDir() + "playerInfo.json"); }
+    bool saveExists() {
+        return engine::FileUtils::getInstance()->isFileExist(game.writableDir() + "playerInfo.json");
+    }
 
     support::GameHarness game;
 };
@@ -114,7 +116,8 @@ TEST_F(LaunchTest, DesignSizeFollowsTheDeviceRatioWithShowAll) {
 }
 
 TEST_F(LaunchTest, UnusableDeviceRatioFallsBackTo16By9) {
-    for (float ratio : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (float ratio :
+         {0.f, -1.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         game.simulateRestart();
         bridge::JavaAnswers answers = bridge::JavaStandIn::instance().answers();
         answers.deviceHeightWidthScale = ratio;
@@ -170,8 +173,11 @@ protected:
         answers.hasFullScreenAd = true;
         answers.hasRewardAd = true;
         bridge::JavaStandIn::instance().setAnswers(answers);
+        // Ads close at once; unless a test says otherwise the player closes rewarded ads early.
+        bridge::JavaStandIn::instance().setAdBehaviour({0.0, 0.0, false});
         game.step();
     }
+    void TearDown() override { bridge::JavaStandIn::instance().waitForAds(); }
     GameScene* startBattle(bool running) {
         GameScene* battle = GameScene::create();
         battle->setRunning(running);
@@ -224,10 +230,12 @@ TEST_F(ForegroundTest, HubRefreshShowsAnAdWithoutAFriendChallenge) {
 
 TEST_F(ForegroundTest, AfterARewardedAdNoFullScreenAdUntilTheNextRewardQuery) {
     GameScene* battle = startBattle(true);
+    // The Java layer's own ad, watched to the end: it reports "admob" from the ad's thread.
+    bridge::JavaStandIn::instance().setAdBehaviour({0.0, 0.0, true});
     int rewards = 0;
     GM::Admob::showRewardAd([&](bool ok) { rewards += ok ? 1 : 100; });
-    std::thread java([] { bridge::appCallback("admob"); });
-    java.join();
+    bridge::JavaStandIn::instance().waitForAds();
+    EXPECT_EQ(rewards, 0);
     game.step();
     EXPECT_EQ(rewards, 1);
 

@@ -1,8 +1,10 @@
 // The edition and the English table, and the facades over the Java layer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "bridge/JavaStandIn.h"
 #include "core/Admob.h"
@@ -22,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using GM::Local;
 
-const char* const kHealthNotice =
-    "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。";
+const char* const kHealthNotice = "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。适度游戏益脑，沉迷"
+                                  "游戏伤身。合理安排时间，享受健康生活。";
 
 // A resource root holding only the given English table (or none).
 class EnglishTableTest : public ::testing::Test {
@@ -92,7 +94,17 @@ TEST_F(EnglishTableTest, TheShippedTableIsReadAtTheTopOfTheResources) {
 
 class FacadesTest : public ::testing::Test {
 protected:
+    void SetUp() override { java().setAdBehaviour({0.0, 0.0, false}); }
+    void TearDown() override { java().waitForAds(); }
     bridge::JavaStandIn& java() { return bridge::JavaStandIn::instance(); }
+    // The file removal runs on a worker in real time; its completion comes on a later frame.
+    void stepWhileRemoving(double realSeconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!game.terminatedWith() && std::chrono::steady_clock::now() < until) {
+            game.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     support::GameHarness game;
 };
 
@@ -117,6 +129,7 @@ TEST_F(FacadesTest, StoredRewardCallbackHoldsBackFullScreenAds) {
     java().setAnswers(answers);
     EXPECT_TRUE(GM::Admob::hasFullscreenAd());
     GM::Admob::showRewardAd([](bool) {});
+    java().waitForAds(); // the player closes it early: no reward, the callback stays
     EXPECT_FALSE(GM::Admob::hasFullscreenAd());
     EXPECT_TRUE(GM::Admob::hasRewardAd());
     EXPECT_TRUE(GM::Admob::hasFullscreenAd());
@@ -140,7 +153,8 @@ TEST_F(FacadesTest, JavaQueriesPassThroughAndFailuresStayEmpty) {
     GM::Share::gotoAppRate();
     EXPECT_EQ(java().callCount("umevent"), 1u);
     const auto calls = java().calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), bridge::JavaCall{"showAdmobBanner", {"false"}}), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), bridge::JavaCall{"showAdmobBanner", {"false"}}),
+              calls.end());
     EXPECT_EQ(java().callCount("gotoGoogleplayStore"), 1u);
     EXPECT_EQ(GM::Platform::verDes(), "Brisvale");
     EXPECT_TRUE(GM::Server::hasConnectInertnet());
@@ -159,14 +173,15 @@ TEST_F(FacadesTest, FriendChallengeSharesTheProfilesUid) {
 
 TEST_F(FacadesTest, ClearAllDataEndsTheProcessOnlyOnceTheSaveIsGone) {
     GM::Platform::clearAllData(); // no save: nothing further happens
-    game.stepUntil([&] { return game.terminatedWith().has_value(); }, 30);
+    stepWhileRemoving(0.3);
     EXPECT_FALSE(game.terminatedWith().has_value());
 
     game.writeWritable("playerInfo.json", "x");
     game.writeWritable("pkRecord.json", "y");
     GM::Platform::clearAllData();
     EXPECT_FALSE(game.terminatedWith().has_value()); // the completion comes on a later frame
-    EXPECT_TRUE(game.stepUntil([&] { return game.terminatedWith().has_value(); }, 120));
+    stepWhileRemoving(5.0);
+    ASSERT_TRUE(game.terminatedWith().has_value());
     EXPECT_EQ(*game.terminatedWith(), 0);
     EXPECT_FALSE(fs::exists(game.writableDir() + "playerInfo.json"));
     EXPECT_TRUE(fs::exists(game.writableDir() + "pkRecord.json"));

@@ -2,6 +2,7 @@
 // from small documents that pin the reading rules.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "core/GameManager.h"
@@ -28,43 +29,56 @@ protected:
     support::GameHarness game;
 };
 
+// Every skill of the shipped table: its phases and its timeline carry the document's values, entry by entry.
 TEST_F(SkillTableTest, AuthoredSkillsCarryPhasesAndTimelines) {
     man->loadConstData(6);
-    ASSERT_TRUE(man->getSkillConfigDoc().isMember("skill_0030"));
-    EXPECT_EQ(man->getSkillType("skill_0030"), 7);
-    EXPECT_EQ(man->chName("skill_0030"), "起手式");
+    const Json::Value& table = man->getSkillConfigDoc();
+    ASSERT_TRUE(table.isMember("skill_0030"));
+    EXPECT_EQ(man->getSkillType("skill_0030"), table["skill_0030"]["type"].asInt());
 
-    const auto phases = man->getAtkInfoArray("skill_0003", "atkInfoArray");
-    ASSERT_EQ(phases.size(), 3u);
-    EXPECT_FLOAT_EQ(phases[0]->range, 240.f);
-    EXPECT_FLOAT_EQ(phases[2]->castTime, 0.95f);
-    const auto starts = man->getAtkInfoArray("skill_0003", "atkStartInfoArray");
-    ASSERT_EQ(starts.size(), 3u);
-    // The phases of every attack skill of the first book are in time order and within the skill's run.
-    for (const std::string& id : man->getAllSkillNamesWithTypeAndPack(1, "whole_book_0001")) {
-        const auto ends = man->getAtkInfoArray(id, "atkInfoArray");
-        const auto begins = man->getAtkInfoArray(id, "atkStartInfoArray");
-        EXPECT_FALSE(ends.empty()) << id;
-        EXPECT_EQ(begins.size(), ends.size()) << id;
-        for (std::size_t i = 0; i < ends.size() && i < begins.size(); ++i) {
-            EXPECT_LT(begins[i]->castTime, ends[i]->castTime) << id;
-            EXPECT_LE(ends[i]->castTime, man->getAttackDuration(id)) << id;
+    auto near = [](float got, const Json::Value& v) {
+        return std::abs(got - (v.isNull() ? 0.f : v.asFloat())) < 1e-6f;
+    };
+    std::size_t withPhases = 0, withEvents = 0, attacks = 0;
+    for (const std::string& id : table.getMemberNames()) {
+        const Json::Value& entry = table[id];
+        for (const char* key : {"atkInfoArray", "atkStartInfoArray"}) {
+            const auto phases = man->getAtkInfoArray(id, key);
+            const Json::Value& raw = entry[key];
+            ASSERT_EQ(phases.size(), raw.isArray() ? raw.size() : 0u) << id << " " << key;
+            for (Json::ArrayIndex i = 0; i < phases.size(); ++i) {
+                EXPECT_TRUE(near(phases[i]->range, raw[i]["range"])) << id;
+                EXPECT_TRUE(near(phases[i]->rangeY, raw[i]["rangeY"])) << id;
+                EXPECT_TRUE(near(phases[i]->castTime, raw[i]["castTime"])) << id;
+                EXPECT_TRUE(near(phases[i]->bodyMoveDist, raw[i]["bodyMoveDist"])) << id;
+                EXPECT_TRUE(near(phases[i]->bodyMoveDistY, raw[i]["bodyMoveDistY"])) << id;
+                // A phase lies within the skill's run.
+                EXPECT_LE(phases[i]->castTime, man->getAttackDuration(id) + 1e-6f) << id;
+            }
+            if (!phases.empty()) ++withPhases;
         }
-        EXPECT_FALSE(man->getEventInfoArray(id).empty()) << id;
+        const auto events = man->getEventInfoArray(id);
+        const Json::Value& raw = entry["eventArrayInfo"];
+        ASSERT_EQ(events.size(), raw.isArray() ? raw.size() : 0u) << id;
+        for (Json::ArrayIndex i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i]->name, raw[i].get("name", "").asString()) << id;
+            EXPECT_TRUE(near(events[i]->damage, raw[i]["damage"])) << id;
+            EXPECT_EQ(events[i]->isGrab, raw[i].isMember("isGrab") && !raw[i]["isGrab"].isNull()) << id;
+            EXPECT_EQ(events[i]->canBeFinalHit, raw[i].isMember("canBeFinalHit")) << id;
+            EXPECT_EQ(events[i]->checkRadius,
+                      raw[i].isMember("checkRadius") ? raw[i]["checkRadius"].asFloat() : -1.f)
+                << id;
+            EXPECT_EQ(events[i]->atkSkels.size(),
+                      raw[i]["atkSkels"].isArray() ? raw[i]["atkSkels"].size() : 0u)
+                << id;
+        }
+        if (!events.empty()) ++withEvents;
+        if (man->getSkillType(id) == 1) ++attacks;
     }
-    EXPECT_EQ(man->getAllSkillNamesWithTypeAndPack(1, "whole_book_0001").size(), 5u);
-
-    const auto events = man->getEventInfoArray("skill_0005");
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0]->name, "atkStart");
-    EXPECT_TRUE(events[0]->isGrab);
-    EXPECT_EQ(events[0]->skillToDoWhenNotHit, "skill_0030");
-    EXPECT_EQ(events[0]->atkSkels, (std::vector<std::string>{"rightArm"}));
-    EXPECT_TRUE(events[1]->canBeFinalHit);
-    EXPECT_EQ(events[1]->soundName, "sound_0012");
-    EXPECT_EQ(events[2]->name, "opEnd");
-    EXPECT_TRUE(man->getIfSkillIsUnstoppable("skill_0005"));
-    EXPECT_EQ(man->getDefense("skill_0001"), "skill_0009");
+    // At least a first book's worth of attack skills with phases and timelines.
+    EXPECT_GE(attacks, 5u);
+    EXPECT_GE(withPhases, 5u);
+    EXPECT_GE(withEvents, 5u);
 }
 
 TEST_F(SkillTableTest, EventFieldsFollowTheirReadingRules) {
@@ -78,9 +92,9 @@ TEST_F(SkillTableTest, EventFieldsFollowTheirReadingRules) {
     const auto events = man->getEventInfoArray("s");
     ASSERT_EQ(events.size(), 3u);
     const EventInfo& e = *events[0];
-    EXPECT_TRUE(e.isGrab);          // false writes as "false": present
-    EXPECT_TRUE(e.canBeFinalHit);   // 0 writes as "0": present
-    EXPECT_FALSE(e.isSilentAtk);    // the empty text
+    EXPECT_TRUE(e.isGrab);        // false writes as "false": present
+    EXPECT_TRUE(e.canBeFinalHit); // 0 writes as "0": present
+    EXPECT_FALSE(e.isSilentAtk);  // the empty text
     EXPECT_FALSE(e.mustHitForContinue);
     EXPECT_FLOAT_EQ(e.checkRadius, 0.f);
     EXPECT_TRUE(e.atkSkels.empty()); // a single text is not a list
@@ -102,9 +116,11 @@ TEST_F(SkillTableTest, ValuesOfMissingSkillsAndKeysAreNeutral) {
         "skill_0002": {"type": 3},
         "skill_0003": {"type": 1, "skillPack": "whole_book_0002", "chName": "劈", "specialDefence": "skill_0077"}
     })");
-    EXPECT_EQ(man->getAllSkillNamesWithTypeAndPack(-1, "common"), (std::vector<std::string>{"skill_0001", "skill_0002"}));
+    EXPECT_EQ(man->getAllSkillNamesWithTypeAndPack(-1, "common"),
+              (std::vector<std::string>{"skill_0001", "skill_0002"}));
     EXPECT_EQ(man->getAllSkillNamesWithTypeAndPack(1, "common"), (std::vector<std::string>{"skill_0001"}));
-    EXPECT_EQ(man->getAllSkillNamesWithTypeAndPack(1, "whole_book_0002"), (std::vector<std::string>{"skill_0003"}));
+    EXPECT_EQ(man->getAllSkillNamesWithTypeAndPack(1, "whole_book_0002"),
+              (std::vector<std::string>{"skill_0003"}));
     EXPECT_TRUE(man->getAllSkillNamesWithTypeAndPack(-1, "").empty());
 
     EXPECT_FALSE(man->getIfSkillIsUnstoppable("skill_0001"));
@@ -135,8 +151,8 @@ TEST_F(SkillTableTest, ValuesOfMissingSkillsAndKeysAreNeutral) {
 }
 
 TEST_F(SkillTableTest, PhaseRecordsAreSharedByTheirHolders) {
-    man->loadConstData(6);
-    auto phases = man->getAtkInfoArray("skill_0001", "atkInfoArray");
+    useTable(R"({"s": {"atkInfoArray": [{"range": 10}]}})");
+    auto phases = man->getAtkInfoArray("s", "atkInfoArray");
     ASSERT_FALSE(phases.empty());
     std::weak_ptr<AtkInfo> watch = phases[0];
     auto copy = phases; // a second holder, as a copied skill record

@@ -14,7 +14,9 @@ using Action = engine::AudioEvent::Action;
 class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManager* sm() { return SoundManager::sharedManager(); }
-    const std::vector<engine::AudioEvent>& record() { return engine::AudioEngine::getInstance()->getRecord(); }
+    const std::vector<engine::AudioEvent>& record() {
+        return engine::AudioEngine::getInstance()->getRecord();
+    }
     std::vector<std::string> effectFiles() {
         std::vector<std::string> files;
         for (const auto& e : record())
@@ -36,10 +38,12 @@ TEST_F(SoundManagerTest, EventSoundsPickFromTheirListByTheRandomNumber) {
 
     EXPECT_EQ(sm()->playEventEffect("sound_0014"), 0u); // no such id
     EXPECT_EQ(sm()->playEventEffect("sound_0035"), 0u);
-    for (int i = 0; i < 5; ++i) sm()->playEventEffect("sound_0023");
-    EXPECT_EQ(effectFiles(), (std::vector<std::string>{"sound/Falldown3.wav", "sound/staffHitFloor.wav",
-                                                       "sound/staffHitFloor.wav", "sound/staffHitFloor.wav",
-                                                       "sound/staffHitFloor.wav", "sound/staffHitFloor.wav"}));
+    for (int i = 0; i < 5; ++i)
+        sm()->playEventEffect("sound_0023");
+    EXPECT_EQ(effectFiles(),
+              (std::vector<std::string>{"sound/Falldown3.wav", "sound/staffHitFloor.wav",
+                                        "sound/staffHitFloor.wav", "sound/staffHitFloor.wav",
+                                        "sound/staffHitFloor.wav", "sound/staffHitFloor.wav"}));
     // The group filled later for the same ids: 0036 shares 0028's list.
     engine::Random::script({1});
     EXPECT_EQ(sm()->getEventEffectSoundFileName("sound_0036"), "daoHit2.wav");
@@ -70,9 +74,10 @@ TEST_F(SoundManagerTest, NumberedSoundsAndRandomPairs) {
     sm()->playRandom(1, 1);
     engine::Random::script({3});
     sm()->playRandom(0, -1); // lowest bit 1
-    EXPECT_EQ(effectFiles(), (std::vector<std::string>{"sound/Levelup.wav", "sound/SkillLevelup.wav",
-                                                       "sound/MenuBtn.mp3", "sound/weaponViewShow.mp3",
-                                                       "sound/StartGame2.wav", "sound/Hit2.mp3", "sound/Atk2.wav"}));
+    EXPECT_EQ(effectFiles(),
+              (std::vector<std::string>{"sound/Levelup.wav", "sound/SkillLevelup.wav", "sound/MenuBtn.mp3",
+                                        "sound/weaponViewShow.mp3", "sound/StartGame2.wav", "sound/Hit2.mp3",
+                                        "sound/Atk2.wav"}));
 }
 
 TEST_F(SoundManagerTest, FamiliesPathsListsAndIndexes) {
@@ -86,9 +91,9 @@ TEST_F(SoundManagerTest, FamiliesPathsListsAndIndexes) {
     sm()->play(std::vector<std::string>{});
     EXPECT_EQ(sm()->playEffectAtIndex(0), 0u);
     EXPECT_EQ(sm()->playEffectAtIndex(-3), 0u);
-    EXPECT_EQ(effectFiles(), (std::vector<std::string>{"sound/tablechair5.wav", "sound/vase7.wav",
-                                                       "sound/painting3.mp3", "sound/vs1.wav", "effects/raw.wav",
-                                                       "sound/Win.wav"}));
+    EXPECT_EQ(effectFiles(),
+              (std::vector<std::string>{"sound/tablechair5.wav", "sound/vase7.wav", "sound/painting3.mp3",
+                                        "sound/vs1.wav", "effects/raw.wav", "sound/Win.wav"}));
 }
 
 TEST_F(SoundManagerTest, EffectsSwitchPersistsAndSilences) {
@@ -114,29 +119,30 @@ TEST_F(SoundManagerTest, StopAlwaysWorks) {
 
 TEST_F(SoundManagerTest, MusicFollowsItsSwitch) {
     auto* audio = engine::AudioEngine::getInstance();
+    auto count = [&](Action a) { return audio->countOf(a); };
     sm()->playBGM(0.5f);
-    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
-    EXPECT_EQ(audio->getBackgroundMusicFile(), "sound/bgm1.wav");
-    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.5f);
-    const auto music = std::find_if(record().begin(), record().end(),
-                                    [](const engine::AudioEvent& e) { return e.action == Action::PlayMusic; });
-    ASSERT_NE(music, record().end());
+    ASSERT_EQ(count(Action::PlayMusic), 1u);
+    const auto music = std::find_if(record().begin(), record().end(), [](const engine::AudioEvent& e) {
+        return e.action == Action::PlayMusic;
+    });
+    EXPECT_EQ(music->file, "sound/bgm1.wav");
     EXPECT_TRUE(music->loop);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.5f);
     sm()->pauseBGM();
     EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.1f);
     sm()->resumeBGM();
     EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.5f);
 
     sm()->setBGMEnable(false);
-    EXPECT_TRUE(audio->isBackgroundMusicPlaying()); // the switch starts or stops nothing itself
+    EXPECT_EQ(count(Action::StopMusic), 0u); // the switch starts or stops nothing itself
     sm()->setBGMVolume(0.9f);
+    sm()->pauseBGM();
     EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.5f);
     sm()->stopBGM();
-    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    ASSERT_EQ(count(Action::StopMusic), 1u);
     EXPECT_FALSE(record().back().releaseData);
-    const auto before = record().size();
     sm()->playBGM(0.5f);
-    EXPECT_EQ(record().size(), before);
+    EXPECT_EQ(count(Action::PlayMusic), 1u);
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("__GameBackgroundMusic__", true));
 }
 

@@ -29,12 +29,23 @@ struct IntCase {
 
 TEST(TypedReaders, IntReadsNumbersBoolsAndLeadingDecimalsOfTexts) {
     const IntCase cases[] = {
-        {R"({"a": 2.9})", true, 2},      {R"({"a": -2.9})", true, -2},   {R"({"a": true})", true, 1},
-        {R"({"a": false})", true, 0},    {R"({"a": "7"})", true, 7},     {R"({"a": "2.5"})", true, 2},
-        {R"({"a": "x"})", true, 0},      {R"({"a": " 12abc"})", true, 12}, {R"({"a": null})", false, -99},
-        {R"({"a": ""})", false, -99},    {R"({})", false, -99},          {R"({"a": [1]})", false, -99},
-        {R"({"a": {"b": 1}})", false, -99}, {R"({"a": 1e30})", true, INT_MAX}, {R"({"a": -1e30})", true, INT_MIN},
-        {R"({"a": "99999999999999999999"})", true, INT_MAX}, {R"({"a": 4294967295})", true, INT_MAX},
+        {R"({"a": 2.9})", true, 2},
+        {R"({"a": -2.9})", true, -2},
+        {R"({"a": true})", true, 1},
+        {R"({"a": false})", true, 0},
+        {R"({"a": "7"})", true, 7},
+        {R"({"a": "2.5"})", true, 2},
+        {R"({"a": "x"})", true, 0},
+        {R"({"a": " 12abc"})", true, 12},
+        {R"({"a": null})", false, -99},
+        {R"({"a": ""})", false, -99},
+        {R"({})", false, -99},
+        {R"({"a": [1]})", false, -99},
+        {R"({"a": {"b": 1}})", false, -99},
+        {R"({"a": 1e30})", true, INT_MAX},
+        {R"({"a": -1e30})", true, INT_MIN},
+        {R"({"a": "99999999999999999999"})", true, INT_MAX},
+        {R"({"a": 4294967295})", true, INT_MAX},
     };
     for (const IntCase& c : cases) {
         const Json::Value doc = parse(c.doc);
@@ -65,7 +76,7 @@ TEST(TypedReaders, FloatBoolAndInt64) {
         bool value;
     };
     const BoolCase bools[] = {
-        {R"({"a": 0})", true, false},    {R"({"a": 0.5})", true, true},   {R"({"a": "1"})", true, true},
+        {R"({"a": 0})", true, false},      {R"({"a": 0.5})", true, true},  {R"({"a": "1"})", true, true},
         {R"({"a": "true"})", true, false}, {R"({"a": true})", true, true}, {R"({"a": ""})", false, true},
         {R"({"a": null})", false, true},
     };
@@ -138,28 +149,33 @@ struct Record : engine::Ref {
 };
 
 TEST(ContainerRoutines, SaveFormsOfEmptyContainers) {
-    EXPECT_EQ(GameManager::getStringWithJsonData(GameManager::getJsonDataWithMap(std::map<std::string, Record*>{})),
-              "null");
-    EXPECT_EQ(GameManager::getStringWithJsonData(GameManager::getJsonDataWithArray(std::vector<Record*>{})), "[]");
+    EXPECT_EQ(
+        GameManager::getStringWithJsonData(GameManager::getJsonDataWithMap(std::map<std::string, Record*>{})),
+        "null");
+    EXPECT_EQ(GameManager::getStringWithJsonData(GameManager::getJsonDataWithArray(std::vector<Record*>{})),
+              "[]");
     EXPECT_TRUE(GameManager::getJsonDataWithSimpleValueMap(std::map<std::string, float>{}).isNull());
     EXPECT_TRUE(GameManager::getJsonDataWithSimpleValueArray(std::vector<std::string>{}).isArray());
 
     Record a, b;
     a.value = 1;
     b.value = 2;
-    const Json::Value map = GameManager::getJsonDataWithMap(std::map<std::string, Record*>{{"a", &a}, {"n", nullptr}});
+    const Json::Value map =
+        GameManager::getJsonDataWithMap(std::map<std::string, Record*>{{"a", &a}, {"n", nullptr}});
     EXPECT_EQ(map.size(), 1u);
     EXPECT_EQ(map["a"]["value"].asInt(), 1);
     const Json::Value array = GameManager::getJsonDataWithArray(std::vector<Record*>{&a, &b});
     ASSERT_EQ(array.size(), 2u);
     EXPECT_EQ(array[1]["value"].asInt(), 2);
-    const Json::Value simple = GameManager::getJsonDataWithSimpleValueMap(std::map<std::string, float>{{"p", 0.5f}});
+    const Json::Value simple =
+        GameManager::getJsonDataWithSimpleValueMap(std::map<std::string, float>{{"p", 0.5f}});
     EXPECT_TRUE(simple["p"].isDouble());
 }
 
 TEST(ContainerRoutines, UpdateArrayGrowsAndKeepsExtras) {
     std::vector<Record*> records;
-    for (int i = 0; i < 5; ++i) records.push_back(new Record());
+    for (int i = 0; i < 5; ++i)
+        records.push_back(new Record());
     records[4]->value = 44;
     GameManager::updateArrayWithJsonData(records, parse(R"([{"value": 10}, {"value": 11}])"));
     ASSERT_EQ(records.size(), 5u);

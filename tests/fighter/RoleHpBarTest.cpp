@@ -104,7 +104,9 @@ TEST_F(RoleHpBarTest, LayeredBarSplitsTheFractionIntoLayers) {
         SCOPED_TRACE(testing::Message() << c.fraction << " of " << c.layers << " layers");
         m_bar->updateWithValue(c.fraction, true, c.layers);
         EXPECT_EQ(m_bar->getLowerLayerSprite()->isVisible(), c.lowerShown);
-        if (c.lowerShown) EXPECT_EQ(m_bar->getLowerLayerImage(), c.lowerImage);
+        if (c.lowerShown) {
+            EXPECT_EQ(m_bar->getLowerLayerImage(), c.lowerImage);
+        }
         EXPECT_EQ(m_bar->getProgressImage(), c.progressImage);
         EXPECT_NEAR(percentage(), c.percentage, 1e-3);
         EXPECT_NE(m_bar->getProgressBar()->getSprite()->getTexture(), nullptr);

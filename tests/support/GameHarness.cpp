@@ -42,8 +42,9 @@ GameHarness::GameHarness(const GamePaths& paths) : m_paths(paths) {
     answers.isCN = true;
     answers.deviceHeightWidthScale = 0.5625f;
     java.setAnswers(answers);
-    bridge::setMainThreadPoster(
-        [](std::function<void()> work) { engine::Director::getInstance()->runOnMainThread(std::move(work)); });
+    bridge::setMainThreadPoster([](std::function<void()> work) {
+        engine::Director::getInstance()->runOnMainThread(std::move(work));
+    });
 
     resetGameState();
 }

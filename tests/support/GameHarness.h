@@ -31,8 +31,12 @@ public:
     explicit GameHarness(const GamePaths& paths);
     ~GameHarness();
 
-    const std::string& writableDir() const { return m_writable; } // ends with '/'
-    const std::string& resourceRoot() const { return m_paths.resourceRoot; }
+    const std::string& writableDir() const {
+        return m_writable;
+    } // ends with '/'
+    const std::string& resourceRoot() const {
+        return m_paths.resourceRoot;
+    }
 
     // Writes `text` as a plain file at the writable directory's `name` (folders made as needed).
     void writeWritable(const std::string& name, const std::string& text) const;

@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
         }
         std::string errors;
         if (checkJson && !isJson(text, errors)) {
-            std::fprintf(stderr, "quorlind-encipher: %s is not a JSON document:\n%s", in.c_str(), errors.c_str());
+            std::fprintf(stderr, "quorlind-encipher: %s is not a JSON document:\n%s", in.c_str(),
+                         errors.c_str());
             return 1;
         }
         const std::string enciphered = bridge::AESUtils::encrypt(key, text);

@@ -7,8 +7,8 @@
 
 The poses table holds the bones in setup pose and named key poses; the animations table says, for every
 animation name, its motion kind, duration, event count and striking pose. With --skills the skill
-configuration decides the names (each skill's "chName", or its id) and the event counts (the length of its
-"eventArrayInfo"), so the skeleton and the skill timelines cannot drift apart; the animations table then only
+configuration adds its animations (each skill's "chName", or its id) and decides their event counts (the length
+of its "eventArrayInfo"), so the skeleton and the skill timelines cannot drift apart; the animations table
 supplies the motion of the names it knows, others get a motion from the skill's "type". --only writes a subset
 (a book's animation file). The output is plain JSON; the content build enciphers it.
 """
@@ -68,27 +68,26 @@ def event_times(kind, duration, count):
 
 
 def animation_list(table, skills_path):
-    listed = {a["name"]: a for a in table["animations"]}
+    """The table's animations; with a skill table, also every skill's animation, each with the skill's event count."""
+    out = [dict(a) for a in table["animations"]]
     if not skills_path:
-        return list(table["animations"])
+        return out
+    index = {a["name"]: a for a in out}
     skills = load(skills_path)
     if isinstance(skills, dict) and isinstance(skills.get("skills"), dict):
         skills = skills["skills"]
-    out, seen = [], set()
     for skill_id, entry in skills.items():
         if not isinstance(entry, dict):
             continue
         name = entry.get("chName") or skill_id
-        if name in seen:
-            continue
-        seen.add(name)
         events = len(entry.get("eventArrayInfo") or [])
-        base = dict(listed.get(name) or {"kind": KIND_OF_TYPE.get(entry.get("type"), "attack"),
-                                         "duration": 0.8, "strike": "punch"})
-        base.update(name=name, events=events)
-        out.append(base)
-    if "skill_0030" not in seen:  # the game's fallback animation must exist whatever the table says
-        out.append(dict(listed["skill_0030"]))
+        if name in index:
+            index[name]["events"] = events
+            continue
+        anim = {"name": name, "kind": KIND_OF_TYPE.get(entry.get("type"), "attack"), "duration": 0.8,
+                "strike": "punch", "events": events}
+        index[name] = anim
+        out.append(anim)
     return out
 
 

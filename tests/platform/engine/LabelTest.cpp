@@ -1,7 +1,12 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "VisualTestFixture.h"
 #include "engine/BMFontConfiguration.h"
+#include "engine/DrawContext.h"
 #include "engine/Label.h"
 #include "engine/TextMetrics.h"
 
@@ -81,6 +86,46 @@ TEST_F(LabelTest, DimensionsFixTheBoxAndAlignmentPlacesLines) {
     EXPECT_EQ(label->getContentSize(), Size(24, 24));
     label->setMaxLineWidth(13);
     EXPECT_EQ(label->getStringNumLines(), 3); // "ab", "abcd" breaks after its second character
+}
+
+// Where each line of text is asked to be drawn.
+class TextRecorder : public engine::DrawContext {
+public:
+    std::vector<std::pair<std::string, engine::Vec2>> lines;
+    const engine::AffineTransform& transform() const override { return m_t; }
+    uint8_t opacity() const override { return 255; }
+    engine::Color3B color() const override { return engine::Color3B::WHITE; }
+    void fillRect(const engine::Rect&, const engine::Color4B&, bool) override {}
+    void fillGradient(const engine::Rect&, const engine::Color4B&, const engine::Color4B&,
+                      const engine::Vec2&) override {}
+    void strokeLine(const engine::Vec2&, const engine::Vec2&, float, const engine::Color4B&) override {}
+    void fillCircle(const engine::Vec2&, float, const engine::Color4B&) override {}
+    void strokeCircle(const engine::Vec2&, float, float, const engine::Color4B&) override {}
+    void drawTexture(const engine::Texture2D*, const engine::Rect&, const engine::Rect&,
+                     const std::string&) override {}
+    void drawText(const std::string& text, const engine::Vec2& origin, float,
+                  const engine::Color4B&) override {
+        lines.emplace_back(text, origin);
+    }
+
+private:
+    engine::AffineTransform m_t;
+};
+
+TEST_F(LabelTest, CentredMultiLineTextPlacesEachLineInTheMiddle) {
+    Label* label = Label::createWithSystemFont("ab\nabcd", "Arial", 10);
+    ASSERT_NE(label, nullptr);
+    label->setAlignment(engine::TextHAlignment::CENTER);
+    TextRecorder drawn;
+    label->draw(drawn);
+    ASSERT_EQ(drawn.lines.size(), 2u);
+    EXPECT_EQ(drawn.lines[0].first, "ab");
+    EXPECT_EQ(drawn.lines[0].second, engine::Vec2(6, 12)); // (24 − 12) / 2 in, top line
+    EXPECT_EQ(drawn.lines[1].second, engine::Vec2(0, 0));
+    label->setAlignment(engine::TextHAlignment::RIGHT);
+    drawn.lines.clear();
+    label->draw(drawn);
+    EXPECT_EQ(drawn.lines[0].second.x, 12);
 }
 
 TEST_F(LabelTest, BitmapFontWidthIsTheSumOfAdvancesWithKerning) {

@@ -18,6 +18,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 #include "engine/TransitionScene.h"
 
@@ -173,6 +174,55 @@ TEST_F(RenderTest, DrawingOrderOpacityAndColourCascade) {
     renderer.render(scene);
     EXPECT_TRUE(colourIs(renderer, 50, 50, {0, 0, 0}));
     EXPECT_TRUE(colourIs(renderer, 1050, 50, {0, 255, 0}));
+}
+
+TEST_F(RenderTest, RealTexturePixelsKeepTheirPlaceUnderFlipsAndSheetRotation) {
+    // real4x2.png: top row red, green, blue, transparent; bottom row white. Scaled ×100 around (400, 400).
+    engine::Scene* scene = harness().runScene();
+    engine::Sprite* sprite = engine::Sprite::create("real4x2.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(Vec2(400, 400));
+    sprite->setScale(100);
+    scene->addChild(sprite);
+    Renderer renderer(Size(2208, 1242), kScale);
+    renderer.render(scene);
+    EXPECT_TRUE(colourIs(renderer, 250, 450, {255, 0, 0}));
+    EXPECT_TRUE(colourIs(renderer, 350, 450, {0, 255, 0}));
+    EXPECT_TRUE(colourIs(renderer, 450, 450, {0, 0, 255}));
+    EXPECT_TRUE(colourIs(renderer, 550, 450, {0, 0, 0})); // transparent over the black clear colour
+    EXPECT_TRUE(colourIs(renderer, 250, 350, {255, 255, 255}));
+    sprite->setFlippedX(true);
+    renderer.render(scene);
+    EXPECT_TRUE(colourIs(renderer, 250, 450, {0, 0, 0}));
+    EXPECT_TRUE(colourIs(renderer, 550, 450, {255, 0, 0}));
+    sprite->setFlippedX(false);
+    sprite->setFlippedY(true);
+    renderer.render(scene);
+    EXPECT_TRUE(colourIs(renderer, 250, 450, {255, 255, 255}));
+    EXPECT_TRUE(colourIs(renderer, 250, 350, {255, 0, 0}));
+    // Tinted and faded: red × (255, 128, 0) at half opacity.
+    sprite->setFlippedY(false);
+    sprite->setColor(engine::Color3B(255, 128, 0));
+    sprite->setOpacity(128);
+    renderer.render(scene);
+    EXPECT_TRUE(colourIs(renderer, 250, 450, {128, 0, 0}));
+    EXPECT_TRUE(colourIs(renderer, 250, 350, {128, 64, 0}));
+
+    // The same pixels as a sheet region stored turned 90° clockwise: the image is 2 wide and 4 high, its
+    // top-left corner at the region's top-right.
+    auto* frame = engine::SpriteFrame::createWithTexture(sprite->getTexture(), engine::Rect(0, 0, 2, 4), true,
+                                                         Vec2::ZERO, Size(2, 4));
+    engine::Sprite* turned = engine::Sprite::createWithSpriteFrame(frame);
+    turned->setPosition(Vec2(1400, 400));
+    turned->setScale(100);
+    scene->addChild(turned);
+    renderer.render(scene);
+    EXPECT_TRUE(colourIs(renderer, 1350, 550, {0, 0, 0}));
+    EXPECT_TRUE(colourIs(renderer, 1450, 550, {255, 255, 255}));
+    EXPECT_TRUE(colourIs(renderer, 1350, 450, {0, 0, 255}));
+    EXPECT_TRUE(colourIs(renderer, 1350, 350, {0, 255, 0}));
+    EXPECT_TRUE(colourIs(renderer, 1350, 250, {255, 0, 0}));
+    EXPECT_TRUE(colourIs(renderer, 1450, 250, {255, 255, 255}));
 }
 
 TEST_F(RenderTest, InvertedClippingShowsOnlyOutsideTheStencil) {

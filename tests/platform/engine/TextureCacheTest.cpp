@@ -27,6 +27,16 @@ TEST_F(TextureCacheTest, RealFileThenSizeTableThenNull) {
     EXPECT_EQ(real->getPixel(3, 0), 0x00000000u);
     EXPECT_EQ(real->getPixel(2, 1), 0xffffffffu);
 
+    // JPEG (the loading screen's "over.jpg" kind): opaque pixels.
+    Texture2D* jpeg = cache->addImage("red8x4.jpg");
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_TRUE(jpeg->hasPixels());
+    EXPECT_EQ(jpeg->getContentSize(), engine::Size(8, 4));
+    const uint32_t p = jpeg->getPixel(3, 2);
+    EXPECT_EQ(p >> 24, 0xffu);
+    EXPECT_GT((p >> 16) & 0xff, 240u);
+    EXPECT_LT(p & 0xff, 16u);
+
     Texture2D* placeholder = cache->addImage("ui/btn.png");
     ASSERT_NE(placeholder, nullptr);
     EXPECT_TRUE(placeholder->isPlaceholder());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SkeletonFixture.h"
@@ -189,6 +190,18 @@ TEST_F(SkeletonPlayback, ReleasingTheLastReferenceInsideAnExplicitUpdateIsSafe) 
     doomed->setCompleteListener([doomed](TrackEntry*, int) { doomed->release(); });
     doomed->setEndListener(nullptr);
     doomed->update(2.f);
+    engine::AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(SkeletonPlayback, EntryAnsweredBySetAnimationOutlivesANodeItsListenerReleased) {
+    node->removeFromParent();
+    engine::AutoreleasePool::getInstance().clear();
+    ASSERT_EQ(node->getReferenceCount(), 1u);
+    SkeletonNode* doomed = std::exchange(node, nullptr);
+    doomed->setStartListener([doomed](TrackEntry*) { doomed->release(); });
+    TrackEntry* e = doomed->setAnimation(0, "swing", true);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->getAnimationName(), "swing") << "readable until the pool drains";
     engine::AutoreleasePool::getInstance().clear();
 }
 
