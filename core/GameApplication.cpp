@@ -3,6 +3,7 @@
 #include "battle/GameScene.h"
 #include "core/Admob.h"
 #include "core/GameManager.h"
+#include "core/LoadingScene.h"
 #include "core/Platform.h"
 #include "core/Server.h"
 #include "engine/Director.h"
@@ -70,8 +71,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     kv->setIntegerForKey("_commentsIndex_", kv->getIntegerForKey("_commentsIndex_", 0) + 1);
     kv->flush();
 
-    // The boot loading scene is not built yet: a plain scene runs in its place until it is.
-    director->runWithScene(engine::Scene::create());
+    director->runWithScene(LoadingScene::createScene());
     return true;
 }
 

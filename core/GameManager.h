@@ -24,6 +24,8 @@
 #include "engine/Value.h"
 
 class PlayerInfo;
+class SkillInfo;
+struct OpInfoStruct;
 
 namespace engine {
 class SpriteFrame;
@@ -207,6 +209,9 @@ public:
     std::vector<engine::SpriteFrame*> addAndGetSpriteFrameVecForAnim(const std::string& plist,
                                                                      const std::string& prefix,
                                                                      const std::string& suffix);
+    // How far a gesture is from the one the skill expects: 0 for a tap, else the length of the difference of
+    // the two gesture vectors / 100 × 5 (0 without a skill).
+    float compareAndGetTheScoreForManualOpInfoAndSkillInfo(OpInfoStruct op, SkillInfo* skill) const;
     bool isFestival() const;
     int getDirectoryContentSize(const std::string& path) const;
     // Login-day streak 1..7 (t <= 1: now).

@@ -36,7 +36,7 @@ std::vector<std::string> textsOf(const Json::Value& array) {
 } // namespace
 
 skeleton::SkeletonNode* MatchstickPlayer::createSpinePlayer(const std::string& jsonFile,
-                                                           const std::string& atlasFile) {
+                                                            const std::string& atlasFile) {
     if (jsonFile.empty()) return nullptr;
     return skeleton::SkeletonNode::createWithFile(jsonFile, atlasFile, 1.f, readEnciphered);
 }
@@ -73,7 +73,8 @@ void MatchstickPlayer::installSkeletonWithSkillBookInfo(SkillBookInfo* book) {
         }
 
         initBoneArray(node);
-        if (book && book->jsonData.isMember("skelPartJson")) initBoneWithJsonArray(book->jsonData["skelPartJson"]);
+        if (book && book->jsonData.isMember("skelPartJson"))
+            initBoneWithJsonArray(book->jsonData["skelPartJson"]);
 
         speedFactor = 1.f;
         node->setTimeScale(baseTimeScale * speedFactor);

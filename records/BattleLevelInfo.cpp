@@ -1,28 +1,199 @@
+// The battle level's configuration and modes: reading the table entry, the battle power, the save form, the
+// per-battle reset, special modes, the tutorial hook and the difficulty factor.
 #include "records/BattleLevelInfo.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "core/GameManager.h"
+#include "core/JsonRead.h"
+#include "core/Local.h"
 #include "records/BattleRoleInfo.h"
+#include "records/GameItemInfo.h"
+#include "records/PlayerInfo.h"
+
+using GM::GameManager;
+
+namespace {
+
+PlayerInfo* profile() {
+    return GameManager::sharedManager()->getPlayerInfo();
+}
+
+constexpr int kSoldierPoolSize = 6;
+constexpr int kEliteSoldierPoolSize = 8;
+constexpr int kHighestDiffLevel = 3;
+
+} // namespace
+
+BattleLevelInfo::BattleLevelInfo() {
+    char roleId[64];
+    for (int i = 1; i <= kSoldierPoolSize; ++i) {
+        std::snprintf(roleId, sizeof roleId, "role_soldier_%04d", i);
+        soldierIdPool.emplace_back(roleId);
+    }
+    for (int i = 1; i <= kEliteSoldierPoolSize; ++i) {
+        std::snprintf(roleId, sizeof roleId, "role_soldier_elite_%04d", i);
+        eliteSoldierIdPool.emplace_back(roleId);
+    }
+    resetData();
+}
 
 BattleLevelInfo::~BattleLevelInfo() {
-    for (BattleRoleInfo* role : soldiersToAddArray)
-        role->release();
-    setLastBossRoleInfo(nullptr);
+    resetRolesToAddInfoData();
+    releaseRewardRecords();
 }
 
-BattleRoleInfo* BattleLevelInfo::getOneNewSoldierRoleInfo() {
-    if (soldierToAddIndex < 0 || soldierToAddIndex >= static_cast<int>(soldiersToAddArray.size()))
-        return nullptr;
-    return soldiersToAddArray[soldierToAddIndex++];
+void BattleLevelInfo::updateWithConstJsonData(const Json::Value& entry) {
+    jsonData = entry;
+    const Json::Value& e = jsonData;
+    GameManager::mySetStringValueWithJsonData(id, e, "id");
+    GameManager::mySetStringValueWithJsonData(tutorialPackId, e, "tutorialPackId");
+    GameManager::mySetStringValueWithJsonData(mainRoleUseSkillBookId, e, "mainRoleUseSkillBookId");
+    GameManager::mySetIntValueWithJsonData(&mainRoleUseSkillBookLevel, e, "mainRoleUseSkillBookLevel");
+    GameManager::mySetIntValueWithJsonData(&diffLevel, e, "diffLevel");
+    GameManager::mySetIntValueWithJsonData(&expectedMainRoleLevel, e, "expectedMainRoleLevel");
+    GameManager::mySetStringValueWithJsonData(requireMainRoleSkillBookId, e, "requireMainRoleSkillBookId");
+    GameManager::mySetStringValueWithJsonData(spawnEnemyMode, e, "spawnEnemyMode");
+    if (spawnEnemyMode.empty()) spawnEnemyMode = "normal";
+    GameManager::mySetStringValueWithJsonData(displayMode, e, "displayMode");
+    GameManager::mySetStringValueWithJsonData(battleMode, e, "battleMode");
+    GameManager::mySetStringValueWithJsonData(spawnEnemyPos, e, "spawnEnemyPos");
+    if (spawnEnemyPos.empty()) spawnEnemyPos = "random";
+    GameManager::mySetStringValueWithJsonData(sceneId, e, "sceneId");
+    GameManager::mySetStringValueWithJsonData(icon, e, "icon");
+    GameManager::mySetStringArrayWithJsonData(unlockBattleLevelIdArray, e, "unlockBattleLevelIdArray");
+
+    // A difficulty variant unlocks the next one: "<id>_2" from difficulty 1, "<base>_3" from difficulty 2.
+    if (diffLevel != 0 && diffLevel + 1 <= kHighestDiffLevel) {
+        std::string base = id;
+        if (diffLevel >= 2 && base.size() >= 2) base.resize(base.size() - 2);
+        char next[256];
+        std::snprintf(next, sizeof next, "%s_%d", base.c_str(), diffLevel + 1);
+        unlockBattleLevelIdArray.emplace_back(next);
+    }
+
+    GameManager::mySetIntValueWithJsonData(&needDodgeNum, e, "needDodgeNum");
+    GameManager::mySetIntValueWithJsonData(&selfRoleNum, e, "selfRoleNum");
+    GameManager::mySetIntValueWithJsonData(&enemyRoleNum, e, "enemyRoleNum");
+    GameManager::mySetIntValueWithJsonData(&enemyRoleLevel, e, "enemyRoleLevel");
+    GameManager::mySetStringArrayWithJsonData(enemyRoleCandidateArray, e, "enemyRoleCandidateArray");
+    GameManager::mySetIntValueWithJsonData(&totalFriendSoldierNum, e, "totalFriendSoldierNum");
+    GameManager::mySetIntValueWithJsonData(&maxEnemyNum, e, "maxEnemyNum");
+    GameManager::mySetIntValueWithJsonData(&maxEnemyNumVariance, e, "maxEnemyNumVariance");
+    GameManager::mySetFloatValueWithJsonData(&spawnEnemyInterval, e, "spawnEnemyInterval");
+    GameManager::mySetStringValueWithJsonData(bossId, e, "bossId");
+    GameManager::mySetStringValueWithJsonData(name, e, "name");
+    displayName = GM::Local::localString(name);
+    GameManager::mySetFloatValueWithJsonData(&diffFac, e, "diffFac");
+    GameManager::mySetFloatValueWithJsonData(&battleOrder, e, "battleOrder");
+    GameManager::mySetBoolValueWithJsonData(&isSpecial, e, "isSpecial");
+    GameManager::mySetBoolValueWithJsonData(&isTrial, e, "isTrial");
+    GameManager::mySetBoolValueWithJsonData(&isTopLevel, e, "isTopLevel");
+    GameManager::mySetBoolValueWithJsonData(&isLoopLevel, e, "isLoopLevel");
+    GameManager::mySetBoolValueWithJsonData(&isInfiniteLevel, e, "isInfiniteLevel");
+    GameManager::mySetBoolValueWithJsonData(&disableMainRoleAttack, e, "disableMainRoleAttack");
+    GameManager::mySetBoolValueWithJsonData(&winIfTimeOver, e, "winIfTimeOver");
+    GameManager::mySetIntValueWithJsonData(&mainRoleThrowingWeaponNum, e, "mainRoleThrowingWeaponNum");
+    GameManager::mySetFloatValueWithJsonData(&timeLimit, e, "timeLimit");
+    GameManager::mySetIntValueWithJsonData(&totalSoldierNum, e, "totalSoldierNum");
+    GameManager::mySetIntValueWithJsonData(&totalSoldierWithThrowingWeaponNum, e,
+                                           "totalSoldierWithThrowingWeaponNum");
+    GameManager::mySetIntValueWithJsonData(&spawnMultiSoldierTimes, e, "spawnMultiSoldierTimes");
+    GameManager::mySetIntValueWithJsonData(&bossLevel, e, "bossLevel");
+    GameManager::mySetIntValueWithJsonData(&soldierLevel, e, "soldierLevel");
+
+    readRewardConfig();
+    hasConstData = true;
+    initBattleRolesConfigData();
 }
 
-void BattleLevelInfo::addSoldierRoleInfo(BattleRoleInfo* role) {
-    if (!role) return;
-    role->retain();
-    soldiersToAddArray.push_back(role);
+void BattleLevelInfo::initBattleRolesConfigData() {
+    // The power table covers difficulties 1..3; a level outside them (difficulty 0: no variants) gets no
+    // table power rather than a read past the table.
+    const PlayerInfo* p = profile();
+    const float base = p ? p->getBattlePowerBase(diffLevel) : 0.f;
+    const float step = p ? p->getBattlePowerDelta(diffLevel) : 0.f;
+    battlePower = base + step * static_cast<float>(static_cast<int>(battleOrder));
+    scaledBattlePower = battlePower * diffFac;
 }
 
-void BattleLevelInfo::setLastBossRoleInfo(BattleRoleInfo* role) {
-    if (role == lastBossRoleInfo) return;
-    if (role) role->retain();
-    if (lastBossRoleInfo) lastBossRoleInfo->release();
-    lastBossRoleInfo = role;
+Json::Value BattleLevelInfo::getJsonData() {
+    Json::Value form(Json::objectValue);
+    form["id"] = id;
+    form["winTimes"] = winTimes;
+    form["mainRoleUseSkillBookId"] = mainRoleUseSkillBookId;
+    form["hasFinishedTutorial"] = hasFinishedTutorial;
+    form["hasEarnedUnlockReward"] = hasEarnedUnlockReward;
+    if (!jsonData.isObject()) jsonData = Json::Value(Json::objectValue);
+    for (const auto& key : form.getMemberNames())
+        jsonData[key] = form[key];
+    return form;
+}
+
+void BattleLevelInfo::updateWithJsonData(Json::Value& data) {
+    GameManager::mySetStringValueWithJsonData(id, data, "id");
+    if (!hasConstData) {
+        const Json::Value entry = GameManager::sharedManager()->getOneBattleLevelInfo(id);
+        if (entry.isObject()) {
+            const std::string savedId = id;
+            updateWithConstJsonData(entry);
+            id = savedId;
+        }
+    }
+    GameManager::mySetIntValueWithJsonData(&winTimes, data, "winTimes");
+    GameManager::mySetStringValueWithJsonData(mainRoleUseSkillBookId, data, "mainRoleUseSkillBookId");
+    GameManager::mySetBoolValueWithJsonData(&hasFinishedTutorial, data, "hasFinishedTutorial");
+    GameManager::mySetBoolValueWithJsonData(&hasEarnedUnlockReward, data, "hasEarnedUnlockReward");
+    getJsonData();
+}
+
+void BattleLevelInfo::resetData() {
+    hasDroppedEquippedItems = false;
+    itemHintNum = 0;
+    hasBossBeenSent = false;
+    skillTrainLog.isOpen = false;
+    battleResult = 0;
+    soldierToAddIndex = 0;
+    byTimeSpawnCountdown = 0.f;
+    duelEnemiesSentNum = 0;
+    dodgedThrowingWeaponNum = 0;
+    if (PlayerInfo* p = profile()) {
+        p->summonFellowNumLeft = p->maxSummonFellowNum;
+        p->throwWeaponNumLeft =
+            mainRoleThrowingWeaponNum != 0 ? mainRoleThrowingWeaponNum : p->maxThrowWeaponNum;
+    }
+}
+
+void BattleLevelInfo::generateNewLevelInfoForSpecialMode() {
+    if (timeLimit > 0.f) {
+        if (PlayerInfo* p = profile()) {
+            p->battleTimeLimit = timeLimit;
+            p->timeLimitLeftTime = timeLimit;
+            p->timeLimitFinishLevelId = GM::jsonString(GM::jsonMember(jsonData, "timeLimitFinishLevelId"));
+        }
+    }
+    if (mainRoleUseSkillBookId == "autoTrial") mainRoleUseSkillBookId = "whole_book_0001_1";
+}
+
+void BattleLevelInfo::generateNewLevelInfoForSpecialMode(Json::Value data) {
+    specialModeJson = std::move(data);
+    generateNewLevelInfoForSpecialMode();
+}
+
+void BattleLevelInfo::loadTutorialDataIfNeeded() {
+    if (tutorialPackId.empty() || hasFinishedTutorial) return;
+    if (PlayerInfo* p = profile()) p->initTutorialInfoArray(tutorialPackId, "whole_book_0001");
+}
+
+float BattleLevelInfo::getDifficultyLevel() {
+    const int highest = std::max({bossLevel, soldierLevel, enemyRoleLevel});
+    const PlayerInfo* p = profile();
+    const int playerLevel = p ? p->getLevel() : 1;
+    difficultyFactor = std::clamp(1.f + 0.05f * static_cast<float>(highest - playerLevel), 0.f, 2.f);
+    return difficultyFactor;
+}
+
+bool battleLevelInfoComp(BattleLevelInfo* a, BattleLevelInfo* b) {
+    return a->battleOrder < b->battleOrder;
 }

@@ -25,7 +25,7 @@ public:
     BattleLevelInfo(const BattleLevelInfo&) = delete;
     BattleLevelInfo& operator=(const BattleLevelInfo&) = delete;
 
-    // ---- Configuration and modes ------------------------------------------------------------------------
+    // ---- Configuration and modes
     // Copies the table entry into the mirror and reads it (the level keys, the next-variant rule, the reward
     // keys), then computes the battle power.
     void updateWithConstJsonData(const Json::Value& entry);
@@ -43,11 +43,13 @@ public:
     void loadTutorialDataIfNeeded();
     // battlePower and scaledBattlePower from the profile's enemy power table.
     void initBattleRolesConfigData();
-    void setSelfFellowsSkillBookIdArray(std::vector<std::string> ids) { selfFellowsSkillBookIdArray = std::move(ids); }
+    void setSelfFellowsSkillBookIdArray(std::vector<std::string> ids) {
+        selfFellowsSkillBookIdArray = std::move(ids);
+    }
     // 1 + 0.05 × (highest enemy level - player level), clamped to 0..2; stored in difficultyFactor.
     float getDifficultyLevel();
 
-    // ---- Roster and spawning ----------------------------------------------------------------------------
+    // ---- Roster and spawning
     // Builds the roster (PvP or tower) and marks the battle as running.
     void startBattle();
     // Releases the roster and clears its counters.
@@ -80,7 +82,7 @@ public:
     // The boss the battle sends; the level holds one reference to it.
     void setLastBossRoleInfo(BattleRoleInfo* role);
 
-    // ---- Rewards, chests and entry rules ------------------------------------------------------------------
+    // ---- Rewards, chests and entry rules
     // Records of a reward table, each holding one reference the caller takes over; items the player owns are
     // left out.
     std::vector<GameItemInfo*> getRewardItemInfoArrayWithJsonData(const Json::Value& table);
@@ -99,7 +101,7 @@ public:
     // Empty when the player may enter, otherwise the message to show.
     std::string checkIfCanEnter();
 
-    // ---- Configuration fields -----------------------------------------------------------------------------
+    // ---- Configuration fields
     std::string id;
     std::string tutorialPackId;
     std::string mainRoleUseSkillBookId;
@@ -142,7 +144,7 @@ public:
     int bossLevel = 1;
     int soldierLevel = 1;
 
-    // ---- Derived and set fields ---------------------------------------------------------------------------
+    // ---- Derived and set fields
     std::string displayName;
     float battlePower = 0.f;
     float scaledBattlePower = 0.f;
@@ -153,7 +155,7 @@ public:
     int winTimes = 0;
     bool hasFinishedTutorial = false;
 
-    // ---- Per-battle fields (cleared by resetData) -----------------------------------------------------------
+    // ---- Per-battle fields (cleared by resetData)
     bool hasDroppedEquippedItems = false;
     int itemHintNum = 0;
     int dodgedThrowingWeaponNum = 0;
@@ -175,7 +177,7 @@ public:
     SkillTrainLogEntry skillTrainLog;
     float battleTime = 0.f; // not reset
 
-    // ---- Roster fields ------------------------------------------------------------------------------------
+    // ---- Roster fields
     std::vector<std::string> soldierIdPool;
     std::vector<std::string> eliteSoldierIdPool;
     std::vector<std::string> bossFellowIdPool;
@@ -188,11 +190,12 @@ public:
     int enemiesOnFieldNum = 0;
     int throwingWeaponSoldiersLeft = 0;
     int multiSpawnTimesLeft = 0;
-    BattleRoleInfo* lastBossRoleInfo = nullptr; // one reference (also when it is an entry of bossesToAddArray)
-    BattleRoleInfo* pkRoleInfo = nullptr;       // an entry of bossesToAddArray; not owned here
+    BattleRoleInfo* lastBossRoleInfo =
+        nullptr;                          // one reference (also when it is an entry of bossesToAddArray)
+    BattleRoleInfo* pkRoleInfo = nullptr; // an entry of bossesToAddArray; not owned here
     std::map<std::string, std::string> pkRoleData; // "uid", "token", "lev", "name"
 
-    // ---- Reward fields ------------------------------------------------------------------------------------
+    // ---- Reward fields
     std::vector<GameItemInfo*> firstWinRewardItemArray;  // one reference each
     std::vector<GameItemInfo*> normalWinRewardItemArray; // one reference each
     int firstWinMaxDropNum = 0;
@@ -208,8 +211,6 @@ public:
 private:
     void readRewardConfig();
     void releaseRewardRecords();
-    // Roles of one roster entry, appended with their counts (the tower's builder and the others share it).
-    void placeRosterRole(BattleRoleInfo* role, bool isBoss, bool isSupport);
 };
 
 // Sort order of the profile's level lists: by battleOrder.

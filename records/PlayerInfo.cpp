@@ -1,52 +1,286 @@
+// The profile's data model and its save document "playerInfo.json": construction and reset, the writer, the
+// reader, the unlocked-scene form and the uuid check.
 #include "records/PlayerInfo.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/GameManager.h"
+#include "core/JsonRead.h"
+#include "core/Platform.h"
+#include "core/SRE.h"
+#include "engine/FileUtils.h"
+#include "fighter/MatchstickPlayer.h"
+#include "records/BattleLevelInfo.h"
+#include "records/BattleRoleInfo.h"
+#include "records/GameItemInfo.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
+#include "records/TutorialInfo.h"
 
 using GM::GameManager;
+
+namespace {
+
+constexpr const char* kDataRoleId = "role_main_0001";
+
+// A document member for a plain read: missing members are added as null (they then persist in the file, as
+// they always have); a document that is not an object reads as an empty one.
+Json::Value& docMember(Json::Value& doc, const char* key) {
+    if (!doc.isObject()) doc = Json::Value(Json::objectValue);
+    return doc[key];
+}
+
+bool isEmptyDocument(const Json::Value& value) {
+    return value.isNull() || ((value.isObject() || value.isArray()) && value.empty());
+}
+
+} // namespace
+
+std::map<int, int> PlayerInfo::towerTopFloorMap;
 
 PlayerInfo::PlayerInfo() = default;
 
 PlayerInfo::~PlayerInfo() {
+    // Levels first: their rosters hold roles that hold books, and books point into the skill cache.
+    curBattleLevelInfo = nullptr;
+    GameManager::cleanUpStdMap(battleLevelInfoMap);
+    // The sequence holds table levels in round 1: only its own records are deleted.
+    roundBattleLevelArray.clear();
+    GameManager::cleanUpStdVector(roundOwnedBattleLevelArray);
+    for (BattleRoleInfo* role : timeLimitSavedRoleArray)
+        if (role) role->release();
+    timeLimitSavedRoleArray.clear();
+    GameManager::cleanUpStdVector(tutorialInfoArray);
+    setDataPlayer(nullptr);
+    usingSkillBook = nullptr;
     newChipArray.clear();
-    // Books first: they point into the skill cache.
     GameManager::releaseStdMap(skillBookInfoMap);
     GameManager::releaseStdMap(skillBookConstInfoMap);
     GameManager::cleanUpStdMap(skillInfoCacheMap);
+    GameManager::releaseStdMap(gameItemInfoMap);
+    GameManager::releaseStdMap(totalGameItemInfoMap);
 }
 
-SkillBookInfo* PlayerInfo::getOneSkillBookWithConstId(const std::string& id) const {
-    auto it = skillBookInfoMap.find(id);
-    return it == skillBookInfoMap.end() ? nullptr : it->second;
+void PlayerInfo::setDataPlayer(MatchstickPlayer* fighter) {
+    if (fighter == dataPlayer) return;
+    if (fighter) fighter->retain();
+    if (dataPlayer) dataPlayer->release();
+    dataPlayer = fighter;
 }
 
-SkillBookInfo* PlayerInfo::getOneSkillBookConstInfoWithConstId(const std::string& id) const {
-    auto it = skillBookConstInfoMap.find(id);
-    return it == skillBookConstInfoMap.end() ? nullptr : it->second;
+void PlayerInfo::initData() {
+    uuid.clear();
+    lastUsedQuanSkillBookId.clear();
+    coin = gold = 0;
+    curExp = gameTime = loginTime = 0;
+    FullHPLost = bonusUsableSkillBookNum = battleLoseTime = curGameRound = curWinningStreak = 0;
+    pkWinTimes = pkLossTimes = 0;
+    lastTestSkillIndex = trainSkillNum = curTrainSkillIndex = trainSkillTimes = trainSkillLoopTime = 0;
+    curRemainHP = curMaxHP = 0.f;
+    curHPRecoverFullTime = 0;
+    pkCurHP = pkMaxHP = 0.f;
+    pkHPRecoverLeftTime = pkFullHpTime = 0;
+    std::fill(std::begin(battlePowerBase), std::end(battlePowerBase), 0.f);
+    std::fill(std::begin(battlePowerDelta), std::end(battlePowerDelta), 0.f);
+    timeLimitLeftTime = battleTimeLimit = 0.f;
+    duelCurRoleNum = duelSelfSpawnedNum = 0;
+    loseViewCountAfterDefeat = loseViewCountAfterTimeOver = 0;
+    touchBeganTime = touchEndedTime = timeTestStamp = 0;
+    pkHPRecoverSpeed = 0.25f;
+    atkMode = 2;
+    curFloor = curTower = 1;
+    battleMapUnlockSwitch = itemCanHitRoles = true;
+    hasBindFacebook = hasBindWechat = showSkillPanelForClick = isDebugMode = isEnteringBattle = false;
+    hasShownSummonFellowHint = hasShownThrowWeaponHint = false;
+    battleChangingFlag = climbedFloorFlag = tutorialOpDone = false;
+    isTimeOver = keepTimeLimitRoles = false;
+    // The data fighter is released, not just forgotten: the reset is followed by a new one.
+    setDataPlayer(nullptr);
+    usingSkillBook = nullptr;
+    curBattleLevelInfo = nullptr;
 }
 
-SkillBookInfo* PlayerInfo::cacheSkillBookConstInfo(const std::string& id) {
-    if (SkillBookInfo* cached = getOneSkillBookConstInfoWithConstId(id)) return cached;
-    auto* book = new SkillBookInfo();
-    book->updateWithJsonConstDataId(id);
-    skillBookConstInfoMap[id] = book;
-    return book;
+void PlayerInfo::saveJsonData() {
+    if (!uuidIsValid(uuid)) uuid = GM::Platform::getDeviceUUID();
+    if (name.empty()) name = GM::Platform::getDeviceUserName();
+    GameManager* man = GameManager::sharedManager();
+    if (!srcData.isObject()) srcData = Json::Value(Json::objectValue);
+    Json::Value& doc = srcData;
+
+    doc["hasShownSummonFellowHint"] = hasShownSummonFellowHint;
+    doc["hasShownThrowWeaponHint"] = hasShownThrowWeaponHint;
+    doc["battleLoseTime"] = battleLoseTime;
+    doc["curGameRound"] = curGameRound;
+    doc["curBattleLevelIndex"] = curBattleLevelIndex;
+    doc["uuid"] = uuid;
+    doc["coin"] = coin;
+    doc["name"] = name;
+    doc["gold"] = gold;
+    doc["curExp"] = static_cast<Json::Int64>(curExp);
+    doc["level"] = getLevel();
+    if (man->m_bDataReady)
+        doc["gameTime"] = static_cast<Json::Int64>(gameTime + GM::SRE::getAppRunDuration());
+    doc["loginTime"] = static_cast<Json::Int64>(loginTime);
+    doc["curWinningStreak"] = curWinningStreak;
+    doc["pkWinTimes"] = pkWinTimes;
+    doc["pkLossTimes"] = pkLossTimes;
+    doc["bonusUsableSkillBookNum"] = bonusUsableSkillBookNum;
+    doc["pkFullHpTime"] = static_cast<Json::Int64>(pkFullHpTime);
+    doc["FullHPLost"] = FullHPLost;
+    doc["unlockedSceneArray"] = getUnlockedSceneJson();
+    doc["curScene"] = curScene;
+    if (!isEmptyDocument(noviceGuideDoc)) doc["noviceGuideDoc"] = noviceGuideDoc;
+    if (!isEmptyDocument(KungfuPackage)) doc["KungfuPackage"] = KungfuPackage;
+    doc["curRemainHP"] = curRemainHP;
+    doc["curMaxHP"] = curMaxHP;
+    doc["curHPRecoverFullTime"] = static_cast<Json::Int64>(curHPRecoverFullTime);
+    doc["hasBindWechat"] = hasBindWechat;
+    doc["hasBindFacebook"] = hasBindFacebook;
+    doc["skillBookInfoMap"] = GameManager::getJsonDataWithMap(skillBookInfoMap);
+    doc["showSkillPanelForClick"] = showSkillPanelForClick;
+    if (usingSkillBook) {
+        doc["usingSkillBookConstId"] = usingSkillBook->id;
+        doc["usingSkillBookLev"] = usingSkillBook->curLevel;
+    }
+    if (!lastUsedQuanSkillBookId.empty()) doc["lastUsedQuanSkillBookId"] = lastUsedQuanSkillBookId;
+    if (!usedSkillBookMap.empty()) {
+        Json::Value used(Json::objectValue);
+        for (const auto& [bookId, count] : usedSkillBookMap)
+            used[bookId] = count;
+        doc["usedSkillBookMap"] = used;
+    }
+    doc["lastTestSkillIndex"] = lastTestSkillIndex;
+    doc["curTrainSkillIndex"] = curTrainSkillIndex;
+    doc["trainSkillTimes"] = trainSkillTimes;
+    doc["trainSkillLoopTime"] = trainSkillLoopTime;
+    doc["skinInfo"] = skinInfo.getJsonData();
+    doc["gameItemInfoMap"] = GameManager::getJsonDataWithMap(gameItemInfoMap);
+    if (usingSkillBook) {
+        const std::string weapon = getCurUsingWeaponConstIdWithSkillBookInfo(usingSkillBook);
+        if (!weapon.empty()) doc["usingWeaponConstId"] = weapon;
+    }
+    doc["isDebugMode"] = isDebugMode;
+    doc["skillTrainingDoc"] = skillTrainingDoc;
+
+    man->saveJsonDataToFile(kSaveFileName, srcData);
 }
 
-void PlayerInfo::assembleSkillBook(SkillBookInfo* book) {
-    if (!book) return;
-    const std::string id = book->id;
-    // The given book is often the cached configured one that is about to be replaced: hold it first.
-    book->retain();
+void PlayerInfo::loadDataFromPlayerJson() {
+    Json::Value& doc = srcData;
+    if (!doc.isObject()) doc = Json::Value(Json::objectValue);
 
-    auto* fresh = new SkillBookInfo();
-    fresh->updateWithJsonConstDataId(id);
-    SkillBookInfo*& configured = skillBookConstInfoMap[id];
-    if (configured) configured->release();
-    configured = fresh;
+    coin = GM::jsonInt(docMember(doc, "coin"));
+    uuid = GM::jsonString(docMember(doc, "uuid"));
+    if (!uuidIsValid(uuid)) uuid = GM::Platform::getDeviceUUID();
+    name = GM::jsonString(docMember(doc, "name"));
+    if (name.empty()) name = GM::Platform::getDeviceUserName();
+    gold = GM::jsonInt(docMember(doc, "gold"));
+    curExp = GM::jsonInt64(docMember(doc, "curExp"));
+    FullHPLost = GM::jsonInt(docMember(doc, "FullHPLost"));
+    gameTime = GM::jsonInt64(docMember(doc, "gameTime"));
+    curScene = GM::jsonInt(docMember(doc, "curScene"));
+    loginTime = GameManager::sharedManager()->getCurrentTime();
+    lastTestSkillIndex = GM::jsonInt(docMember(doc, "lastTestSkillIndex"));
+    curTrainSkillIndex = GM::jsonInt(docMember(doc, "curTrainSkillIndex"));
+    trainSkillTimes = GM::jsonInt(docMember(doc, "trainSkillTimes"));
+    trainSkillLoopTime = GM::jsonInt(docMember(doc, "trainSkillLoopTime"));
+    parseUnlockedSceneJson(docMember(doc, "unlockedSceneArray"));
+    noviceGuideDoc = docMember(doc, "noviceGuideDoc");
+    if (isEmptyDocument(noviceGuideDoc)) noviceGuideDoc = Json::Value(Json::objectValue);
+    KungfuPackage = docMember(doc, "KungfuPackage");
+    skillDropProbMap.clear();
+    GameManager::updateFloatValueMapWithJsonData(skillDropProbMap, docMember(doc, "skillDropProbMap"));
+    GameManager::updateMapWithJsonData(skillBookInfoMap, docMember(doc, "skillBookInfoMap"));
+    GameManager::mySetInt64ValueWithJsonData(&pkFullHpTime, doc, "pkFullHpTime");
 
-    SkillBookInfo*& owned = skillBookInfoMap[id];
-    if (owned) owned->release();
-    owned = book;
+    usedSkillBookMap.clear();
+    const Json::Value& used = docMember(doc, "usedSkillBookMap");
+    if (used.isObject())
+        for (const auto& key : used.getMemberNames())
+            usedSkillBookMap[key] = GM::jsonInt(GM::jsonMember(used, key));
+
+    const std::string usingId = GM::jsonString(docMember(doc, "usingSkillBookConstId"));
+    lastUsedQuanSkillBookId = GM::jsonString(docMember(doc, "lastUsedQuanSkillBookId"));
+    curRemainHP = GM::jsonFloat(docMember(doc, "curRemainHP"));
+    curMaxHP = GM::jsonFloat(docMember(doc, "curMaxHP"));
+    curHPRecoverFullTime = GM::jsonInt64(docMember(doc, "curHPRecoverFullTime"));
+    hasBindWechat = GM::jsonBool(docMember(doc, "hasBindWechat"));
+    hasBindFacebook = GM::jsonBool(docMember(doc, "hasBindFacebook"));
+    useOneSkillBookWithConstId(usingId);
+
+    Json::Value& skin = docMember(doc, "skinInfo");
+    if (skin.isObject()) skinInfo.updateWithJsonData(skin);
+
+    GameManager::mySetIntValueWithJsonData(&bonusUsableSkillBookNum, doc, "bonusUsableSkillBookNum");
+    GameManager::mySetIntValueWithJsonData(&battleLoseTime, doc, "battleLoseTime");
+    GameManager::mySetIntValueWithJsonData(&curBattleLevelIndex, doc, "curBattleLevelIndex");
+    GameManager::mySetIntValueWithJsonData(&curGameRound, doc, "curGameRound");
+    GameManager::mySetIntValueWithJsonData(&curWinningStreak, doc, "curWinningStreak");
+    GameManager::mySetIntValueWithJsonData(&pkWinTimes, doc, "pkWinTimes");
+    GameManager::mySetIntValueWithJsonData(&pkLossTimes, doc, "pkLossTimes");
+    GameManager::mySetBoolValueWithJsonData(&showSkillPanelForClick, doc, "showSkillPanelForClick");
+    GameManager::mySetBoolValueWithJsonData(&hasShownSummonFellowHint, doc, "hasShownSummonFellowHint");
+    GameManager::mySetBoolValueWithJsonData(&hasShownThrowWeaponHint, doc, "hasShownThrowWeaponHint");
+    GameManager::mySetStringValueWithJsonData(curTutorialId, doc, "curTutorialId");
+
+    GameManager::releaseStdMap(gameItemInfoMap);
+    GameManager::updateMapWithJsonData(gameItemInfoMap, docMember(doc, "gameItemInfoMap"));
+    GameManager::mySetBoolValueWithJsonData(&isDebugMode, doc, "isDebugMode");
+    skillTrainingDoc = docMember(doc, "skillTrainingDoc");
+
+    setDataPlayer(MatchstickPlayer::createPlayerForData(kDataRoleId, getLevel()));
+    updatePvpHpFromDataPlayer();
+}
+
+void PlayerInfo::updatePvpHpFromDataPlayer() {
+    const float maxHP = dataPlayer ? dataPlayer->getMaxHP() : 0.f;
+    pkMaxHP = maxHP;
+    pkHPRecoverLeftTime = pkFullHpTime - GameManager::sharedManager()->getCurrentTime();
+    if (pkHPRecoverLeftTime >= 1) {
+        pkCurHP = pkMaxHP - pkHPRecoverSpeed * static_cast<float>(pkHPRecoverLeftTime);
+    } else {
+        pkHPRecoverLeftTime = 0;
+        pkCurHP = pkMaxHP;
+    }
+    curMaxHP = maxHP;
+}
+
+Json::Value PlayerInfo::getUnlockedSceneJson() const {
+    Json::Value form(Json::objectValue);
+    for (const auto& [scene, floor] : unlockedSceneMap)
+        form[std::to_string(scene)] = floor;
+    return form;
+}
+
+void PlayerInfo::parseUnlockedSceneJson(Json::Value form) {
+    if (!form.isObject()) return;
+    for (const auto& key : form.getMemberNames())
+        unlockedSceneMap[GM::textToInt(key)] = GM::jsonInt(GM::jsonMember(form, key));
+}
+
+bool PlayerInfo::uuidIsValid(std::string id) {
+    if (id.empty()) return false;
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return id.find("unknown") == std::string::npos && id.find("9774d56d682e549c") == std::string::npos;
+}
+
+std::string PlayerInfo::getUUID() const {
+    return uuidIsValid(uuid) ? uuid : GM::Platform::getDeviceUUID();
+}
+
+void PlayerInfo::removePlayerInfoFile() {
+    auto* files = engine::FileUtils::getInstance();
+    engine::FileUtils::removeFile(files->getWritablePath() + kSaveFileName);
+}
+
+std::string PlayerInfo::getSelectedLevelRecordFilePath(bool video, bool, bool) const {
+    return engine::FileUtils::getInstance()->getWritablePath() +
+           (video ? "specialBattle.mp4" : "specialBattle.png");
+}
+
+void PlayerInfo::initTutorialInfoArray(const std::string&, const std::string&) {
+    curTutorialInfo = nullptr;
+    GameManager::cleanUpStdVector(tutorialInfoArray);
 }

@@ -5,14 +5,15 @@
 //
 // It keeps the whole save document "playerInfo.json" in memory (srcData) and mirrors typed fields out of it;
 // saving writes the fields back into that object and stores it enciphered in the writable directory. Keys
-// that no field mirrors ("record", "skinArray", "skillDropProbMap", ...) live only in the document and survive
-// every save.
+// that no field mirrors ("record", "skinArray", "skillDropProbMap", ...) live only in the document and
+// survive every save.
 //
 // Sources by concern: PlayerInfo.cpp (data model and save document), PlayerInfoLoading.cpp (the boot's staged
 // loading and the new user), PlayerInfoBooks.cpp (kungfu books), PlayerInfoItems.cpp (items and skins),
 // PlayerInfoLevels.cpp (battle levels and the enemy power table), PlayerInfoFighter.cpp (what the fighters
 // and their role records ask).
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -32,6 +33,10 @@ class SkillBookInfo;
 class SkillInfo;
 class TutorialInfo;
 
+namespace engine {
+class Scene;
+}
+
 class PlayerInfo {
 public:
     PlayerInfo();
@@ -39,19 +44,21 @@ public:
     PlayerInfo(const PlayerInfo&) = delete;
     PlayerInfo& operator=(const PlayerInfo&) = delete;
 
-    // ---- Handlers and binding flags ------------------------------------------------------------------------
+    // ---- Handlers and binding flags
     using LevelupHandler = std::function<void(int)>;
     using KungfuChangeHandler = std::function<void(SkillBookInfo*)>;
     virtual LevelupHandler getLevelupHandler() const { return levelupHandler; }
     virtual void setLevelupHandler(LevelupHandler handler) { levelupHandler = std::move(handler); }
     virtual KungfuChangeHandler getKungfuChangeHandler() const { return kungfuChangeHandler; }
-    virtual void setKungfuChangeHandler(KungfuChangeHandler handler) { kungfuChangeHandler = std::move(handler); }
+    virtual void setKungfuChangeHandler(KungfuChangeHandler handler) {
+        kungfuChangeHandler = std::move(handler);
+    }
     virtual bool getBindFacebook() const { return hasBindFacebook; }
     virtual void setBindFacebook(bool bound) { hasBindFacebook = bound; }
     virtual bool getBindWechat() const { return hasBindWechat; }
     virtual void setBindWechat(bool bound) { hasBindWechat = bound; }
 
-    // ---- Data model and save document ------------------------------------------------------------------------
+    // ---- Data model and save document
     // The save document, enciphered in the writable directory.
     static constexpr const char* kSaveFileName = "playerInfo.json";
     // Where an unreadable save document is kept aside before the profile starts afresh.
@@ -81,7 +88,7 @@ public:
     std::string getUUID() const;
     MatchstickPlayer* getDataPlayer() const { return dataPlayer; }
 
-    // ---- Staged loading and new user -------------------------------------------------------------------------
+    // ---- Staged loading and new user
     void initSkillBookConstData();
     // One more skill-book configuration entry per call.
     void loadSkillBookConstDataStep(int unused);
@@ -109,13 +116,52 @@ public:
     // The highest floor number among the battle-level ids of each tower; shared by every profile.
     static std::map<int, int> towerTopFloorMap;
 
-    // ---- Currencies and experience -------------------------------------------------------------------------
+    // ---- Currencies and experience
     // The player's level, from the experience (levels 1 to 70).
     int getLevel() const;
     void addGold(int n);
     void addCoin(int n);
+    // Gold: a stored 999999 or more reads (and is stored) as 100. Gains play the gold sound and never
+    // overflow; nothing here saves.
+    int getGold();
+    // Pays n (counted, UI sound 4) and answers true; a price above the gold held is refused and changes
+    // nothing.
+    bool spendGold(int n);
+    // A loss taken outside the menus (a PvP defeat): no counter, no sound.
+    void offlineLostGold(int n);
+    int getCoin() const { return coin; }
+    void spendCoin(int n);
+    // Takes coins down to at least 1000 (nothing at 1000 or less), then saves.
+    void lostCoin(int n);
+    // 1000 coins, then saves.
+    void addTaskRewardCoins();
+    int64_t getExp() const { return curExp; }
+    // On a rise in level: the data fighter takes the new level and the level-up handler is called once, with
+    // the highest level reached.
+    void setExp(int64_t exp);
+    void addExp(int n);
+    // The experience becomes the total needed to reach `level`.
+    void setLevel(int level);
+    // Experience gained within the current level, and what the level needs to reach the next (at the top of
+    // the table: the last level's need over itself, a full bar).
+    int getExpForDisplay() const;
+    int getLevelUpExpForDisplay() const;
+    void updateFeatureUnlockedMapForLevel(int) {}
+    bool addTreasureBox(bool, int*) { return false; }
+    Json::Value openTreasureBox(int) { return Json::Value(); }
 
-    // ---- Kungfu books ----------------------------------------------------------------------------------------
+    // ---- HP between battles ----------------------------------------------------------------------------------
+    // The remaining HP, or the data fighter's maximum HP when none is left (a new player starts full).
+    float getCurrentHP() const;
+    // What the battle reports from the player's HP bar; not saved until the next save point.
+    void saveCurrentHP(float hp, float maxHP);
+    // Refill (UI sound 5): the remaining HP becomes the maximum; with a fighter, the fighter's maximum HP
+    // becomes both stored values and the fighter's HP.
+    void recoverFullHP(MatchstickPlayer* fighter);
+    // Seconds until the HP counts as full again, never below 0.
+    int64_t getHPFullTimeInterval() const;
+
+    // ---- Kungfu books
     // The player's owned book or fragment of that id, or null.
     SkillBookInfo* getOneSkillBookWithConstId(const std::string& id) const;
     // The configured book of that id cached at boot, or null.
@@ -136,9 +182,27 @@ public:
     void initSkillBookDropProbData();
     float getOneSkillBookDropProb(const std::string& id) const;
     // (D - 1 + A) × W × max HP of a data fighter of that role and level.
-    float getBattlePowerWithArgs(const std::string& roleId, int level, int bookLevel, const std::string& weaponId);
+    float getBattlePowerWithArgs(const std::string& roleId, int level, int bookLevel,
+                                 const std::string& weaponId);
+    bool hasOwnedSkillbook(const std::string& id) const { return getOneSkillBookWithConstId(id) != nullptr; }
+    // Every fragment "<id>_1" .. "<id>_N" of a configured whole book becomes owned.
+    void addSkillBookPackage(const std::string& wholeBookId);
+    // Grants the configured item and answers the owned book it stands for, or null.
+    SkillBookInfo* addGameItemWithSkillBook(const std::string& itemId, bool unused);
+    void useOneSkillBook(SkillBookInfo* book);
+    std::string getCurUsingWeaponConstIdWithCurUsingSkillBook() const;
+    // One more use of the book (a fragment counts for its whole book); ids shorter than a whole book's are
+    // ignored.
+    void addUsedSkillBookRecord(const std::string& id);
+    void addBonusUsableSkillBookNum(int n) { bonusUsableSkillBookNum += n; }
+    // The whole books the player does not own, in list order.
+    std::vector<std::string> getLockedGongfuArray() const;
+    // One time in ten, a random whole book the player lacks; else empty.
+    std::string getOneNewlyDroppedSkillBookConstIdIfPossible() const;
+    // Every configured book open to everyone becomes owned.
+    void addTestBook();
 
-    // ---- Items, weapons and skins ----------------------------------------------------------------------------
+    // ---- Items, weapons and skins
     GameItemInfo* getOneOwnedGameItemInfoWithId(const std::string& id) const;
     GameItemInfo* getOneGameItemInfoFromTotalMap(const std::string& id) const;
     // The owned record of that configured item (made when not owned yet).
@@ -167,8 +231,34 @@ public:
     GameItemInfo* createOneSkillBookItemInfoWithSkillBookConstId(const std::string& bookId) const;
     GameItemInfo* createOneWeaponItemInfoWithId(const std::string& id) const;
     GameItemInfo* createOneSkinItemInfoWithId(const std::string& id) const;
+    // An owned item of that id, of any category.
+    bool hasOwendWeapon(const std::string& id) const { return getOneOwnedGameItemInfoWithId(id) != nullptr; }
+    // Owned records in id order of the category and (when not empty) the type.
+    std::vector<GameItemInfo*> getOwnedItemInfoArrayOfCategoryAndType(const std::string& category,
+                                                                      const std::string& type) const;
+    std::vector<GameItemInfo*> getOwnedWeaponItemInfoArrayOfType(const std::string& type) const;
+    // Item-table records in id order of exactly that category and type, the owned record in place of each
+    // table record the player owns.
+    std::vector<GameItemInfo*> getTotalItemInfoArrayOfCategoryAndType(const std::string& category,
+                                                                      const std::string& type) const;
+    std::vector<GameItemInfo*> getTotalWeaponItemInfoArrayOfType(const std::string& type) const;
+    // The greatest item id standing for `realId`, or empty.
+    std::string getGameItemIdWithRealItemId(const std::string& realId) const;
+    static std::vector<std::string> getWeaponTypeArray();
+    // The first owned weapon of the type that is in use, or null.
+    GameItemInfo* getOneUsinWeaponItemInfoOfType(const std::string& type) const;
+    // The profile takes a reference when the id is new to the map.
+    void addOneOwnedGameItemInfo(GameItemInfo* item);
+    void addOneGameItemInfoToTotalMap(GameItemInfo* item);
+    bool removeOneOwnedGameItemInfoWithId(const std::string& id);
+    void setGameItemBeingUsed(const std::string& id, bool used);
+    // The owned weapon becomes the only one of its type in use.
+    void selectAndUseWeapon(const std::string& id);
+    void addTestWeapon() { addGameItemsForTest("weapon", ""); }
+    void addTestSkin() { addSkinPackage("2"); }
+    void changeWeaponTest();
 
-    // ---- Battle levels, towers and scenes --------------------------------------------------------------------
+    // ---- Battle levels, towers and scenes
     BattleLevelInfo* getOneBattleLevelInfoWithId(const std::string& id) const;
     // Base power and step for difficulty 1..3 (others store 0).
     void setBattlePowerDeltaForDiffLevel(int diff);
@@ -181,12 +271,155 @@ public:
     // The battle layer registered by the running battle (not owned).
     GameScene* getRunningGameScene() const { return runningGameScene; }
     void setRunningGameScene(GameScene* scene) { runningGameScene = scene; }
+    BattleLevelInfo* getOneBattleLevelInfo(const std::string& id) const { return getOneBattleLevelInfoWithId(id); }
+    // The id itself for difficulty 1, else "<id>_<diff>".
+    static std::string getOneBattleLevelIdWithDiffLevel(const std::string& id, int diffLevel);
+    BattleLevelInfo* getOneBattleLevelInfoWithDiffLevel(const std::string& id, int diffLevel) const;
+    BattleLevelInfo* getOneBattleLevelInfoForMainRoleLevel(int level) const;
+    // "towerLevel_%03d_%04d".
+    static std::string getTowerLevelIdForArgs(int tower, int floor);
+    int getTopFloor(int tower) const;
+    // The floors of the tower that carry a chest, ascending.
+    std::vector<int> getArrayForTowerLevelWithChest(int tower) const;
+    // A new auto-released battle scene for the current battle level (the argument is not used).
+    engine::Scene* getSceneWithBattleLevelInfo(BattleLevelInfo* level);
+    // The level of that id becomes the current battle level, reset (special levels also set up their mode
+    // and tutorial); null, and no current level, for an id that names none.
+    BattleLevelInfo* loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(const std::string& id);
+    BattleLevelInfo* loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(const std::string& id, Json::Value data);
+    void restartBattle();
+    void nextBattle();
+    void loadCurBattleLevelInfo();
+    void loadNextBattleLevel();
+    void battleWin();
+    // Three losses in a row move the battle-level sequence two places back; saves.
+    void battleLose();
+    void generateNewBattleLevelInfoArrayWithArg(int round, int index);
+    void resetBattleTimeLimitData();
+    void setSelfRolesSkillBookIdArrayForDuelMode(const std::vector<std::string>& ids) {
+        selfRolesSkillBookIdArrayForDuelMode = ids;
+    }
+    // Scene 0 always; others once they have an entry.
+    bool isUnlockedScene(int scene) const;
+    int getFloorForScene(int scene) const;
+    void addUnlockSceneFloor(int floor);
+    // The scene after the current one starts again at floor 1 (the highest floor reached stays in the
+    // key-value store).
+    void unlockNextScene();
+    // Floor 1 of the current scene's tower becomes the current level and the battle scene replaces the
+    // running one.
+    void enterGameScene();
+    void contineSelectBattleFloor(int floor);
+    // The continue operations act on the registered battle layer and do nothing without one.
+    bool continueGameIfPossible();
+    void continueGame();
+    void continueForNextBattle(const std::string& id);
+    int getContinueGameGoldCost() const;
+    float getExtraBattleTimeValue() const;
+    // Level-up table queries (the table is never loaded: 0 and empty lists).
+    int getRoleLevelForNewFeatureId(const std::string& id) const;
+    int getRoleLevelForNewBattleLevelId(const std::string& id) const;
+    std::vector<std::string> getTotalBattleLevelIdArray() const;
+    std::vector<std::string> getTotalNeedUnlockSkillIdArray() const;
+    int getLevelForNextKungfu() const { return getRoleLevelForNewFeatureId("maxUsableSkillBookNum"); }
+    int getMaxKungfuCount() const { return bonusUsableSkillBookNum + 1; }
+    // No feature is ever unlocked.
+    int getFeatureUnlockValue(const std::string&) const { return 0; }
+    void setFeatureUnlockValue(const std::string&, int) {}
+    void updateFeatureUnlockDataForRoleLevelUp(int, int) {}
+    int getBattleMapUnlockValue(const std::string&) const { return battleMapUnlockSwitch ? 1 : 0; }
 
-    // ---- Tutorials -------------------------------------------------------------------------------------------
+    // ---- Tutorials
     // Empties the tutorial list.
     void initTutorialInfoArray(const std::string& packId, const std::string& bookId);
+    bool battleTutorialIsFinished() const { return true; }
+    // Appends an entry (the list owns it) and answers it.
+    TutorialInfo* addOneTutorialInfoWithId(const std::string& id, const std::string& packId,
+                                           const std::string& text, bool flag);
+    void resetTutorialData();
+    void curTutorialOpFinished();
+    void curTutorialFinished();
+    // Marks the level's tutorial finished, pauses the computer fighters after "tutorialPack5", saves.
+    void allBattleTutorialFinished();
+    void enterBattleAndShowTutorialWithSkillBookId(const std::string& bookId, const std::string& packId);
 
-    // ==== Fields ================================================================================================
+    // ---- New-player guide ------------------------------------------------------------------------------------
+    // "noviceStep_<step>" = 1 in the guide document; not saved here.
+    void addNovice(int step);
+    bool hasFinishedNovice(int) const { return true; }
+
+    // ---- Skill training and usage statistics -----------------------------------------------------------------
+    void trainNextSkill();
+    // The training document, enciphered, as "skillTrainingData.json" (never read back); then the profile.
+    void saveSkillTrainingData();
+    // Records in `doc` whether the first `count` skills defended against `skill`.
+    void addOneSkillTrainingLogWithSkillInfoArray(Json::Value* doc, SkillInfo* skill,
+                                                  const std::vector<SkillInfo*>& skills, int count,
+                                                  bool success);
+    Json::Value getSolutionJsonData(const Json::Value* doc, SkillInfo* skill) const;
+    bool checkIfDefSkillIdArrayIsValid(const Json::Value* doc, SkillInfo* skill,
+                                       const std::vector<std::string>& ids) const;
+    // One timing sample (end - start) into the pair's ring of five.
+    void addOneSkillTrainingLogWithSkillInfo(SkillInfo* skill, SkillInfo* other, double start, double end);
+    // With three samples or more: true and the mean × 10 (10 for a mean of 0).
+    bool getSkillTrainingLogScore(SkillInfo* skill, SkillInfo* other, float& score) const;
+    void initOneSkillLogWithSkillInfoIfNeeded(SkillInfo* skill, const std::string& roleId);
+    void addOneSkillCandidateLogWithSkillInfo(SkillInfo* skill, const std::string& roleId);
+    void addOneSkillUsedLogWithSkillInfo(SkillInfo* skill, const std::string& roleId);
+    void beginTimeTest();
+    void endTimeTest(const std::string&) {}
+    void saveJsonDataForDebug() {}
+    void loadJsonDataForDebug() {}
+    void addAndSaveOneDebugInfo(const std::string&, const std::string&) {}
+
+    // ---- Kungfu packages, full-HP feature, document text, server id, clock -----------------------------------
+    static constexpr const char* kFullHPProductId = "com.tarnwillow.fullhp";
+    // The gold price of a package id, 0 for any other text.
+    int getKungfuPackagePrice(const std::string& packageId) const;
+    // Every fragment of the package's book becomes owned and the book is marked bought; not saved here.
+    void processIAPKungfuPackage(const std::string& packageId);
+    bool hasKungfuPackage(const std::string& bookId) const;
+    // The weapon named for a bought package's book, else empty.
+    std::string getKungfuPackageWeaponID(const std::string& bookId) const;
+    // "com.tarnwillow.fullhp": the permanent full-HP feature, then saves.
+    void processIAPFullHPFunction(const std::string& productId);
+    std::string getJsonDataString() const;
+    std::string getJsonDataString(const Json::Value& value) const;
+    // The document's "id" (0 when absent); set once, to an id of at least 1, then saved.
+    int getServerID() const;
+    void setServerID(int id);
+    std::tm TimeT() const;
+    // "HH:MM:SS" to minute `minute` of hour `hour` of day `dayOfYear`, plus eight hours less a second; empty
+    // at second 59.
+    std::string updaDrawTime(int dayOfYear, int hour, int minute) const;
+
+    // ---- PvP (PlayerInfoPvp.cpp)
+    // The own fighter's description for the game server: {"skillBook", "weapon", "skinInfo", "level", "uid", "name"[,
+    // "token"]};
+    // "" while no book is in use. A fresh push token is remembered under "_FCMToken_".
+    std::string getPVPData();
+    // A friend's challenge: the wait overlay on the hub, then "pkQuest" for that friend.
+    void pkFacebookFriend(const std::string& friendUid);
+    // The challenge's reply: a failure shows "网络错误", a reply without an opponent "匹配失败", an opponent
+    // is kept and the PvP battle entered.
+    void receivePkQuestReply(bool ok, const Json::Value& data);
+    // Keeps the opponent's description for the next PvP battle.
+    void preparePVPGameScene(const Json::Value& data) { pkOpponentData = data; }
+    // Enters the PvP battle on "towerLevel_002_0001" against pkOpponentData; ignored while another entry is
+    // under way unless forced.
+    void enterPVPGameScene(bool force);
+    // PvP HP full again, now.
+    void restorePkHp();
+    void sendStartPkRequest(const std::string& id) { pkRequestText = id; }
+    void sendPkResult(bool) {}
+    // Appends {"itemId", "prob"} to the array when the id is not empty.
+    static void addOneItemDataToItemListIfNeeded(Json::Value& list, const std::string& itemId, double prob);
+    // A fixed drop list for tests: {"itemList": [...], "maxDropNum": 2}.
+    Json::Value getTestEquippedGameItemsJsonData() const;
+    static constexpr const char* kPushTokenKey = "_FCMToken_";
+    static constexpr const char* kPvpLevelId = "towerLevel_002_0001";
+
+    // ==== Fields
     // Identity, clock and document.
     std::string uuid;
     int64_t curExp = 0;
@@ -202,7 +435,7 @@ public:
     // Kungfu books.
     std::map<std::string, SkillBookInfo*> skillBookInfoMap;      // owned books, one reference each
     std::map<std::string, SkillBookInfo*> skillBookConstInfoMap; // configured books, one reference each
-    SkillBookInfo* usingSkillBook = nullptr;                     // an entry of skillBookInfoMap; not owned here
+    SkillBookInfo* usingSkillBook = nullptr; // an entry of skillBookInfoMap; not owned here
     std::string lastUsedQuanSkillBookId;
     int32_t bonusUsableSkillBookNum = 0;
     std::map<std::string, SkillInfo*> skillInfoCacheMap; // owned, kept for the life of the profile
@@ -222,9 +455,10 @@ public:
     int32_t atkMode = 2;
     int32_t battleLoseTime = 0;
     std::vector<std::string> selfRolesSkillBookIdArrayForDuelMode;
-    BattleLevelInfo* curBattleLevelInfo = nullptr; // not owned
+    BattleLevelInfo* curBattleLevelInfo = nullptr;              // not owned
     std::map<std::string, BattleLevelInfo*> battleLevelInfoMap; // owned
-    std::vector<BattleLevelInfo*> roundBattleLevelArray;        // owned
+    std::vector<BattleLevelInfo*> roundBattleLevelArray; // table levels (round 1) or roundOwnedBattleLevelArray's
+    std::vector<BattleLevelInfo*> roundOwnedBattleLevelArray; // the sequence's own records (rounds 2 on)
     int32_t roundLevelNum = 0;
     float battlePowerBase[3] = {0.f, 0.f, 0.f};  // difficulties 1..3
     float battlePowerDelta[3] = {0.f, 0.f, 0.f}; // difficulties 1..3

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The walk of the level-up table ends here: the highest level it can find.
+// The level-up table ends at this level; experience at or beyond its total stays there.
 constexpr int kLevelWalkEnd = 70;
 
 } // namespace
@@ -23,12 +23,8 @@ int PlayerInfo::getLevel() const {
                                          GM::GameManager::getLevelUpExpNeededForRoleLevel(level));
         if (remaining < 0) return level - 1;
         ++level;
-        if (level > kLevelWalkEnd) return kLevelWalkEnd - 1;
+        if (level > kLevelWalkEnd) return kLevelWalkEnd;
     }
-}
-
-std::string PlayerInfo::getCurUsingWeaponConstIdWithSkillBookInfo(SkillBookInfo* book) const {
-    return book ? book->defaultWeaponItemId : std::string();
 }
 
 int PlayerInfo::getCurBattleEnemyBonusRoleLevel() const {

@@ -28,6 +28,8 @@ public:
 
     SkillBookInfo();
     explicit SkillBookInfo(const std::string& bookId);
+    // A literal id would otherwise pick the bool constructor.
+    explicit SkillBookInfo(const char* bookId) : SkillBookInfo(std::string(bookId ? bookId : "")) {}
     explicit SkillBookInfo(bool bookOwnsSkills);
     ~SkillBookInfo() override;
 

@@ -217,20 +217,26 @@ void SkillInfo::basicInit() {
 }
 
 void SkillInfo::initWithSkillInfo(const SkillInfo& other) {
+    // A record copied onto itself stays as it is (reading its own mirror would drop a name it never saved).
+    if (&other == this) return;
     jsonData = other.jsonData;
     updateWithJsonData(jsonData);
-    if (&other == this) return;
     Json::Value mirror = std::move(jsonData);
     std::function<void()> ownCallback = std::move(finishCallback);
     *this = other;
     jsonData = std::move(mirror);
     finishCallback = std::move(ownCallback);
+    writeSaveFormIntoMirror();
 }
 
 void SkillInfo::initWithSkillInfo2(const SkillInfo& other) {
-    initWithSkillId(other.name);
+    if (&other == this) return;
+    const std::string id = other.name;
+    initWithSkillId(id);
     jsonData = other.jsonData;
     updateWithJsonData(jsonData);
+    // The source's mirror holds a name only once it was saved or read; the skill stays the source's skill.
+    name = id;
     curTime = other.curTime;
     startPosX = other.startPosX;
     isRunning = other.isRunning;
@@ -250,12 +256,17 @@ void SkillInfo::initWithSkillInfo2(const SkillInfo& other) {
     useCount = other.useCount;
     opTimeLevel = other.opTimeLevel;
     opGridCenter = other.opGridCenter;
+    writeSaveFormIntoMirror();
 }
 
-Json::Value SkillInfo::getJsonData() {
+void SkillInfo::writeSaveFormIntoMirror() {
     Json::Value& mirror = writableMirror(jsonData);
     mirror["name"] = name;
     mirror["learningStatus"] = learningStatus;
+}
+
+Json::Value SkillInfo::getJsonData() {
+    writeSaveFormIntoMirror();
     Json::Value out(Json::objectValue);
     out["name"] = name;
     out["learningStatus"] = learningStatus;
@@ -265,9 +276,7 @@ Json::Value SkillInfo::getJsonData() {
 void SkillInfo::updateWithJsonData(Json::Value& json) {
     name = GM::jsonString(GM::jsonMember(json, "name"));
     learningStatus = GM::jsonInt(GM::jsonMember(json, "learningStatus"));
-    Json::Value& mirror = writableMirror(jsonData);
-    mirror["name"] = name;
-    mirror["learningStatus"] = learningStatus;
+    writeSaveFormIntoMirror();
 }
 
 OpInfoStruct SkillInfo::getStandardOpInfo() const {

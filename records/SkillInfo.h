@@ -51,7 +51,8 @@ public:
     // Returns run state, timing, type, gesture, grid and use-item values to those of a new record; texts,
     // lists, subtypes, the mirror and the remaining configuration stay.
     void basicInit();
-    // Makes this record a full copy of `other`, sharing its attack phases and events.
+    // Makes this record a full copy of `other`, sharing its attack phases and events; the mirror is other's
+    // with this record's save form written in.
     void initWithSkillInfo(const SkillInfo& other);
     // Rebuilds this record from the table by other's id, then takes other's mirror, saved fields and the part
     // of its run state that a running copy carries on.
@@ -169,6 +170,7 @@ public:
     int32_t opEndCount = 0; // events named "opEnd"
 
 private:
+    void writeSaveFormIntoMirror();
     // Copies go through initWithSkillInfo, which keeps this record's own finish callback.
     SkillInfo& operator=(const SkillInfo&) = default;
 };

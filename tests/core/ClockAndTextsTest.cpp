@@ -6,7 +6,10 @@
 #include "bridge/JavaStandIn.h"
 #include "core/GameManager.h"
 #include "engine/Clock.h"
+#include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "records/OpInfoStruct.h"
+#include "records/SkillInfo.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -139,6 +142,22 @@ TEST_F(ClockTest, LoginStreakCountsConsecutiveDaysUpToSeven) {
     const long dec31 = 1798718400; // 2026-12-31 12:00 UTC
     man()->continuousLoginDays(dec31);
     EXPECT_EQ(man()->continuousLoginDays(dec31 + 86400), 2);
+}
+
+TEST_F(ClockTest, GestureScoreIsTheDistanceToTheExpectedGesture) {
+    engine::FileUtils::getInstance()->addSearchPath("res");
+    man()->loadConstData(6);
+    SkillInfo skill;
+    skill.initWithSkillId(man()->getAllSkillNamesWithTypeAndPack(1, "common").front());
+    const OpInfoStruct standard = skill.getStandardOpInfo();
+    OpInfoStruct op;
+    op.opType = OpInfoStruct::kOpSlide;
+    op.vector = standard.vector;
+    EXPECT_FLOAT_EQ(man()->compareAndGetTheScoreForManualOpInfoAndSkillInfo(op, &skill), 0.f);
+    op.vector = standard.vector + engine::Vec2(60.f, 80.f); // 100 units off
+    EXPECT_FLOAT_EQ(man()->compareAndGetTheScoreForManualOpInfoAndSkillInfo(op, &skill), 5.f);
+    op.opType = OpInfoStruct::kOpTap;
+    EXPECT_FLOAT_EQ(man()->compareAndGetTheScoreForManualOpInfoAndSkillInfo(op, &skill), 0.f);
 }
 
 } // namespace

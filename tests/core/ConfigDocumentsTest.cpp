@@ -62,7 +62,7 @@ TEST_F(ConfigDocumentsTest, BootLoadsEachTypeAndOtherNumbersNothing) {
     EXPECT_FALSE(man->getConstRoleInfo("role_main_0001").isNull());
     EXPECT_TRUE(man->checkIfThereIsSkillBookConstInfo("whole_book_0001"));
     EXPECT_FALSE(man->getGameItemConstInfo("item_staff_0005").isNull());
-    EXPECT_FALSE(man->getOneBattleLevelInfo("towerLevel_001_0001").isNull());
+    EXPECT_FALSE(man->getOneBattleLevelInfo("towerLevel_002_0001").isNull());
     EXPECT_TRUE(man->getSkillConfigDoc().isMember("skill_0030"));
     EXPECT_TRUE(man->getExpConfigDoc().isObject());
     EXPECT_TRUE(man->getGameObjectCongfig().isObject());

@@ -1,7 +1,7 @@
 #pragma once
 // A game run for the record tests: the harness (fresh writable directory, the build's enciphered content as
-// resources), the configuration manager with a new profile, and small configuration documents of a test's own,
-// written enciphered into the writable directory, where the file store prefers them to the shipped ones.
+// resources), the configuration manager with a new profile, and small configuration documents of a test's
+// own, written enciphered into the writable directory, where the file store prefers them to the shipped ones.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 // The saved-record base and its simplest records: the skin, the feature and level unlock states and the
 // tutorial entry.
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <type_traits>
 
@@ -104,7 +105,8 @@ TEST_F(SmallRecordsTest, UpdateWithSkinCopiesLookButNotTheMirror) {
 
 TEST_F(SmallRecordsTest, FeatureStateReadsAllFourAndSavesThroughItsMirror) {
     GameFeatureInfo feature;
-    Json::Value json = parse(R"({"id": "bounceOnWall", "isUnlocked": true, "hasShownTutorial": true, "amountValue": 3})");
+    Json::Value json =
+        parse(R"({"id": "bounceOnWall", "isUnlocked": true, "hasShownTutorial": true, "amountValue": 3})");
     feature.updateWithJsonData(json);
     EXPECT_EQ(feature.id, "bounceOnWall");
     EXPECT_TRUE(feature.isUnlocked);

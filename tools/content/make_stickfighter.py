@@ -192,14 +192,24 @@ def write(path, doc):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--poses", default=os.path.join(HERE, "stickfighter_poses.json"))
-    ap.add_argument("--animations", default=os.path.join(HERE, "stickfighter_animations.json"))
-    ap.add_argument("--skills", default="")
+    # The fighter's own poses and reactions, then every skill of the skill table (a name in both takes the
+    # skill table's entry, so the event counts follow the skills' timelines).
+    ap.add_argument("--animations", nargs="+",
+                    default=[os.path.join(HERE, "stickfighter_animations.json"),
+                             os.path.join(HERE, "skill_animations.json")])
+    ap.add_argument("--skills", default=os.path.join(REPO, "res", "config", "skill.json"))
     ap.add_argument("--only", default="", help="comma-separated animation names to write (a book's file)")
     ap.add_argument("--out-json", default=os.path.join(REPO, "res", "skeleton", "totalAnimSL.json"))
     ap.add_argument("--out-atlas", default=os.path.join(REPO, "res", "skeleton", "common_tex.atlas"))
     args = ap.parse_args()
 
-    animations = animation_list(load(args.animations), args.skills)
+    merged, order = {}, []
+    for path in args.animations:
+        for entry in load(path)["animations"]:
+            if entry["name"] not in merged:
+                order.append(entry["name"])
+            merged[entry["name"]] = entry
+    animations = animation_list({"animations": [merged[n] for n in order]}, args.skills)
     if args.only:
         wanted = set(args.only.split(","))
         animations = [a for a in animations if a["name"] in wanted]

@@ -2,6 +2,9 @@
 // table with as many events as the table says, and plays them through the runtime.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -32,11 +35,35 @@ protected:
             [](const std::string& name) { return readSource("res/skeleton/" + name); });
         ASSERT_TRUE(node) << "res/skeleton/totalAnimSL.json or its atlas does not load";
         node->retain();
-        Json::Value table;
-        std::istringstream in(readSource("tools/content/stickfighter_animations.json"));
-        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &table, nullptr));
-        animations = table["animations"];
-        ASSERT_TRUE(animations.isArray());
+        // The fighter's own poses, then the skill table's list (a name in both takes the skill table's
+        // entry).
+        std::map<std::string, Json::Value> byName;
+        std::vector<std::string> order;
+        for (const char* file :
+             {"tools/content/stickfighter_animations.json", "tools/content/skill_animations.json"}) {
+            Json::Value table;
+            std::istringstream in(readSource(file));
+            ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &table, nullptr)) << file;
+            ASSERT_TRUE(table["animations"].isArray()) << file;
+            for (const Json::Value& a : table["animations"]) {
+                const std::string name = a["name"].asString();
+                if (!byName.count(name)) order.push_back(name);
+                byName[name] = a;
+            }
+        }
+        // Each skill's animation carries as many events as the skill's timeline has entries.
+        Json::Value skills;
+        std::istringstream skillText(readSource("res/config/skill.json"));
+        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), skillText, &skills, nullptr));
+        for (const std::string& id : skills.getMemberNames()) {
+            const Json::Value& entry = skills[id];
+            const std::string name = entry.isMember("chName") ? entry["chName"].asString() : id;
+            ASSERT_TRUE(byName.count(name)) << "no animation for skill " << id;
+            byName[name]["events"] = entry["eventArrayInfo"].size();
+        }
+        animations = Json::Value(Json::arrayValue);
+        for (const std::string& name : order)
+            animations.append(byName[name]);
     }
     void TearDown() override {
         if (node) node->release();

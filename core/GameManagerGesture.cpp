@@ -1,0 +1,14 @@
+// Scoring a player's gesture against the gesture a skill expects.
+#include "core/GameManager.h"
+#include "records/OpInfoStruct.h"
+#include "records/SkillInfo.h"
+
+namespace GM {
+
+float GameManager::compareAndGetTheScoreForManualOpInfoAndSkillInfo(OpInfoStruct op, SkillInfo* skill) const {
+    if (op.opType == OpInfoStruct::kOpTap || !skill) return 0.f;
+    const OpInfoStruct standard = skill->getStandardOpInfo();
+    return (op.vector - standard.vector).length() / 100.f * 5.f;
+}
+
+} // namespace GM

@@ -1,0 +1,294 @@
+// The battle level's rewards: the first-win and later-win tables, reward hints, the one-time unlock reward,
+// the chests of chest floors and endless floors, and the entry check.
+#include <algorithm>
+#include <cstdio>
+
+#include "core/GameManager.h"
+#include "core/JsonRead.h"
+#include "engine/Random.h"
+#include "records/BattleLevelInfo.h"
+#include "records/GameItemInfo.h"
+#include "records/PlayerInfo.h"
+#include "records/SkillBookInfo.h"
+
+using GM::GameManager;
+
+namespace {
+
+PlayerInfo* profile() {
+    return GameManager::sharedManager()->getPlayerInfo();
+}
+
+uint32_t roll() {
+    return engine::Random::arc4random();
+}
+
+template <class T> void shuffle(std::vector<T>& v) {
+    for (std::size_t i = v.size(); i > 1; --i)
+        std::swap(v[i - 1], v[roll() % i]);
+}
+
+void releaseAll(std::vector<GameItemInfo*>& items) {
+    for (GameItemInfo* item : items)
+        if (item) item->release();
+    items.clear();
+}
+
+void replaceRecord(GameItemInfo*& slot, GameItemInfo* record) {
+    if (slot) slot->release();
+    slot = record;
+}
+
+bool isValidReward(PlayerInfo* p, GameItemInfo* item) {
+    return p && item && !p->getOneValidRewardItemIdWithItemInfoIfPossible(item).empty();
+}
+
+GameItemInfo* moneyRecord(const std::string& type, float amount) {
+    auto* money = new GameItemInfo();
+    money->category = "money";
+    money->type = type;
+    money->amount = amount;
+    return money;
+}
+
+} // namespace
+
+void BattleLevelInfo::readRewardConfig() {
+    releaseAll(firstWinRewardItemArray);
+    releaseAll(normalWinRewardItemArray);
+    const Json::Value& firstWin = GM::jsonMember(jsonData, "firstWinItemRewardConfigJson");
+    const Json::Value& normalWin = GM::jsonMember(jsonData, "normalWinItemRewardConfigJson");
+    firstWinRewardItemArray = getRewardItemInfoArrayWithJsonData(firstWin);
+    normalWinRewardItemArray = getRewardItemInfoArrayWithJsonData(normalWin);
+    GameManager::mySetIntValueWithJsonData(&firstWinMaxDropNum, firstWin, "maxDropNum");
+    GameManager::mySetIntValueWithJsonData(&normalWinMaxDropNum, normalWin, "maxDropNum");
+    GameManager::mySetStringValueWithJsonData(unlockReward, jsonData, "unlockReward");
+    GameManager::mySetStringValueWithJsonData(fixedItemRewardHint, jsonData, "fixedItemRewardHint");
+    GameManager::mySetStringValueWithJsonData(itemRewardHint, jsonData, "itemRewardHint");
+}
+
+void BattleLevelInfo::releaseRewardRecords() {
+    releaseAll(firstWinRewardItemArray);
+    releaseAll(normalWinRewardItemArray);
+    replaceRecord(unlockRewardItem, nullptr);
+    replaceRecord(fixedRewardHintItem, nullptr);
+    replaceRecord(rewardHintItem, nullptr);
+}
+
+std::vector<GameItemInfo*> BattleLevelInfo::getRewardItemInfoArrayWithJsonData(const Json::Value& table) {
+    std::vector<GameItemInfo*> out;
+    const Json::Value& list = GM::jsonMember(table, "itemList");
+    if (!list.isArray()) return out;
+    PlayerInfo* p = profile();
+    for (const Json::Value& element : list) {
+        const std::string itemId = GM::jsonString(GM::jsonMember(element, "itemId"));
+        auto* item = new GameItemInfo();
+        item->initWithConstId(itemId);
+        item->prob = GM::jsonFloat(GM::jsonMember(element, "prob"));
+        if (p && p->getOneOwnedGameItemInfoWithId(itemId)) {
+            item->release();
+            continue;
+        }
+        out.push_back(item);
+    }
+    return out;
+}
+
+void BattleLevelInfo::updateRewardItemHintInfo() {
+    if (!fixedItemRewardHint.empty())
+        replaceRecord(fixedRewardHintItem, getOneValidRewardItemHintInfoIfPossible(fixedItemRewardHint));
+    if (!itemRewardHint.empty())
+        replaceRecord(rewardHintItem, getOneValidRewardItemHintInfoIfPossible(itemRewardHint));
+    if (!hasEarnedUnlockReward && !unlockReward.empty()) {
+        replaceRecord(unlockRewardItem, nullptr);
+        auto* item = new GameItemInfo(unlockReward);
+        if (isValidReward(profile(), item))
+            unlockRewardItem = item;
+        else
+            item->release();
+    }
+}
+
+GameItemInfo* BattleLevelInfo::getOneValidRewardItemHintInfoIfPossible(const std::string& itemId) {
+    PlayerInfo* p = profile();
+    auto* hint = new GameItemInfo(itemId);
+    if (isValidReward(p, hint)) return hint;
+    hint->release();
+    if (!p) return nullptr;
+
+    std::vector<BattleLevelInfo*> candidates{this};
+    for (int j = 2; j <= 3; ++j) {
+        char variantId[256];
+        std::snprintf(variantId, sizeof variantId, "%s_%d", id.c_str(), j);
+        if (BattleLevelInfo* variant = p->getOneBattleLevelInfoWithId(variantId))
+            candidates.push_back(variant);
+    }
+    for (BattleLevelInfo* level : candidates) {
+        for (GameItemInfo* item : level->normalWinRewardItemArray) {
+            if (!item || item->id == itemId) continue;
+            if (isValidReward(p, item)) {
+                item->retain();
+                return item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void BattleLevelInfo::updateRewardItemArrays() {
+    PlayerInfo* p = profile();
+    for (std::vector<GameItemInfo*>* list : {&normalWinRewardItemArray, &firstWinRewardItemArray}) {
+        std::vector<GameItemInfo*> kept;
+        for (GameItemInfo* item : *list) {
+            if (isValidReward(p, item))
+                kept.push_back(item);
+            else if (item)
+                item->release();
+        }
+        *list = std::move(kept);
+    }
+}
+
+GameItemInfo* BattleLevelInfo::earnUnlockReward() {
+    PlayerInfo* p = profile();
+    GameItemInfo* granted = nullptr;
+    if (unlockRewardItem) {
+        const std::string rewardId =
+            p ? p->getOneValidRewardItemIdWithItemInfoIfPossible(unlockRewardItem) : "";
+        if (!rewardId.empty()) {
+            granted = new GameItemInfo(rewardId);
+            p->addOneRealGameItemWithItemInfo(granted);
+            granted->autorelease();
+        }
+        hasEarnedUnlockReward = true;
+        replaceRecord(unlockRewardItem, nullptr);
+    }
+    if (p) p->updateAllBattleLevelsRewardItemHintInfo();
+    return granted;
+}
+
+std::vector<GameItemInfo*> BattleLevelInfo::earnBattleReward() {
+    PlayerInfo* p = profile();
+    static const std::vector<GameItemInfo*> kNoRewards;
+    const bool pk = battleMode == "pk";
+    const std::vector<GameItemInfo*>& table =
+        pk ? kNoRewards : (winTimes == 0 ? firstWinRewardItemArray : normalWinRewardItemArray);
+    const int limit = pk ? 0 : (winTimes == 0 ? firstWinMaxDropNum : normalWinMaxDropNum);
+    ++winTimes;
+
+    std::vector<std::string> candidates;
+    for (GameItemInfo* item : table) {
+        if (!item || !(item->prob * 100.f > static_cast<float>(roll() % 10000))) continue;
+        const std::string rewardId = p ? p->getOneValidRewardItemIdWithItemInfoIfPossible(item) : "";
+        if (!rewardId.empty()) candidates.push_back(rewardId);
+    }
+    shuffle(candidates);
+
+    std::vector<GameItemInfo*> granted;
+    for (const std::string& rewardId : candidates) {
+        auto* item = new GameItemInfo();
+        item->initWithConstId(rewardId);
+        item->autorelease();
+        granted.push_back(item);
+        p->addOneRealGameItemWithItemInfo(item);
+        if (static_cast<int>(granted.size()) >= limit) break;
+    }
+    if (p) p->updateAllBattleLevelsRewardItemHintInfo();
+    return granted;
+}
+
+std::vector<GameItemInfo*> BattleLevelInfo::earnBattleRewardForPk() {
+    return {};
+}
+
+std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArray() {
+    std::vector<GameItemInfo*> out;
+    const Json::Value& chest = GM::jsonMember(jsonData, "chestRewardConfigJson");
+    if (isInfiniteLevel) {
+        if (GM::jsonHasMember(jsonData, "chestRewardConfigJson"))
+            return getChestRewardItemInfoArrayForInfiniteLevel();
+        return out;
+    }
+    PlayerInfo* p = profile();
+    if (!p) return out;
+    int maxDrop = -1;
+    GameManager::mySetIntValueWithJsonData(&maxDrop, chest, "maxDropNum");
+    const Json::Value& list = GM::jsonMember(chest, "itemList");
+    if (list.isArray()) {
+        for (const Json::Value& element : list) {
+            const std::string category = GM::jsonString(GM::jsonMember(element, "category"));
+            const int num = GM::jsonInt(GM::jsonMember(element, "num"));
+            if (category == "skin") {
+                for (int i = 0; i < num; ++i) {
+                    const std::string part = std::to_string(roll() % 10 + 1);
+                    if (GameItemInfo* skin = p->createOneSkinItemInfoWithId(part)) out.push_back(skin);
+                }
+            } else if (category == "money") {
+                const float lo = static_cast<float>(GM::jsonInt(GM::jsonMember(element, "minNum")));
+                const float hi = static_cast<float>(GM::jsonInt(GM::jsonMember(element, "maxNum")));
+                const float amount = lo + static_cast<float>(roll() % 100) / 100.f * (hi - lo);
+                out.push_back(moneyRecord(GM::jsonString(GM::jsonMember(element, "type")), amount));
+            } else if (category == "weapon") {
+                const int quality = GM::jsonInt(GM::jsonMember(element, "qualityLevel"));
+                for (int i = 0; i < num; ++i) {
+                    const std::string weaponId = p->getOneWeaponItemIdWithArgs(quality, true);
+                    if (weaponId.empty()) continue;
+                    if (GameItemInfo* weapon = p->createOneWeaponItemInfoWithId(weaponId))
+                        out.push_back(weapon);
+                }
+            } else if (category == "skillbook") {
+                const std::string hasWeapon = GM::jsonString(GM::jsonMember(element, "hasWeapon"));
+                for (int i = 0; i < num; ++i) {
+                    const std::string bookId = p->getOneSkillBookConstIdForRole("", hasWeapon, "", true);
+                    if (bookId.empty()) continue;
+                    if (GameItemInfo* book = p->createOneSkillBookItemInfoWithSkillBookConstId(bookId))
+                        out.push_back(book);
+                }
+            }
+        }
+    }
+    shuffle(out);
+    if (maxDrop >= 0 && static_cast<int>(out.size()) > maxDrop) {
+        for (std::size_t i = static_cast<std::size_t>(maxDrop); i < out.size(); ++i)
+            out[i]->release();
+        out.resize(static_cast<std::size_t>(maxDrop));
+    }
+    return out;
+}
+
+std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArrayForInfiniteLevel() {
+    std::vector<GameItemInfo*> out;
+    PlayerInfo* p = profile();
+    if (!p) return out;
+    const int floor = p->curFloor;
+    const int k = floor / 10;
+    const float gold = static_cast<float>(200 * k + 400) +
+                       static_cast<float>(roll() % 100) / 100.f * static_cast<float>(100 * k + 500);
+    out.push_back(moneyRecord("gold", gold));
+
+    const int books = floor >= 20 ? k - 1 : 1;
+    for (int i = 0; i < books; ++i) {
+        const std::string bookId = p->getOneSkillBookConstIdForRole("", "", "", true);
+        if (bookId.empty()) continue;
+        if (GameItemInfo* book = p->createOneSkillBookItemInfoWithSkillBookConstId(bookId))
+            out.push_back(book);
+    }
+    const std::string weaponId = p->getOneWeaponItemIdWithArgs(std::min(k, 3) + 1, true);
+    if (!weaponId.empty())
+        if (GameItemInfo* weapon = p->createOneWeaponItemInfoWithId(weaponId)) out.push_back(weapon);
+    return out;
+}
+
+std::string BattleLevelInfo::checkIfCanEnter() {
+    PlayerInfo* p = profile();
+    if (!requireMainRoleSkillBookId.empty()) {
+        if (p && p->getOneSkillBookWithConstId(requireMainRoleSkillBookId)) return {};
+        // The message names the book; a book the configuration lacks is named by its id.
+        const SkillBookInfo* book =
+            p ? p->getOneSkillBookConstInfoWithConstId(requireMainRoleSkillBookId) : nullptr;
+        const std::string bookName = book ? book->localBookName : requireMainRoleSkillBookId;
+        return "进入关卡必须具有" + bookName;
+    }
+    if (battleMode == "duel" && selfRoleNum > 0) return "必须修炼" + std::to_string(selfRoleNum) + "套功夫 ";
+    return {};
+}

@@ -1,0 +1,289 @@
+// The boot's staged loading of the profile (one step per frame), the new-user set-up, the reload after an
+// account binding and the skeleton preloading of the whole books.
+#include <algorithm>
+#include <cstdio>
+
+#include "core/AES.h"
+#include "core/GameGlobals.h"
+#include "core/GameManager.h"
+#include "core/JsonRead.h"
+#include "engine/FileUtils.h"
+#include "fighter/MatchstickPlayer.h"
+#include "records/BattleLevelInfo.h"
+#include "records/GameItemInfo.h"
+#include "records/PlayerInfo.h"
+#include "records/SkillBookInfo.h"
+#include "records/TutorialInfo.h"
+#include "skeleton/SkeletonNode.h"
+
+using GM::GameManager;
+
+namespace {
+
+constexpr const char* kDataRoleId = "role_main_0001";
+constexpr const char* kFirstFragmentId = "whole_book_0001_1";
+constexpr const char* kSkillTrainingResource = "res/skillTrainingData.json";
+constexpr int kWholeBookCount = 10;
+// A tower level id "towerLevel_%03d_%04d": tower digits at 11..13, floor digits from 15 on.
+constexpr std::size_t kTowerIdMinLength = 17;
+constexpr std::size_t kTowerDigitsAt = 11;
+constexpr std::size_t kTowerDigits = 3;
+constexpr std::size_t kFloorDigitsAt = 15;
+
+// Skeleton files are enciphered like the configuration documents.
+std::string readEnciphered(const std::string& fileName) {
+    const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(fileName);
+    return path.empty() ? std::string() : GM::AES::getString(path);
+}
+
+} // namespace
+
+// ---- Skill-book configuration cache
+// ----------------------------------------------------------------------------
+
+void PlayerInfo::initSkillBookConstData() {
+    for (int i = 1; i <= kWholeBookCount; ++i) {
+        char id[32];
+        std::snprintf(id, sizeof id, "whole_book_%04d", i);
+        wholeSkillBookIdArray.emplace_back(id);
+    }
+    const Json::Value& doc = GameManager::sharedManager()->getSkillBookConfigDoc();
+    skillBookConstDataNames = doc.isObject() ? doc.getMemberNames() : std::vector<std::string>{};
+    skillBookConstDataIterator = 0;
+}
+
+void PlayerInfo::loadSkillBookConstDataStep(int) {
+    if (skillBookConstDataIterator >= skillBookConstDataNames.size()) return;
+    cacheSkillBookConstInfo(skillBookConstDataNames[skillBookConstDataIterator]);
+    ++skillBookConstDataIterator;
+}
+
+SkillBookInfo* PlayerInfo::cacheSkillBookConstInfo(const std::string& id) {
+    if (SkillBookInfo* cached = getOneSkillBookConstInfoWithConstId(id)) return cached;
+    auto* book = new SkillBookInfo();
+    book->updateWithJsonConstDataId(id);
+    skillBookConstInfoMap[id] = book;
+    return book;
+}
+
+// ---- Numbered loading steps
+// ------------------------------------------------------------------------------------
+
+void PlayerInfo::loadJsonDatasStep(int step) {
+    switch (step) {
+    case 2:
+        // The boot gives the book walk 179 frames; a larger configuration is finished here rather than left
+        // uncached for the whole run.
+        while (skillBookConstDataIterator < skillBookConstDataNames.size())
+            loadSkillBookConstDataStep(0);
+        initGameItemConstData();
+        break;
+    case 3:
+        initBattleLevelInfoData();
+        break;
+    case 4:
+        isNewUser = !loadSaveDocument();
+        break;
+    case 5:
+        if (isNewUser)
+            setUpNewUser();
+        else
+            loadDataFromPlayerJson();
+        break;
+    case 6:
+        if (!isNewUser) restoreAtkModeAndTutorial();
+        break;
+    case 7:
+        addTestColor();
+        if (isNewUser) addSkinPackage("2");
+        break;
+    case 8:
+        if (isNewUser) saveJsonData();
+        break;
+    case 9:
+        updateAllBattleLevelsRewardItemHintInfo();
+        break;
+    default:
+        break;
+    }
+}
+
+void PlayerInfo::initGameItemConstData() {
+    const Json::Value& doc = GameManager::sharedManager()->getGameItemConfigDoc();
+    if (!doc.isObject()) return;
+    for (const auto& key : doc.getMemberNames()) {
+        auto* item = new GameItemInfo();
+        item->updateWithConstJsonData(GM::jsonMember(doc, key));
+        GameItemInfo*& slot = totalGameItemInfoMap[item->id];
+        if (slot) {
+            item->release(); // the first record of an id stays
+            continue;
+        }
+        slot = item;
+    }
+}
+
+void PlayerInfo::initBattleLevelInfoData() {
+    for (int diff = 1; diff <= 3; ++diff)
+        setBattlePowerDeltaForDiffLevel(diff);
+
+    const Json::Value doc = GameManager::sharedManager()->getBattleLevelConstData();
+    if (!doc.isObject()) return;
+    std::vector<std::string> names = doc.getMemberNames();
+    std::sort(names.begin(), names.end());
+
+    std::vector<std::string> ids;
+    ids.reserve(names.size());
+    for (const std::string& memberName : names) {
+        auto* level = new BattleLevelInfo();
+        level->updateWithConstJsonData(GM::jsonMember(doc, memberName));
+        BattleLevelInfo*& slot = battleLevelInfoMap[level->id];
+        if (slot) {
+            // The last record of an id stays; the current level must not keep pointing at the one deleted.
+            if (curBattleLevelInfo == slot) curBattleLevelInfo = level;
+            delete slot;
+        }
+        slot = level;
+        ids.push_back(level->id);
+
+        if (memberName.size() >= kTowerIdMinLength) {
+            const int tower = GM::textToInt(memberName.substr(kTowerDigitsAt, kTowerDigits));
+            const int floor = GM::textToInt(memberName.substr(kFloorDigitsAt));
+            int& top = towerTopFloorMap[tower];
+            top = std::max(top, floor);
+        }
+    }
+
+    for (const std::string& id : ids) {
+        const BattleLevelInfo* base = getOneBattleLevelInfoWithId(id);
+        if (!base || base->diffLevel != 1) continue;
+        for (int j = 2; j <= 3; ++j) {
+            char variantId[256];
+            std::snprintf(variantId, sizeof variantId, "%s_%d", id.c_str(), j);
+            if (battleLevelInfoMap.count(variantId)) continue;
+            Json::Value entry = base->jsonData;
+            if (!entry.isObject()) continue;
+            entry["diffLevel"] = j;
+            entry["id"] = variantId;
+            auto* variant = new BattleLevelInfo();
+            variant->updateWithConstJsonData(entry);
+            variant->tutorialPackId.clear();
+            variant->initBattleRolesConfigData();
+            battleLevelInfoMap[variantId] = variant;
+        }
+    }
+}
+
+bool PlayerInfo::loadSaveDocument() {
+    GameManager* man = GameManager::sharedManager();
+    Json::Value doc;
+    if (man->loadJsonDataFromFile(kSaveFileName, &doc) && doc.isObject()) {
+        srcData = std::move(doc);
+        return true;
+    }
+    // A save that exists but cannot be deciphered or parsed is kept aside, so that the fresh profile's first
+    // save does not destroy what the player had without a trace.
+    auto* files = engine::FileUtils::getInstance();
+    const std::string path = files->getWritablePath() + kSaveFileName;
+    if (files->isFileExist(path)) {
+        const std::string damaged = files->getStringFromFile(path);
+        engine::FileUtils::writeStringToFile(damaged, files->getWritablePath() + kDamagedSaveFileName);
+    }
+    return false;
+}
+
+// ---- New user
+// ------------------------------------------------------------------------------------------------
+
+void PlayerInfo::setUpNewUser() {
+    createInitSKillBooksDataForNewUser();
+    initSkillTrainingDataForNewUser();
+    setDataPlayer(MatchstickPlayer::createPlayerForData(kDataRoleId, 1));
+    updatePvpHpFromDataPlayer();
+}
+
+void PlayerInfo::createInitSKillBooksDataForNewUser() {
+    lastUsedQuanSkillBookId = kFirstFragmentId;
+    SkillBookInfo* book = addSkillBook(kFirstFragmentId, false, false);
+    if (book) usingSkillBook = book;
+    initSkillBookDropProbData();
+}
+
+void PlayerInfo::initSkillTrainingDataForNewUser() {
+    GameManager::sharedManager()->loadJsonDataFromFile(kSkillTrainingResource, &skillTrainingDoc);
+    if (!srcData.isObject()) srcData = Json::Value(Json::objectValue);
+    srcData["skillTrainingDoc"] = skillTrainingDoc;
+}
+
+void PlayerInfo::updatePkStatusData() {
+    updatePvpHpFromDataPlayer();
+}
+
+void PlayerInfo::restoreAtkModeAndTutorial() {
+    GM::AtkMode = atkMode;
+    if (curTutorialId.empty()) return;
+    curTutorialIndex = 0;
+    if (!tutorialInfoArray.empty()) {
+        curTutorialInfo = tutorialInfoArray.front();
+        curTutorialId = curTutorialInfo->id;
+    }
+    GM::AtkMode = GM::HandleModeManual;
+}
+
+void PlayerInfo::setLocalGameData() {
+    restoreAtkModeAndTutorial();
+}
+
+void PlayerInfo::addDefaultSkinForNewUser() {
+    addSkinPackage("2");
+}
+
+// ---- Reload
+// ----------------------------------------------------------------------------------------------------
+
+void PlayerInfo::loadPlayerCustomJsonData() {
+    if (!loadSaveDocument()) {
+        initData();
+        createInitSKillBooksDataForNewUser();
+        initSkillTrainingDataForNewUser();
+        addSkinPackage("2");
+        saveJsonData();
+    }
+    loadDataFromPlayerJson();
+    restoreAtkModeAndTutorial();
+}
+
+void PlayerInfo::loadConstJsonData() {
+    loadJsonDatasStep(2);
+    loadJsonDatasStep(3);
+    updateAllBattleLevelsRewardItemHintInfo();
+}
+
+void PlayerInfo::loadJsonData() {
+    loadConstJsonData();
+    loadPlayerCustomJsonData();
+}
+
+// ---- Skeleton preloading
+// ---------------------------------------------------------------------------------------
+
+void PlayerInfo::loadAniamtionCache(int index) {
+    initSkillBookAnimCacheWithIndex(index);
+}
+
+void PlayerInfo::initSkillBookAnimCacheWithIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(wholeSkillBookIdArray.size())) return;
+    addSpineAnimCacheWithSkillBookId(wholeSkillBookIdArray[static_cast<std::size_t>(index)]);
+}
+
+void PlayerInfo::addSpineAnimCacheWithSkillBookId(const std::string& bookId) {
+    SkillBookInfo* book = getOneSkillBookConstInfoWithConstId(bookId);
+    if (!book || book->anim_json_file.empty()) return;
+    // Building the node parses the files into the skeleton cache; the node itself is not kept.
+    skeleton::SkeletonNode::createWithFile(book->anim_json_file, book->anim_atlas_file, 1.f, readEnciphered);
+}
+
+void PlayerInfo::initSkillBookAnimCache() {
+    for (const std::string& id : wholeSkillBookIdArray)
+        addSpineAnimCacheWithSkillBookId(id);
+}
