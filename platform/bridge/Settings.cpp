@@ -12,10 +12,8 @@ namespace bridge {
 
 namespace {
 
-// Development defaults; host/settings.json holds the same values (a test keeps the two equal).
-// "QuorlindDevKey16": a development key only, release builds name their own settings file.
-const std::vector<int> kDevCipherKey = {81, 117, 111, 114, 108, 105, 110, 100,
-                                        68, 101, 118, 75,  101, 121, 49,  54};
+// Development defaults; host/settings.json holds the same values (a test keeps the two equal). The keys are
+// not among them: no key is built into the program, so without a settings file nothing can be deciphered.
 constexpr const char* kDevAdUnits[2] = {"dev-ad-unit-0", "dev-ad-unit-1"};
 constexpr const char* kDevServerBase = "http://127.0.0.1:8080";
 constexpr const char* kDevPushEndpoint = "http://127.0.0.1:8081/fcm/send";
@@ -146,7 +144,7 @@ Current& current() {
 } // namespace
 
 Settings::Settings()
-    : cipherKeyCodes_(kDevCipherKey), adUnitIds_{kDevAdUnits[0], kDevAdUnits[1]},
+    : adUnitIds_{kDevAdUnits[0], kDevAdUnits[1]},
       serverBaseUrl_(kDevServerBase), pushEndpoint_(kDevPushEndpoint), deviceLanguage_(kDevLanguage) {
     answers_.isCN = isChineseLanguage(deviceLanguage_);
     answers_.deviceName = "Player";
@@ -293,8 +291,7 @@ void Settings::setServerBaseUrl(std::string url) {
 }
 
 bool Settings::sameValues(const Settings& other) const {
-    return cipherKeyCodes_ == other.cipherKeyCodes_ && pushKeyCodes_ == other.pushKeyCodes_ &&
-           adUnitIds_[0] == other.adUnitIds_[0] && adUnitIds_[1] == other.adUnitIds_[1] &&
+    return adUnitIds_[0] == other.adUnitIds_[0] && adUnitIds_[1] == other.adUnitIds_[1] &&
            serverBaseUrl_ == other.serverBaseUrl_ && pushEndpoint_ == other.pushEndpoint_ &&
            writableDirectory_ == other.writableDirectory_ && deviceLanguage_ == other.deviceLanguage_ &&
            answers_ == other.answers_ && ads_ == other.ads_;

@@ -2,7 +2,8 @@
 // The settings of a run: what the game needs from its build (cipher key, ad-unit ids, server addresses, push
 // key) and the answers the Java-layer stand-in gives. Read once at start from a JSON file the host names; a
 // missing or unreadable file gives the development defaults, which are the same as host/settings.json except
-// that there is no push server key (so a development build sends no push).
+// that they hold no keys: no cipher key (the game's enciphered files then read as nothing) and no push server
+// key (no push is sent).
 //
 // The cipher key and the push server key are secrets: nothing here logs or prints them, the problem list
 // names fields only, and there is no stream or text form of a Settings.
@@ -71,6 +72,7 @@ public:
     std::string cipherKey() const;
     // The push server key; empty when the settings have none, and then no push is sent.
     bool hasPushServerKey() const { return !pushKeyCodes_.empty(); }
+    bool hasCipherKey() const { return !cipherKeyCodes_.empty(); }
     std::string pushServerKey() const;
 
     // 0: the first ad-unit id; any other value: the second.
@@ -97,7 +99,8 @@ public:
     void setJavaAnswers(const JavaAnswers& answers) { answers_ = answers; }
     void setAdBehaviour(const AdBehaviour& ads) { ads_ = ads; }
 
-    // Compares values, not how they were read.
+    // Compares values, not how they were read: every setting but the two keys (compared apart, by the tests
+    // that need to, so no failure message ever prints one).
     bool sameValues(const Settings& other) const;
 
 private:

@@ -83,6 +83,7 @@ TEST_F(LoadingSceneTest, ProgressFollowsTheFrameCounterAndTheStartButtonComesAft
 }
 
 TEST_F(LoadingSceneTest, EachFrameRunsItsLoadingStepInOrder) {
+    engine::TextureCache::destroyInstance(); // textures cached by earlier tests of this process
     LoadingScene* layer = boot();
     GM::GameManager* man = GM::GameManager::sharedManager();
     game.step(2);

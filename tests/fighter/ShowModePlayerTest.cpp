@@ -203,10 +203,12 @@ TEST(ShowModePlayer, DemonstrationPlaysOnceRepeatsOnEachEndAndStops) {
     figure->startShowSkill(); // ignored while it runs
     EXPECT_EQ(starts, 1);
 
-    // 0.8 s of animation at 1.5 × speed: a new play every 32 frames.
-    game.harness.step(33);
+    // 0.8 s of animation at 1.5 × speed: a new play every 32 or 33 frames (each play starts afresh).
+    game.harness.step(31);
+    EXPECT_EQ(starts, 1);
+    game.harness.step(2);
     EXPECT_EQ(starts, 2);
-    game.harness.step(32);
+    game.harness.step(33);
     EXPECT_EQ(starts, 3);
 
     figure->stopShowSkill();

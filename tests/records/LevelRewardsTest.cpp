@@ -22,7 +22,8 @@ Json::Value parse(const std::string& text) {
 }
 
 void releaseAll(std::vector<GameItemInfo*>& items) {
-    for (GameItemInfo* item : items) item->release();
+    for (GameItemInfo* item : items)
+        item->release();
     items.clear();
 }
 
@@ -49,24 +50,25 @@ TEST_F(LevelRewardsTest, RewardTablesLeaveOutOwnedItems) {
     EXPECT_FLOAT_EQ(l->firstWinRewardItemArray[0]->prob, 25.f);
     EXPECT_EQ(l->firstWinRewardItemArray[1]->id, "") << "a missing item id stays as an empty record";
     EXPECT_EQ(l->firstWinMaxDropNum, 1);
-    l->updateRewardItemArrays();
-    EXPECT_EQ(l->firstWinRewardItemArray.size(), 2u);
-    profile->addOneOwnedGameItemInfoWithId("item_dao_0005");
+    // Refreshing keeps only what the player can still receive (an empty id names nothing to receive).
     l->updateRewardItemArrays();
     EXPECT_EQ(l->firstWinRewardItemArray.size(), 1u);
+    profile->addOneOwnedGameItemInfoWithId("item_dao_0005");
+    l->updateRewardItemArrays();
+    EXPECT_TRUE(l->firstWinRewardItemArray.empty());
 }
 
 TEST_F(LevelRewardsTest, TheFirstWinGrantsAtLeastOneAndLaterWinsUseTheNormalTable) {
     BattleLevelInfo* l = level(R"({"id": "w",
         "firstWinItemRewardConfigJson": {"maxDropNum": 0, "itemList": [
             {"itemId": "item_dao_0004", "prob": 100}, {"itemId": "item_dao_0005", "prob": 100},
-            {"itemId": "item_dao_0006", "prob": 0}]},
+            {"itemId": "item_dao_0003", "prob": 0}]},
         "normalWinItemRewardConfigJson": {"maxDropNum": 5, "itemList": [{"itemId": "item_gold_0001", "prob": 100}]}})");
     std::vector<GameItemInfo*> first = l->earnBattleReward();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_TRUE(first[0]->id == "item_dao_0004" || first[0]->id == "item_dao_0005");
     EXPECT_NE(profile->getOneOwnedGameItemInfoWithId(first[0]->id), nullptr);
-    EXPECT_EQ(profile->getOneOwnedGameItemInfoWithId("item_dao_0006"), nullptr);
+    EXPECT_EQ(profile->getOneOwnedGameItemInfoWithId("item_dao_0003"), nullptr);
     EXPECT_EQ(l->winTimes, 1);
 
     const int goldBefore = profile->gold;
@@ -82,25 +84,25 @@ TEST_F(LevelRewardsTest, TheFirstWinGrantsAtLeastOneAndLaterWinsUseTheNormalTabl
 }
 
 TEST_F(LevelRewardsTest, HintsAndTheUnlockRewardAreGrantedOnce) {
-    BattleLevelInfo* l = level(R"({"id": "h", "diffLevel": 1, "unlockReward": "item_dao_0007",
-        "fixedItemRewardHint": "item_dao_0008", "itemRewardHint": "item_dao_0009"})");
+    BattleLevelInfo* l = level(R"({"id": "h", "diffLevel": 1, "unlockReward": "item_sword_0001",
+        "fixedItemRewardHint": "item_spear_0001", "itemRewardHint": "item_staff_0001"})");
     l->updateRewardItemHintInfo();
     ASSERT_NE(l->fixedRewardHintItem, nullptr);
-    EXPECT_EQ(l->fixedRewardHintItem->id, "item_dao_0008");
+    EXPECT_EQ(l->fixedRewardHintItem->id, "item_spear_0001");
     ASSERT_NE(l->unlockRewardItem, nullptr);
 
     GameItemInfo* granted = l->earnUnlockReward();
     ASSERT_NE(granted, nullptr);
-    EXPECT_EQ(granted->id, "item_dao_0007");
-    EXPECT_NE(profile->getOneOwnedGameItemInfoWithId("item_dao_0007"), nullptr);
+    EXPECT_EQ(granted->id, "item_sword_0001");
+    EXPECT_NE(profile->getOneOwnedGameItemInfoWithId("item_sword_0001"), nullptr);
     EXPECT_TRUE(l->hasEarnedUnlockReward);
     EXPECT_EQ(l->earnUnlockReward(), nullptr);
     l->updateRewardItemHintInfo();
     EXPECT_EQ(l->unlockRewardItem, nullptr);
 
     // An owned hint falls back to a receivable item of the level's later-win table.
-    profile->addOneOwnedGameItemInfoWithId("item_dao_0009");
-    BattleLevelInfo* fallback = level(R"({"id": "h2", "itemRewardHint": "item_dao_0009",
+    profile->addOneOwnedGameItemInfoWithId("item_staff_0001");
+    BattleLevelInfo* fallback = level(R"({"id": "h2", "itemRewardHint": "item_staff_0001",
         "normalWinItemRewardConfigJson": {"itemList": [{"itemId": "item_dao_0010", "prob": 1}]}})");
     fallback->updateRewardItemHintInfo();
     ASSERT_NE(fallback->rewardHintItem, nullptr);
@@ -117,7 +119,8 @@ TEST_F(LevelRewardsTest, ChestsAreShuffledAndCutToTheirLimit) {
                                    {"category": "money", "type": "gold", "minNum": 100, "maxNum": 200},
                                    {"category": "weapon", "num": 1, "qualityLevel": 1},
                                    {"category": "skillbook", "num": 1, "hasWeapon": "0"},
-                                   {"category": "potion", "num": 4}]})", 6},
+                                   {"category": "potion", "num": 4}]})",
+                               6},
                           Case{R"({"maxDropNum": 0, "itemList": [{"category": "skin", "num": 3}]})", 0}}) {
         BattleLevelInfo* l = level(std::string(R"({"id": "c", "chestRewardConfigJson": )") + c.chest + "}");
         std::vector<GameItemInfo*> chest = l->getChestRewardItemInfoArray();
@@ -131,7 +134,8 @@ TEST_F(LevelRewardsTest, ChestsAreShuffledAndCutToTheirLimit) {
                 EXPECT_GE(item->amount, 100.f);
                 EXPECT_LT(item->amount, 200.f);
             } else if (item->category == "skillbook") {
-                EXPECT_EQ(profile->getOneSkillBookWithConstId(item->id), nullptr) << "a book the player lacks";
+                EXPECT_EQ(profile->getOneSkillBookWithConstId(item->id), nullptr)
+                    << "a book the player lacks";
                 EXPECT_FALSE(profile->getOneSkillBookConstInfoWithConstId(item->id)->hasWeapon);
             }
         }
@@ -171,18 +175,22 @@ TEST_F(LevelRewardsTest, EndlessChestsGrowWithTheFloor) {
 }
 
 TEST_F(LevelRewardsTest, EntryRulesAnswerTheirMessages) {
-    const std::string lackedName = profile->getOneSkillBookConstInfoWithConstId("whole_book_0005")->localBookName;
+    const std::string lackedName =
+        profile->getOneSkillBookConstInfoWithConstId("whole_book_0005")->localBookName;
     struct Case {
         const char* entry;
         std::string message;
     };
     for (const Case& c : {
-             Case{R"({"id": "a", "requireMainRoleSkillBookId": "whole_book_0005"})", "进入关卡必须具有" + lackedName},
+             Case{R"({"id": "a", "requireMainRoleSkillBookId": "whole_book_0005"})",
+                  "进入关卡必须具有" + lackedName},
              Case{R"({"id": "b", "requireMainRoleSkillBookId": "whole_book_0001_1", "battleMode": "duel",
-                      "selfRoleNum": 3})", ""},
+                      "selfRoleNum": 3})",
+                  ""},
              Case{R"({"id": "c", "battleMode": "duel", "selfRoleNum": 3})", "必须修炼3套功夫 "},
              Case{R"({"id": "d", "battleMode": "duel"})", ""},
-             Case{R"({"id": "e", "requireMainRoleSkillBookId": "no_such_book"})", "进入关卡必须具有no_such_book"},
+             Case{R"({"id": "e", "requireMainRoleSkillBookId": "no_such_book"})",
+                  "进入关卡必须具有no_such_book"},
          }) {
         EXPECT_EQ(level(c.entry)->checkIfCanEnter(), c.message) << c.entry;
     }

@@ -51,9 +51,10 @@ TEST_F(LevelRosterTest, AnEntryReadsItsDefaultsAndTheNextVariant) {
         const char* entry;
         std::vector<std::string> unlocks;
     };
-    for (const Case& c : {Case{R"({"id": "lv_a_2", "diffLevel": 2})", {"lv_a_3"}},
-                          Case{R"({"id": "lv_a_3", "diffLevel": 3})", {}}, Case{R"({"id": "lv_b"})", {}},
-                          Case{R"({"id": "lv_c", "diffLevel": 1, "unlockBattleLevelIdArray": ["x"]})", {"x", "lv_c_2"}}})
+    for (const Case& c :
+         {Case{R"({"id": "lv_a_2", "diffLevel": 2})", {"lv_a_3"}},
+          Case{R"({"id": "lv_a_3", "diffLevel": 3})", {}}, Case{R"({"id": "lv_b"})", {}},
+          Case{R"({"id": "lv_c", "diffLevel": 1, "unlockBattleLevelIdArray": ["x"]})", {"x", "lv_c_2"}}})
         EXPECT_EQ(level(c.entry)->unlockBattleLevelIdArray, c.unlocks) << c.entry;
 
     // Difficulty 0 has no row in the power table: no power rather than a read past it.
@@ -122,11 +123,14 @@ TEST_F(LevelRosterTest, RostersAreScaledToTheLevelsBattlePower) {
             "soldierConfigJson": [{"roleId": "role_soldier_random", "number": 4}]})",
          1, 4, 0, 0.25f},
         {"endless floor 1", R"({"id": "e", "diffLevel": 1, "battleOrder": 1, "isInfiniteLevel": true,
-            "battleMode": "normal"})", 1, 6, 1, 0.05f},
+            "battleMode": "normal"})",
+         1, 6, 1, 0.05f},
         {"endless floor 11", R"({"id": "e", "diffLevel": 1, "battleOrder": 1, "isInfiniteLevel": true,
-            "battleMode": "normal"})", 11, 18, 1, 0.3f / 18.f},
+            "battleMode": "normal"})",
+         11, 18, 1, 0.3f / 18.f},
         {"endless floor 21", R"({"id": "e", "diffLevel": 1, "battleOrder": 1, "isInfiniteLevel": true,
-            "battleMode": "normal"})", 21, 30, 1, 0.01f},
+            "battleMode": "normal"})",
+         21, 30, 1, 0.01f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +169,8 @@ TEST_F(LevelRosterTest, EndlessFloorsGrowTheirBossAndWeaponBooks) {
     };
     for (const Case& c : {Case{1, 2, false, 0}, Case{11, 3, true, 2}, Case{21, 4, false, 4}}) {
         profile->curFloor = c.floor;
-        BattleLevelInfo* l = level(R"({"id": "e", "diffLevel": 1, "isInfiniteLevel": true, "battleMode": "normal"})");
+        BattleLevelInfo* l =
+            level(R"({"id": "e", "diffLevel": 1, "isInfiniteLevel": true, "battleMode": "normal"})");
         l->startBattle();
         ASSERT_EQ(l->bossesToAddArray.size(), 1u) << c.floor;
         const BattleRoleInfo* boss = l->bossesToAddArray.front();
@@ -173,7 +178,8 @@ TEST_F(LevelRosterTest, EndlessFloorsGrowTheirBossAndWeaponBooks) {
         ASSERT_NE(boss->skillBookInfo, nullptr);
         EXPECT_EQ(boss->skillBookInfo->hasWeapon, c.bossWeapon) << c.floor;
         int armed = 0;
-        for (const BattleRoleInfo* s : l->soldiersToAddArray) armed += s->skillBookInfo && s->skillBookInfo->hasWeapon;
+        for (const BattleRoleInfo* s : l->soldiersToAddArray)
+            armed += s->skillBookInfo && s->skillBookInfo->hasWeapon;
         EXPECT_EQ(armed, c.armed) << c.floor;
     }
 }
@@ -192,17 +198,21 @@ TEST_F(LevelRosterTest, APvpOpponentIsReadAsOutsideInput) {
             "skillBook": {"constId": "whole_book_0002", "curLevel": 3}, "skinInfo": {"body": "9"}})",
          true, 12, "whole_book_0002", "item_dao_0002"},
         {"lower-case keys", R"({"uid": "f1", "level": "5", "skillbook": {"constId": "whole_book_0003"},
-            "skininfo": {"body": "11"}})", true, 5, "whole_book_0003", ""},
+            "skininfo": {"body": "11"}})",
+         true, 5, "whole_book_0003", ""},
         {"level out of range, unknown book and weapon", R"({"level": 9999, "weapon": "item_none",
-            "skillBook": {"constId": "no_book"}})", true, 70, "", ""},
+            "skillBook": {"constId": "no_book"}})",
+         true, 70, "", ""},
         {"wrong types everywhere", R"({"level": [1], "uid": {"x": 1}, "weapon": 5, "skillBook": "text",
-            "skinInfo": {"body": [1]}, "token": null})", true, 1, "", ""},
+            "skinInfo": {"body": [1]}, "token": null})",
+         true, 1, "", ""},
         {"an empty object", "{}", false, 0, "", ""},
         {"not an object", "[1, 2]", false, 0, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BattleLevelInfo* l = level(R"({"id": "towerLevel_002_0001", "battleMode": "pk", "spawnEnemyMode": "pk"})");
+        BattleLevelInfo* l =
+            level(R"({"id": "towerLevel_002_0001", "battleMode": "pk", "spawnEnemyMode": "pk"})");
         l->isPkLevel = true;
         l->specialModeJson = parse(c.data);
         l->startBattle();
@@ -231,10 +241,12 @@ TEST_F(LevelRosterTest, PlaceholdersGroupsAndAmountsBuildTheRoster) {
     l->startBattle();
     ASSERT_EQ(l->soldiersToAddArray.size(), 6u);
     const int expectedGroups[] = {1, 1, 2, 2, 0, 0};
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(l->soldiersToAddArray[i]->groupIndex, expectedGroups[i]) << i;
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(l->soldiersToAddArray[i]->groupIndex, expectedGroups[i]) << i;
     EXPECT_EQ(l->soldiersToAddArray[0]->roleId, "role_soldier_0001");
     EXPECT_EQ(l->soldiersToAddArray[1]->roleId, "role_soldier_elite_0001");
-    for (std::size_t i = 4; i < 6; ++i) EXPECT_EQ(l->soldiersToAddArray[i]->roleId.rfind("role_soldier_000", 0), 0u);
+    for (std::size_t i = 4; i < 6; ++i)
+        EXPECT_EQ(l->soldiersToAddArray[i]->roleId.rfind("role_soldier_000", 0), 0u);
 
     // A group enters whole regardless of the on-field limit; ungrouped soldiers wait for room.
     EXPECT_EQ(l->getNewSoldiersRoleInfo().size(), 2u);
@@ -252,7 +264,8 @@ TEST_F(LevelRosterTest, ByTimeSendsOneAtATimeUntilTheRosterEnds) {
     EXPECT_EQ(l->getEnemiesToAddNum(), 4) << "three soldiers and the boss still to come";
     l->hasBossBeenSent = true;
     EXPECT_EQ(l->getEnemiesToAddNum(), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(l->getNewSoldiersRoleInfo().size(), 1u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(l->getNewSoldiersRoleInfo().size(), 1u);
     EXPECT_TRUE(l->getNewSoldiersRoleInfo().empty());
     EXPECT_EQ(l->soldiersToAddNum, 0);
     EXPECT_EQ(l->getCurSoldierRoleInfoToAdd(), nullptr);

@@ -1,6 +1,6 @@
 // The profile's kungfu books: owning books and fragments (with their default weapons), packages of fragments,
-// assembling a whole book, the book in use, use counts, books for computer fighters, the battle-power estimate
-// and the drop rules, on the shipped book and item tables.
+// assembling a whole book, the book in use, use counts, books for computer fighters, the battle-power
+// estimate and the drop rules, on the shipped book and item tables.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,7 +98,8 @@ TEST_F(BooksOpsTest, BooksForARoleMatchEveryFilterAndAreDrawnWithRepetition) {
         return true;
     };
     profile->addSkillBook("whole_book_0003", false, false);
-    const std::vector<std::string> weaponBooks = profile->getSkillBookConstIdArrayForRole(3, "", "1", "", true);
+    const std::vector<std::string> weaponBooks =
+        profile->getSkillBookConstIdArrayForRole(3, "", "1", "", true);
     ASSERT_EQ(weaponBooks.size(), 3u);
     EXPECT_TRUE(all(weaponBooks, [&](SkillBookInfo* b) {
         return b && b->hasWeapon && b->requiredUser.empty() && !profile->hasOwnedSkillbook(b->id);

@@ -193,9 +193,9 @@ TEST_F(CurrencyOpsTest, LevelAndDisplayFollowTheExperienceTable) {
         int64_t exp;
         int level, shown, needed;
     };
-    for (const Case c : {Case{0, 1, 0, 100}, Case{99, 1, 99, 100}, Case{100, 2, 0, 300}, Case{399, 2, 299, 300},
-                         Case{400, 3, 0, 600}, Case{4600, 6, 0, 3000}, Case{2146600, 69, 0, 66000},
-                         Case{2212599, 69, 65999, 66000},
+    for (const Case c : {Case{0, 1, 0, 100}, Case{99, 1, 99, 100}, Case{100, 2, 0, 300},
+                         Case{399, 2, 299, 300}, Case{400, 3, 0, 600}, Case{4600, 6, 0, 3000},
+                         Case{2146600, 69, 0, 66000}, Case{2212599, 69, 65999, 66000},
                          // Past the table's end: the top level with a full bar.
                          Case{2212600, 70, 66000, 66000}, Case{9000000, 70, 66000, 66000}}) {
         profile->curExp = c.exp;
@@ -222,7 +222,7 @@ TEST_F(CurrencyOpsTest, ALevelRiseUpdatesTheDataFighterAndCallsTheHandlerOnceWit
     EXPECT_EQ(profile->getLevel(), 7);
     EXPECT_EQ(calls, (std::vector<int>{5, 7}));
 
-    profile->addExp(10); // no new level
+    profile->addExp(10);  // no new level
     profile->setLevel(2); // lower: silent, the fighter keeps its level
     EXPECT_EQ(profile->getLevel(), 2);
     EXPECT_EQ(calls, (std::vector<int>{5, 7}));

@@ -24,7 +24,8 @@ protected:
     }
 
     void loadShippedDocuments() {
-        for (int type : {1, 2, 3, 4, 5, 6, 8, 11}) man->loadConstData(type);
+        for (int type : {1, 2, 3, 4, 5, 6, 8, 11})
+            man->loadConstData(type);
     }
 
     // The boot's frames 20 to 220 for the profile: a new profile, the book cache, then steps 0..20.
@@ -32,8 +33,10 @@ protected:
         man->initPlayerInfo(nullptr);
         profile = man->getPlayerInfo();
         profile->initSkillBookConstData();
-        for (int frame = 21; frame <= 199; ++frame) profile->loadSkillBookConstDataStep(frame);
-        for (int step = 0; step <= 20; ++step) profile->loadJsonDatasStep(step);
+        for (int frame = 21; frame <= 199; ++frame)
+            profile->loadSkillBookConstDataStep(frame);
+        for (int step = 0; step <= 20; ++step)
+            profile->loadJsonDatasStep(step);
         return profile;
     }
 

@@ -201,7 +201,8 @@ TEST_F(ItemsOpsTest, WeaponChoicesAndListsFollowTheTableAndWhatIsOwned) {
     ASSERT_FALSE(daos.empty());
     for (GameItemInfo* item : daos) {
         EXPECT_EQ(item->type, "dao");
-        EXPECT_EQ(item == profile->getOneOwnedGameItemInfoWithId(item->id), profile->hasOwendWeapon(item->id));
+        EXPECT_EQ(item == profile->getOneOwnedGameItemInfoWithId(item->id),
+                  profile->hasOwendWeapon(item->id));
     }
     for (int quality : {0, 1, 2}) {
         const std::string id = profile->getOneWeaponItemIdWithArgs(quality, true);

@@ -58,7 +58,8 @@ TEST_F(PlayerInfoLoadingTest, TheStepsRunInOrderAtTheirBootFrames) {
     game.runScene(scene);
 
     auto runTo = [&](int frame) {
-        while (boot->frame < frame) game.step();
+        while (boot->frame < frame)
+            game.step();
     };
     runTo(20);
     PlayerInfo* p = man->getPlayerInfo();
@@ -110,8 +111,9 @@ TEST_F(PlayerInfoLoadingTest, ABookConfigurationLargerThanItsFramesIsCachedWhole
     std::string doc = "{";
     for (int i = 1; i <= 200; ++i) {
         char entry[96];
-        std::snprintf(entry, sizeof entry, "%s\"book_%03d\": {\"id\": \"book_%03d\", \"skillSetTotalNum\": 0}",
-                      i > 1 ? ", " : "", i, i);
+        std::snprintf(entry, sizeof entry,
+                      "%s\"book_%03d\": {\"id\": \"book_%03d\", \"skillSetTotalNum\": 0}", i > 1 ? ", " : "",
+                      i, i);
         doc += entry;
     }
     doc += "}";
@@ -154,11 +156,13 @@ TEST_F(PlayerInfoLoadingTest, StepsOutsideTwoToNineAndBadIndexesDoNothing) {
     man->initPlayerInfo(nullptr);
     PlayerInfo* p = man->getPlayerInfo();
     p->initSkillBookConstData();
-    for (int step : {-1, 0, 1, 10, 20, 21}) p->loadJsonDatasStep(step);
+    for (int step : {-1, 0, 1, 10, 20, 21})
+        p->loadJsonDatasStep(step);
     EXPECT_TRUE(p->totalGameItemInfoMap.empty());
     EXPECT_TRUE(p->battleLevelInfoMap.empty());
     EXPECT_FALSE(std::filesystem::exists(savePath()));
-    for (int index : {-1, 10, 20, 0}) p->loadAniamtionCache(index); // 0: not cached yet, nothing to build
+    for (int index : {-1, 10, 20, 0})
+        p->loadAniamtionCache(index); // 0: not cached yet, nothing to build
     p->addSpineAnimCacheWithSkillBookId("no_such_book");
 }
 

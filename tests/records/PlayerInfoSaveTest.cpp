@@ -24,14 +24,44 @@ std::string readRaw(const std::string& path) {
 }
 
 // The writer's keys whose condition holds for a new user before the start button.
-const char* const kNewUserKeys[] = {
-    "hasShownSummonFellowHint", "hasShownThrowWeaponHint", "battleLoseTime", "curGameRound", "curBattleLevelIndex",
-    "uuid", "coin", "name", "gold", "curExp", "level", "loginTime", "curWinningStreak", "pkWinTimes", "pkLossTimes",
-    "bonusUsableSkillBookNum", "pkFullHpTime", "FullHPLost", "unlockedSceneArray", "curScene", "curRemainHP",
-    "curMaxHP", "curHPRecoverFullTime", "hasBindWechat", "hasBindFacebook", "skillBookInfoMap",
-    "showSkillPanelForClick", "usingSkillBookConstId", "usingSkillBookLev", "lastUsedQuanSkillBookId",
-    "lastTestSkillIndex", "curTrainSkillIndex", "trainSkillTimes", "trainSkillLoopTime", "skinInfo",
-    "gameItemInfoMap", "isDebugMode", "skillTrainingDoc"};
+const char* const kNewUserKeys[] = {"hasShownSummonFellowHint",
+                                    "hasShownThrowWeaponHint",
+                                    "battleLoseTime",
+                                    "curGameRound",
+                                    "curBattleLevelIndex",
+                                    "uuid",
+                                    "coin",
+                                    "name",
+                                    "gold",
+                                    "curExp",
+                                    "level",
+                                    "loginTime",
+                                    "curWinningStreak",
+                                    "pkWinTimes",
+                                    "pkLossTimes",
+                                    "bonusUsableSkillBookNum",
+                                    "pkFullHpTime",
+                                    "FullHPLost",
+                                    "unlockedSceneArray",
+                                    "curScene",
+                                    "curRemainHP",
+                                    "curMaxHP",
+                                    "curHPRecoverFullTime",
+                                    "hasBindWechat",
+                                    "hasBindFacebook",
+                                    "skillBookInfoMap",
+                                    "showSkillPanelForClick",
+                                    "usingSkillBookConstId",
+                                    "usingSkillBookLev",
+                                    "lastUsedQuanSkillBookId",
+                                    "lastTestSkillIndex",
+                                    "curTrainSkillIndex",
+                                    "trainSkillTimes",
+                                    "trainSkillLoopTime",
+                                    "skinInfo",
+                                    "gameItemInfoMap",
+                                    "isDebugMode",
+                                    "skillTrainingDoc"};
 
 class PlayerInfoSaveTest : public PlayerInfoFixture {};
 
@@ -46,7 +76,8 @@ TEST_F(PlayerInfoSaveTest, ANewUsersFirstSaveIsEncipheredAndHoldsTheWritersKeys)
 
     const Json::Value doc = storedSave();
     ASSERT_TRUE(doc.isObject());
-    for (const char* key : kNewUserKeys) EXPECT_TRUE(doc.isMember(key)) << key;
+    for (const char* key : kNewUserKeys)
+        EXPECT_TRUE(doc.isMember(key)) << key;
     // Conditions that fail for a new user before the start button; the in-document writers' keys are there.
     for (const char* key : {"noviceGuideDoc", "KungfuPackage", "usedSkillBookMap", "gameTime"})
         EXPECT_FALSE(doc.isMember(key)) << key;
@@ -61,7 +92,8 @@ TEST_F(PlayerInfoSaveTest, ANewUsersFirstSaveIsEncipheredAndHoldsTheWritersKeys)
     EXPECT_TRUE(doc["skillTrainingDoc"].isObject() || doc["skillTrainingDoc"].isArray());
     // Every colour is owned from the first boot on.
     int colours = 0;
-    for (const auto& id : doc["gameItemInfoMap"].getMemberNames()) colours += id.rfind("item_color_", 0) == 0;
+    for (const auto& id : doc["gameItemInfoMap"].getMemberNames())
+        colours += id.rfind("item_color_", 0) == 0;
     EXPECT_GE(colours, 36);
     ASSERT_NE(p->getDataPlayer(), nullptr);
     EXPECT_FLOAT_EQ(p->curMaxHP, p->getDataPlayer()->getMaxHP());
@@ -210,9 +242,9 @@ TEST_F(PlayerInfoSaveTest, UuidAndNameAreReplacedWhenNotValid) {
         const char* uuid;
         bool valid;
     };
-    for (const Case& c : {Case{"", false}, Case{"UNKNOWN", false}, Case{"x-unknown-y", false},
-                          Case{"9774D56D682E549C", false}, Case{"a9774d56d682e549cb", false},
-                          Case{"abc-123", true}}) {
+    for (const Case& c :
+         {Case{"", false}, Case{"UNKNOWN", false}, Case{"x-unknown-y", false},
+          Case{"9774D56D682E549C", false}, Case{"a9774d56d682e549cb", false}, Case{"abc-123", true}}) {
         EXPECT_EQ(PlayerInfo::uuidIsValid(c.uuid), c.valid) << c.uuid;
         writeSave(std::string(R"({"uuid": ")") + c.uuid + R"(", "name": ""})");
         PlayerInfo* p = bootProfile();
@@ -220,7 +252,8 @@ TEST_F(PlayerInfoSaveTest, UuidAndNameAreReplacedWhenNotValid) {
         EXPECT_EQ(p->name, GM::Platform::getDeviceUserName());
         p->uuid = c.uuid;
         p->saveJsonData();
-        EXPECT_EQ(storedSave()["uuid"].asString(), c.valid ? std::string(c.uuid) : GM::Platform::getDeviceUUID());
+        EXPECT_EQ(storedSave()["uuid"].asString(),
+                  c.valid ? std::string(c.uuid) : GM::Platform::getDeviceUUID());
     }
 }
 
@@ -264,7 +297,8 @@ TEST_F(PlayerInfoSaveTest, ABookNotOwnedLeavesTheBookInUseAndTheHandlerQuiet) {
     int calls = 0;
     profile->setKungfuChangeHandler([&calls](SkillBookInfo*) { ++calls; });
     profile->initSkillBookConstData();
-    for (int step = 0; step <= 20; ++step) profile->loadJsonDatasStep(step);
+    for (int step = 0; step <= 20; ++step)
+        profile->loadJsonDatasStep(step);
     EXPECT_EQ(profile->usingSkillBook, nullptr);
     EXPECT_EQ(calls, 0);
 }
@@ -274,8 +308,8 @@ TEST_F(PlayerInfoSaveTest, ExperienceBeyondTheLastThresholdStaysAtLevel70) {
         int64_t exp;
         int level;
     };
-    for (const Case& c : {Case{0, 1}, Case{99, 1}, Case{100, 2}, Case{399, 2}, Case{400, 3}, Case{2146600, 69},
-                          Case{2212599, 69}, Case{2212600, 70}, Case{50000000, 70}}) {
+    for (const Case& c : {Case{0, 1}, Case{99, 1}, Case{100, 2}, Case{399, 2}, Case{400, 3},
+                          Case{2146600, 69}, Case{2212599, 69}, Case{2212600, 70}, Case{50000000, 70}}) {
         profile->curExp = c.exp;
         EXPECT_EQ(profile->getLevel(), c.level) << c.exp;
     }
@@ -302,7 +336,8 @@ TEST_F(PlayerInfoSaveTest, TheSaveFileCanBeRemovedAndTheRecordPathIsInTheWritabl
     p->removePlayerInfoFile();
     EXPECT_FALSE(std::filesystem::exists(savePath()));
     EXPECT_EQ(p->getSelectedLevelRecordFilePath(false, true, true), game.writableDir() + "specialBattle.png");
-    EXPECT_EQ(p->getSelectedLevelRecordFilePath(true, false, false), game.writableDir() + "specialBattle.mp4");
+    EXPECT_EQ(p->getSelectedLevelRecordFilePath(true, false, false),
+              game.writableDir() + "specialBattle.mp4");
 }
 
 TEST_F(PlayerInfoSaveTest, TheReloadSetsUpAndSavesANewUserWhenTheFileIsGone) {

@@ -20,6 +20,27 @@ namespace records_test {
 constexpr int kRoleDoc = 2;
 constexpr int kBattleLevelDoc = 5;
 
+// Tower 1: three floors up to its top level (chests on 2 and 3) and a fourth never reached; tower 2: one
+// floor; tower 4: a loop level on floor 2 that ends the walk; the tutorial level.
+constexpr const char* kBattleLevels = R"({
+  "towerLevel_001_0001": {"id": "towerLevel_001_0001", "diffLevel": 1, "battleOrder": 1, "timeLimit": 60},
+  "towerLevel_001_0002": {"id": "towerLevel_001_0002", "diffLevel": 1, "battleOrder": 9,
+                          "chestRewardConfigJson": {}},
+  "towerLevel_001_0003": {"id": "towerLevel_001_0003", "diffLevel": 1, "battleOrder": 10, "isTopLevel": true,
+                          "chestRewardConfigJson": {}, "bossId": "role_boss_0001"},
+  "towerLevel_001_0004": {"id": "towerLevel_001_0004", "diffLevel": 1, "battleOrder": 11,
+                          "chestRewardConfigJson": {}},
+  "towerLevel_002_0001": {"id": "towerLevel_002_0001", "diffLevel": 1, "battleOrder": 2,
+                          "expectedMainRoleLevel": 3},
+  "towerLevel_004_0001": {"id": "towerLevel_004_0001", "diffLevel": 1, "battleOrder": 0},
+  "towerLevel_004_0002": {"id": "towerLevel_004_0002", "diffLevel": 1, "battleOrder": 0, "isLoopLevel": true,
+                          "chestRewardConfigJson": {}},
+  "towerLevel_004_0003": {"id": "towerLevel_004_0003", "diffLevel": 1, "battleOrder": 0,
+                          "chestRewardConfigJson": {}},
+  "mapLevel_tutorial_0001": {"id": "mapLevel_tutorial_0001", "diffLevel": 1, "isSpecial": true,
+                             "tutorialPackId": "tutorialPack1"}
+})";
+
 class ProfileOpsFixture : public RecordsFixture {
 protected:
     void SetUp() override {
@@ -33,6 +54,12 @@ protected:
         restoreFrom("{}");
         forgetSaves();
         engine::AudioEngine::getInstance()->clearRecord();
+    }
+
+    // The battle levels above, built into the profile as the boot builds them.
+    void useBattleLevels() {
+        useDocument(kBattleLevelDoc, kBattleLevels);
+        profile->initBattleLevelInfoData();
     }
 
     // Restores the profile from a save document given as text (builds the data fighter for its level).

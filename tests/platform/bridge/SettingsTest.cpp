@@ -20,6 +20,8 @@ TEST(Settings, HostSettingsFileHoldsTheBuiltInDefaults) {
     EXPECT_TRUE(file.problems().empty());
     EXPECT_TRUE(file.sameValues(Settings()));
     EXPECT_FALSE(file.hasPushServerKey());
+    EXPECT_TRUE(file.hasCipherKey());
+    EXPECT_FALSE(Settings().hasCipherKey()); // no key is built into the program
 
     EXPECT_EQ(file.cipherKey().size(), 16u);
     EXPECT_NE(file.adUnitId(0), file.adUnitId(1));
