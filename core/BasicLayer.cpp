@@ -66,6 +66,8 @@ void BasicLayer::touchBtnAnimation(engine::Ref* sender, engine::ui::Widget::Touc
 
 void BasicLayer::addLevelUPObserver() {
     auto* centre = engine::NotificationCenter::getInstance();
-    centre->addObserver(this, kShowLevelUpNotification, [this](engine::Ref* sender) { showlevelAlert(sender); });
-    centre->addObserver(this, kHideLevelUpNotification, [this](engine::Ref* sender) { hidelevelAlert(sender); });
+    centre->addObserver(this, kShowLevelUpNotification,
+                        [this](engine::Ref* sender) { showlevelAlert(sender); });
+    centre->addObserver(this, kHideLevelUpNotification,
+                        [this](engine::Ref* sender) { hidelevelAlert(sender); });
 }

@@ -215,10 +215,12 @@ void LoadingScene::enterGame() {
 void LoadingScene::goToHub() {
     if (!m_mainScene) setMainscene(MainScene::createScene());
     if (!m_mainScene) return;
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kCrossFadeSeconds, m_mainScene));
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kCrossFadeSeconds, m_mainScene));
 }
 
-// ---- Account server (dormant on this platform) ---------------------------------------------------------------
+// ---- Account server (dormant on this platform)
+// ---------------------------------------------------------------
 
 void LoadingScene::registerAction() {
     GM::Server::registerAction([this](std::string text) { onRegisterReply(text); });

@@ -47,15 +47,20 @@ bool nestingWithin(const std::string& text, int limit) {
     bool escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') --depth;
+        } else if (c == ']' || c == '}')
+            --depth;
     }
     return true;
 }
@@ -174,26 +179,27 @@ void NetWork::sendRequest(const std::string& action, const std::string& body, Ca
     request->setUrl(base + kActionPath + action + ".do");
     request->setRequestData(body.data(), body.size());
     request->setTag(action);
-    request->setResponseCallback(
-        [callback = std::move(callback)](engine::HttpClient*, engine::HttpResponse* response) {
-            if (!callback) return;
-            Json::Value reply;
-            if (!response || !response->isSucceed() || !parseReply(response->getResponseDataString(), &reply)) {
-                callback(false, Json::Value());
-                return;
-            }
-            const Json::Value& code = GM::jsonMember(reply, "code");
-            const bool ok = code.isInt() && code.asInt() == 0;
-            callback(ok, GM::jsonMember(reply, "data"));
-        });
+    request->setResponseCallback([callback = std::move(callback)](engine::HttpClient*,
+                                                                  engine::HttpResponse* response) {
+        if (!callback) return;
+        Json::Value reply;
+        if (!response || !response->isSucceed() || !parseReply(response->getResponseDataString(), &reply)) {
+            callback(false, Json::Value());
+            return;
+        }
+        const Json::Value& code = GM::jsonMember(reply, "code");
+        const bool ok = code.isInt() && code.asInt() == 0;
+        callback(ok, GM::jsonMember(reply, "data"));
+    });
     engine::HttpClient::getInstance()->send(request);
 }
 
 void NetWork::upData(const std::string& json, Callback callback) {
-    sendRequest("upData", "json=" + urlEncode(json), [callback = std::move(callback)](bool ok, Json::Value data) {
-        if (ok) NetWork::sharedInstance()->m_bUploaded = true;
-        if (callback) callback(ok, std::move(data));
-    });
+    sendRequest("upData", "json=" + urlEncode(json),
+                [callback = std::move(callback)](bool ok, Json::Value data) {
+                    if (ok) NetWork::sharedInstance()->m_bUploaded = true;
+                    if (callback) callback(ok, std::move(data));
+                });
 }
 
 void NetWork::pkQuest(const std::string& uid, const std::string& tid, Callback callback) {

@@ -42,8 +42,8 @@ template <class Label> void roll(Label* label, int from, int to) {
         }
         target->setString(std::to_string(value));
     });
-    const float delay = UINumberTextAction::speed ? UINumberTextAction::kFastStepDelay
-                                                  : UINumberTextAction::kStepDelay;
+    const float delay =
+        UINumberTextAction::speed ? UINumberTextAction::kFastStepDelay : UINumberTextAction::kStepDelay;
     label->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::DelayTime::create(delay), stepAction)));
 }

@@ -6,8 +6,8 @@
 
 #include "NetWorkFixture.h"
 #include "core/GameManager.h"
-#include "core/Local.h"
 #include "core/LoadingScene.h"
+#include "core/Local.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -46,7 +46,9 @@ protected:
     template <class T> static T* child(LoadingScene* layer, const char* name) {
         return dynamic_cast<T*>(root(layer)->getChildByName(name));
     }
-    static float percent(LoadingScene* l) { return child<engine::ui::LoadingBar>(l, "loadingbar")->getPercent(); }
+    static float percent(LoadingScene* l) {
+        return child<engine::ui::LoadingBar>(l, "loadingbar")->getPercent();
+    }
     static std::string label(LoadingScene* l) {
         return child<engine::ui::TextBMFont>(l, "progressLab")->getString();
     }
@@ -101,9 +103,11 @@ TEST_F(LoadingSceneTest, EachFrameRunsItsLoadingStepInOrder) {
     EXPECT_GT(books, 0u);
     game.step(179); // 199
     EXPECT_EQ(profile->skillBookConstInfoMap.size(), books);
-    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(game.writableDir() + PlayerInfo::kSaveFileName));
+    EXPECT_FALSE(
+        engine::FileUtils::getInstance()->isFileExist(game.writableDir() + PlayerInfo::kSaveFileName));
     game.step(21); // 220: the new user is set up and saved
-    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(game.writableDir() + PlayerInfo::kSaveFileName));
+    EXPECT_TRUE(
+        engine::FileUtils::getInstance()->isFileExist(game.writableDir() + PlayerInfo::kSaveFileName));
     EXPECT_NE(profile->usingSkillBook, nullptr);
 
     game.step(21); // 241
@@ -111,10 +115,11 @@ TEST_F(LoadingSceneTest, EachFrameRunsItsLoadingStepInOrder) {
     game.step(); // 242
     ASSERT_NE(layer->getMainscene(), nullptr);
     EXPECT_EQ(layer->getMainscene()->getReferenceCount(), 1); // held by the boot layer alone
-    game.step(); // 243
+    game.step();                                              // 243
     EXPECT_FALSE(cached("warehouse/b_0.png"));
     game.step(); // 244
-    for (const char* t : {"warehouse/b_0.png", "warehouse/m_1.png", "warehouse/t_0_s.png", "warehouse/t_1_s.png"})
+    for (const char* t :
+         {"warehouse/b_0.png", "warehouse/m_1.png", "warehouse/t_0_s.png", "warehouse/t_1_s.png"})
         EXPECT_TRUE(cached(t)) << t;
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "NetWorkFixture.h"
 #include "core/AES.h"
 #include "core/GameManager.h"
 #include "engine/FileUtils.h"
-#include "NetWorkFixture.h"
 
 namespace nettest {
 namespace {
@@ -71,7 +71,8 @@ TEST_F(NetWorkTest, EachActionSendsItsFormBodyPercentEncoded) {
         {[&](Reply& r) { net->pkQuest("u", "t&x=y", r.callback()); }, "pkQuest", "uid=u&tid=t%26x%3Dy"},
         {[&](Reply& r) { net->pkResult("u", "t", 1, r.callback()); }, "pkResult", "uid=u&tid=t&pkresult=1"},
         {[&](Reply& r) { net->pkResult("u", "t", 0, r.callback()); }, "pkResult", "uid=u&tid=t&pkresult=0"},
-        {[&](Reply& r) { net->pkData("u", [&r](int) { r.done = true; }); }, "pkData", "uid=u&appSign=Brisvale"},
+        {[&](Reply& r) { net->pkData("u", [&r](int) { r.done = true; }); }, "pkData",
+         "uid=u&appSign=Brisvale"},
     };
     for (const Case& c : cases) {
         server.clearRequests();
@@ -313,7 +314,7 @@ TEST_F(NetWorkTest, PushCarriesTheKeyHeaderAndTheBeatenPlayersToken) {
     for (const auto& [name, value] : received[0].headers)
         if (name == "Authorization" || name == "Content-Type") ours.emplace_back(name, value);
     EXPECT_EQ(ours, (std::vector<std::pair<std::string, std::string>>{{"Authorization", "key=" + key},
-                                                                       {"Content-Type", "application/json"}}));
+                                                                      {"Content-Type", "application/json"}}));
     const Json::Value body = parse(received[0].body);
     EXPECT_EQ(body["notification"]["title"].asString(), "Receive a challenge");
     EXPECT_EQ(body["notification"]["body"].asString(), "Winner challenged you and you lost 500 ingots");

@@ -28,7 +28,9 @@ protected:
     void TearDown() override { UINumberTextAction::speed = false; }
 
     // One frame of exactly one roll step.
-    static void tick(double seconds = 0.01) { engine::Director::getInstance()->mainLoop(static_cast<float>(seconds)); }
+    static void tick(double seconds = 0.01) {
+        engine::Director::getInstance()->mainLoop(static_cast<float>(seconds));
+    }
 
     // Every text the label shows, one roll step (0.01 s) at a time, until it stops.
     template <class Label> std::vector<std::string> shown(Label* label, int maxSteps = 200) {
@@ -54,10 +56,8 @@ TEST_F(NumberTextTest, RollsInStepsOfAThirtiethToTheTarget) {
         std::size_t count; // texts shown in all, the start included
     };
     const std::vector<Case> cases = {
-        {0, 1000, {"0", "33", "66", "99"}, "1000", 32},
-        {10, 0, {"10", "9", "8"}, "0", 11},
-        {0, -45, {"0", "-1", "-2"}, "-45", 46},
-        {5, 5, {"5"}, "5", 1},
+        {0, 1000, {"0", "33", "66", "99"}, "1000", 32}, {10, 0, {"10", "9", "8"}, "0", 11},
+        {0, -45, {"0", "-1", "-2"}, "-45", 46},         {5, 5, {"5"}, "5", 1},
         {100, 130, {"100", "101"}, "130", 31},
     };
     for (const Case& c : cases) {

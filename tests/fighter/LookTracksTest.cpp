@@ -205,8 +205,10 @@ TEST(FighterTracks, ListenersAndSmallOperations) {
     role->setTrackEndListener(entry, [&](skeleton::TrackEntry*) { ++firstEnds; });
     role->setTrackEndListener(entry, [&](skeleton::TrackEntry*) { ++secondEnds; }); // replaces the first
     role->setEventListener([&](skeleton::TrackEntry*, const skeleton::Event&) { ++events; });
-    game.harness.stepSeconds(1.0);
-    EXPECT_EQ(events, 4);
+    const skeleton::AnimationData* kick = role->getSpinePlayer()->findAnimation("skill_0008");
+    ASSERT_NE(kick, nullptr);
+    game.harness.stepSeconds(kick->duration / 1.5 + 0.1);
+    EXPECT_EQ(events, static_cast<int>(kick->events.size()));
     role->setAnimation(0, "skill_0009", false, 0.f, nullptr);
     EXPECT_EQ(firstEnds, 0);
     EXPECT_EQ(secondEnds, 1);

@@ -83,7 +83,7 @@ TEST(ShowModePlayer, FadingFigureFadesInOver34FramesAndOutOver25) {
 TEST(ShowModePlayer, StayputKeepsItsXAndTheFiltersDropRootJumps) {
     ShowGame game;
     SkillInfo jump;
-    jump.chName = "forwardJump";
+    jump.chName = "forwardJump"; // the basic move that carries the root forward and up
 
     ShowModePlayer* stay = ShowModePlayer::create(game.book, false);
     ShowModePlayer* free = ShowModePlayer::create(game.book, false);
@@ -203,12 +203,15 @@ TEST(ShowModePlayer, DemonstrationPlaysOnceRepeatsOnEachEndAndStops) {
     figure->startShowSkill(); // ignored while it runs
     EXPECT_EQ(starts, 1);
 
-    // 0.8 s of animation at 1.5 × speed: a new play every 32 or 33 frames (each play starts afresh).
-    game.harness.step(31);
+    // One play at 1.5 × speed, then a new one; each play starts afresh, so a cycle is a whole number of frames.
+    const skeleton::AnimationData* kick = figure->getSpinePlayer()->findAnimation("skill_0008");
+    ASSERT_NE(kick, nullptr);
+    const int perPlay = static_cast<int>(std::ceil(kick->duration / 1.5f * 60.f - 1e-3f));
+    game.harness.step(perPlay - 2);
     EXPECT_EQ(starts, 1);
-    game.harness.step(2);
+    game.harness.step(3);
     EXPECT_EQ(starts, 2);
-    game.harness.step(33);
+    game.harness.step(perPlay + 1);
     EXPECT_EQ(starts, 3);
 
     figure->stopShowSkill();

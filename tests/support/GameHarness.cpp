@@ -10,6 +10,7 @@
 #include "core/Admob.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
+#include "core/NetWork.h"
 #include "core/SRE.h"
 #include "core/SoundManager.h"
 #include "engine/AudioEngine.h"
@@ -67,6 +68,7 @@ void GameHarness::resetGameState() {
     GM::Admob::resetForTests();
     GM::SRE::resetForTests();
     SoundManager::resetForTests();
+    NetWork::resetForTests();
     engine::AudioEngine::destroyInstance();
     engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
 }
