@@ -291,13 +291,14 @@ public:
     std::string getSkillNameWithConfig(const std::string& skillId);
     skeleton::TrackEntry* setAnimation(int track, const std::string& skillId, bool loop, float startTime,
                                        SkillInfo* info);
-    skeleton::TrackEntry* addAnimation(int track, const std::string& skillId, bool loop, const std::string& tag,
-                                       float delay);
+    skeleton::TrackEntry* addAnimation(int track, const std::string& skillId, bool loop,
+                                       const std::string& tag, float delay);
     skeleton::TrackEntry* setAnimationForCalc(int track, const std::string& skillId, bool loop,
                                               float startTime);
     void setTrackEventListener(skeleton::TrackEntry* entry,
                                std::function<void(skeleton::TrackEntry*, const skeleton::Event&)> listener);
-    void setTrackEndListener(skeleton::TrackEntry* entry, std::function<void(skeleton::TrackEntry*)> listener);
+    void setTrackEndListener(skeleton::TrackEntry* entry,
+                             std::function<void(skeleton::TrackEntry*)> listener);
     void setTrackCompleteListener(skeleton::TrackEntry* entry,
                                   std::function<void(skeleton::TrackEntry*, int)> listener);
     void setEventListener(std::function<void(skeleton::TrackEntry*, const skeleton::Event&)> listener);

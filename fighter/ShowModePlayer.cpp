@@ -215,9 +215,9 @@ void ShowModePlayer::followRoot(float dt) {
     engine::Vec2 target(basePos.x + mx * displayScale, basePos.y + my * displayScale);
     basePos = target;
 
-    BoneInfo* head = getOneBoneInfoWithName("head2");
-    BoneInfo* foot = getOneBoneInfoWithName("jiao");
-    BoneInfo* foot1 = getOneBoneInfoWithName("jiao1");
+    BoneInfo* head = headBoneInfo;       // "head2"
+    BoneInfo* foot = leftFootBoneInfo;   // "jiao"
+    BoneInfo* foot1 = rightFootBoneInfo; // "jiao1"
     if (head && foot && foot1) {
         const float hy = head->getWorldPosition().y;
         bodyHeight =
@@ -241,9 +241,9 @@ void ShowModePlayer::placeShadow() {
     const float k = (1.f - h / 400.f) * 2.f;
 
     float w = 0.f;
-    BoneInfo* head = getOneBoneInfoWithName("head2");
-    BoneInfo* foot = getOneBoneInfoWithName("jiao");
-    BoneInfo* foot1 = getOneBoneInfoWithName("jiao1");
+    BoneInfo* head = headBoneInfo;       // "head2"
+    BoneInfo* foot = leftFootBoneInfo;   // "jiao"
+    BoneInfo* foot1 = rightFootBoneInfo; // "jiao1"
     if (head && foot && foot1) {
         const float hx = head->getWorldPosition().x;
         w = std::max(std::fabs(foot->getWorldPosition().x - hx), std::fabs(foot1->getWorldPosition().x - hx));

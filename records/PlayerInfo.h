@@ -414,8 +414,16 @@ public:
     void sendPkResult(bool) {}
     // Appends {"itemId", "prob"} to the array when the id is not empty.
     static void addOneItemDataToItemListIfNeeded(Json::Value& list, const std::string& itemId, double prob);
+    // The items a beaten copy of the player may drop: {"itemList": [book, weapon, arm, body, leg skin items
+    // that exist, "prob" 10 each], "maxDropNum": 2}.
+    Json::Value getCurEquippedGameItemsJsonData() const;
     // A fixed drop list for tests: {"itemList": [...], "maxDropNum": 2}.
     Json::Value getTestEquippedGameItemsJsonData() const;
+    // The longer description (save-document identity, the book in use, weapon, training log and drop list);
+    // nothing is sent.
+    std::string sendSelfPkInfo() const;
+    // A started PvP request's reply: the "pkLevel_0001" battle slides in and costs 500 coins.
+    void receiveResponseOfStartPkRequest(const std::string& text);
     static constexpr const char* kPushTokenKey = "_FCMToken_";
     static constexpr const char* kPvpLevelId = "towerLevel_002_0001";
 

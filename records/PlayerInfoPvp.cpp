@@ -2,14 +2,15 @@
 // friend challenge and its reply, the entry into the PvP battle and the PvP HP record.
 #include <json/value.h>
 
-#include "battle/GameScene.h"
 #include "core/GameManager.h"
+#include "core/JsonRead.h"
 #include "core/LoadingView.h"
 #include "core/Local.h"
 #include "core/NetWork.h"
 #include "core/Platform.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/TransitionScene.h"
 #include "engine/UserDefault.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
@@ -23,26 +24,10 @@ bool namesNoOpponent(const Json::Value& data) {
     return !data.isObject() || data.empty();
 }
 
-// The PvP level becomes the current battle level with the opponent's description handed to it.
-BattleLevelInfo* loadPvpLevel(PlayerInfo* profile, const Json::Value& description) {
-    BattleLevelInfo* level = profile->getOneBattleLevelInfoWithId(PlayerInfo::kPvpLevelId);
-    profile->curBattleLevelInfo = level;
-    if (!level) return nullptr;
-    level->resetData();
-    if (level->isSpecial) {
-        level->generateNewLevelInfoForSpecialMode(description);
-        level->loadTutorialDataIfNeeded();
-    }
-    return level;
-}
-
-// The battle scene of the current level. The battle's own scene comes with the battle; until then a scene
-// holding the battle layer stands in.
-engine::Scene* createBattleScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (GameScene* battle = GameScene::create()) scene->addChild(battle);
-    return scene;
-}
+constexpr const char* kPkRequestLevelId = "pkLevel_0001";
+constexpr float kSlideInSeconds = 0.5f;
+constexpr int kPkRequestCoins = 500;
+constexpr double kEquippedDropProb = 10;
 
 } // namespace
 
@@ -99,14 +84,15 @@ void PlayerInfo::enterPVPGameScene(bool force) {
     curFloor = 1;
     loseViewCountAfterDefeat = 0;
     loseViewCountAfterTimeOver = 0;
-    BattleLevelInfo* level = loadPvpLevel(this, pkOpponentData);
+    BattleLevelInfo* level = loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(kPvpLevelId, pkOpponentData);
     if (!level) {
         // Without its level the battle would have nothing to fight on: no entry.
         isEnteringBattle = false;
         return;
     }
     level->isPkLevel = true;
-    engine::Director::getInstance()->replaceScene(createBattleScene());
+    if (engine::Scene* battle = getSceneWithBattleLevelInfo(level))
+        engine::Director::getInstance()->replaceScene(battle);
 }
 
 void PlayerInfo::restorePkHp() {
@@ -132,4 +118,53 @@ Json::Value PlayerInfo::getTestEquippedGameItemsJsonData() const {
     out["itemList"] = items;
     out["maxDropNum"] = 2;
     return out;
+}
+
+void PlayerInfo::receiveResponseOfStartPkRequest(const std::string& text) {
+    BattleLevelInfo* level =
+        loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(kPkRequestLevelId, Json::Value(text));
+    if (!level) return;
+    if (engine::Scene* battle = getSceneWithBattleLevelInfo(level))
+        engine::Director::getInstance()->replaceScene(
+            engine::TransitionSlideInR::create(kSlideInSeconds, battle));
+    spendCoin(kPkRequestCoins);
+}
+
+Json::Value PlayerInfo::getCurEquippedGameItemsJsonData() const {
+    Json::Value items(Json::arrayValue);
+    if (usingSkillBook) {
+        addOneItemDataToItemListIfNeeded(items, getGameItemIdWithRealItemId(usingSkillBook->id),
+                                         kEquippedDropProb);
+        addOneItemDataToItemListIfNeeded(items, getCurUsingWeaponConstIdWithSkillBookInfo(usingSkillBook),
+                                         kEquippedDropProb);
+    }
+    addOneItemDataToItemListIfNeeded(items, getGameItemIdWithRealItemId(skinInfo.arm + "_arm"),
+                                     kEquippedDropProb);
+    addOneItemDataToItemListIfNeeded(items, getGameItemIdWithRealItemId(skinInfo.body + "_body"),
+                                     kEquippedDropProb);
+    addOneItemDataToItemListIfNeeded(items, getGameItemIdWithRealItemId(skinInfo.leg + "_leg"),
+                                     kEquippedDropProb);
+    Json::Value out(Json::objectValue);
+    out["itemList"] = items;
+    out["maxDropNum"] = 2;
+    return out;
+}
+
+std::string PlayerInfo::sendSelfPkInfo() const {
+    Json::Value info(Json::objectValue);
+    for (const char* key : {"uuid", "id", "curExp", "name", "usingSkillBookConstId",
+                            "lastUsedQuanSkillBookId", "featureUnlockedCustomDataMap", "skinInfo"})
+        info[key] = GM::jsonMember(srcData, key);
+    Json::Value books(Json::objectValue);
+    if (usingSkillBook) {
+        const Json::Value& saved =
+            GM::jsonMember(GM::jsonMember(srcData, "skillBookInfoMap"), usingSkillBook->id);
+        if (!saved.isNull()) books[usingSkillBook->id] = saved;
+    }
+    info["skillBookInfoMap"] = books;
+    info["usingWeaponConstId"] =
+        usingSkillBook ? getCurUsingWeaponConstIdWithSkillBookInfo(usingSkillBook) : std::string();
+    info["skillTrainingDoc"] = GM::jsonMember(srcData, "skillTrainingDoc");
+    info["possibleDropItemsJsonData"] = getCurEquippedGameItemsJsonData();
+    return GM::GameManager::getStringWithJsonData(info);
 }

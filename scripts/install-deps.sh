@@ -4,8 +4,8 @@
 set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
   libjsoncpp-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev libcurl4-openssl-dev libcairo2-dev libpng-dev libpugixml-dev libfreetype-dev
-  libsqlite3-dev python3 fonts-dejavu-core"
+  libssl-dev libcurl4-openssl-dev libcairo2-dev libpng-dev libjpeg-dev libpugixml-dev libfreetype-dev
+  libsqlite3-dev python3"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,7 +1,7 @@
 // Draws two fighters, one in its ready pose and one half-way through a kick, to a PNG a person can look at
 // (the software renderer draws skeletons as stick figures). The image lands in the build tree as
-// "fighter_poses.png"; with QUORLIND_UPDATE_FIGHTER_IMAGE=1 the test also refreshes the copy the README shows,
-// tests/fighter/data/fighter_poses.png.
+// "fighter_poses.png"; with QUORLIND_UPDATE_FIGHTER_IMAGE=1 the test also refreshes the copy the README
+// shows, tests/fighter/data/fighter_poses.png.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "SkeletonFixture.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Renderer.h"
@@ -31,6 +32,10 @@ int inkIn(const engine::Renderer& r, int x0, int y0, int x1, int y1, uint32_t ba
 
 TEST(FighterLookRender, ReadyPoseAndMidSkillDrawAsStickFigures) {
     SkeletonGame game;
+#ifdef QUORLIND_SOURCE_DIR
+    // The bundled font for the captions (res/fonts of the repository).
+    engine::FileUtils::getInstance()->addSearchPath(QUORLIND_SOURCE_DIR);
+#endif
     engine::Scene* scene = game.harness.runScene();
     scene->addChild(engine::LayerColor::create(engine::Color4B(236, 232, 222, 255)));
 
@@ -47,7 +52,8 @@ TEST(FighterLookRender, ReadyPoseAndMidSkillDrawAsStickFigures) {
     kicking->setPosition(1500.f, 300.f);
     ready->setAnimation(0, "skill_0030", true, 0.f, nullptr);
     kicking->setAnimation(0, "skill_0008", false, 0.4f, nullptr);
-    for (const auto& [text, x] : {std::pair{"skill_0030 (ready)", 700.f}, std::pair{"skill_0008 at 0.4 s", 1500.f}}) {
+    for (const auto& [text, x] :
+         {std::pair{"skill_0030 (ready)", 700.f}, std::pair{"skill_0008 at 0.4 s", 1500.f}}) {
         engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", 40.f);
         label->setColor(engine::Color3B(40, 40, 40));
         label->setPosition(x, 120.f);
@@ -77,7 +83,8 @@ TEST(FighterLookRender, ReadyPoseAndMidSkillDrawAsStickFigures) {
                                std::filesystem::copy_options::overwrite_existing, ec);
 #endif
 #ifdef QUORLIND_SOURCE_DIR
-    if (const char* update = std::getenv("QUORLIND_UPDATE_FIGHTER_IMAGE"); update && std::string(update) == "1") {
+    if (const char* update = std::getenv("QUORLIND_UPDATE_FIGHTER_IMAGE");
+        update && std::string(update) == "1") {
         const std::string kept = std::string(QUORLIND_SOURCE_DIR) + "/tests/fighter/data/fighter_poses.png";
         std::filesystem::create_directories(std::filesystem::path(kept).parent_path());
         std::filesystem::copy_file(out, kept, std::filesystem::copy_options::overwrite_existing);

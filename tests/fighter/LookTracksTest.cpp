@@ -182,7 +182,8 @@ TEST(FighterTracks, QueuedReadyPoseSetsTheMotionWhenItStarts) {
     EXPECT_EQ(role->getActState(), MatchstickPlayer::MotionNone) << "not when queued";
     EXPECT_EQ(role->curSkillInfo->name, "skill_0008");
 
-    EXPECT_TRUE(game.harness.stepUntil([&] { return role->getActState() == MatchstickPlayer::MotionReady; }, 120));
+    EXPECT_TRUE(
+        game.harness.stepUntil([&] { return role->getActState() == MatchstickPlayer::MotionReady; }, 120));
     EXPECT_EQ(role->curSkillInfo->name, "skill_0030");
     EXPECT_EQ(role->getSpinePlayer()->getCurrent(0)->getAnimationName(), "skill_0030");
 

@@ -22,7 +22,8 @@ namespace {
 using skeleton_test::SkeletonGame;
 
 float shaderScale(ShowModePlayer* figure) {
-    const engine::GLProgramState::Uniform* u = figure->getSpinePlayer()->getGLProgramState()->getUniform("scale");
+    const engine::GLProgramState::Uniform* u =
+        figure->getSpinePlayer()->getGLProgramState()->getUniform("scale");
     return u && std::holds_alternative<float>(*u) ? std::get<float>(*u) : -1.f;
 }
 
@@ -203,7 +204,8 @@ TEST(ShowModePlayer, DemonstrationPlaysOnceRepeatsOnEachEndAndStops) {
     figure->startShowSkill(); // ignored while it runs
     EXPECT_EQ(starts, 1);
 
-    // One play at 1.5 × speed, then a new one; each play starts afresh, so a cycle is a whole number of frames.
+    // One play at 1.5 × speed, then a new one; each play starts afresh, so a cycle is a whole number of
+    // frames.
     const skeleton::AnimationData* kick = figure->getSpinePlayer()->findAnimation("skill_0008");
     ASSERT_NE(kick, nullptr);
     const int perPlay = static_cast<int>(std::ceil(kick->duration / 1.5f * 60.f - 1e-3f));

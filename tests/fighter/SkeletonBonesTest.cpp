@@ -2,11 +2,11 @@
 // rotation, and the update listener that drives the fighter's step.
 #include <gtest/gtest.h>
 
+#include "SkeletonFixture.h"
 #include "engine/Scene.h"
 #include "fighter/BoneInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "skeleton/SkeletonNode.h"
-#include "SkeletonFixture.h"
 
 namespace {
 
@@ -45,10 +45,14 @@ TEST(FighterBones, BoneTableFilesEveryBoneWithItsPartsAndRadius) {
         float radius;
     };
     const Case cases[] = {
-        {"body1", 2, {{2, 1}}, true, 20.f},           {"body8", 2, {{2, 1}}, true, 20.f},
-        {"Rightshangbi1", 4, {{4, 1}}, false, 20.f},  {"lefthand", 4, {{4, 1}}, false, 20.f},
-        {"Rightdatui", 3, {{3, 1}, {9, 1}}, true, 20.f}, {"Leftdatui", 3, {{3, 1}, {9, 1}}, true, 20.f},
-        {"jiao", 3, {{3, 1}}, true, 20.f},            {"head", 1, {{1, 1}}, true, 30.f},
+        {"body1", 2, {{2, 1}}, true, 20.f},
+        {"body8", 2, {{2, 1}}, true, 20.f},
+        {"Rightshangbi1", 4, {{4, 1}}, false, 20.f},
+        {"lefthand", 4, {{4, 1}}, false, 20.f},
+        {"Rightdatui", 3, {{3, 1}, {9, 1}}, true, 20.f},
+        {"Leftdatui", 3, {{3, 1}, {9, 1}}, true, 20.f},
+        {"jiao", 3, {{3, 1}}, true, 20.f},
+        {"head", 1, {{1, 1}}, true, 30.f},
         {"head2", 1, {{1, 1}}, true, 30.f},
     };
     for (const Case& c : cases) {
@@ -70,10 +74,12 @@ TEST(FighterBones, BoneTableFilesEveryBoneWithItsPartsAndRadius) {
     EXPECT_TRUE(hand->isSharp);
     EXPECT_EQ(hand->hitSound, "sound_0030");
     EXPECT_EQ(hand->hitSoundWhenDefended, "sound_0031");
-    EXPECT_EQ(namesOf(role->bonesByPart[11]), std::vector<std::string>{"righthand"}) << "a missing bone is skipped";
+    EXPECT_EQ(namesOf(role->bonesByPart[11]), std::vector<std::string>{"righthand"})
+        << "a missing bone is skipped";
 
     EXPECT_EQ(namesOf(role->bonesByPart[4]),
-              (std::vector<std::string>{"Leftshangbi", "xiaobi", "lefthand", "Rightshangbi1", "xiaobi1", "righthand"}));
+              (std::vector<std::string>{"Leftshangbi", "xiaobi", "lefthand", "Rightshangbi1", "xiaobi1",
+                                        "righthand"}));
     EXPECT_EQ(namesOf(role->bonesByPart[3]),
               (std::vector<std::string>{"Leftdatui", "xiaotui", "jiao", "Rightdatui", "xiaotui1", "jiao1"}));
     EXPECT_EQ(namesOf(role->bonesByPart[9]), (std::vector<std::string>{"Rightdatui", "Leftdatui"}));

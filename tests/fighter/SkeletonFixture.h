@@ -1,8 +1,8 @@
 #pragma once
 // A game for the skeleton, look, demonstration and effect tests: the build tree's enciphered content (the
-// stick fighter's skeleton, the image sizes, shaders and particle files) with small skill, book, item and role
-// documents of the test's own, written enciphered into the writable directory where the file store prefers
-// them, so each case knows exactly which skills a fighter gets.
+// stick fighter's skeleton, the image sizes, shaders and particle files) with small skill, book, item and
+// role documents of the test's own, written enciphered into the writable directory where the file store
+// prefers them, so each case knows exactly which skills a fighter gets.
 #include <string>
 
 #include "core/GameManager.h"

@@ -36,26 +36,31 @@ TEST(FighterSkillLists, BookSkillsAreFiledAndSorted) {
     ASSERT_FALSE(role->skillIds.empty());
     EXPECT_EQ(role->skillIds.front(), "skill_0060");
     EXPECT_EQ(role->skillIds.size(), role->skillsById.size());
-    for (const char* id : {"skill_0236", "skill_0022", "skill_0042", "skill_0043", "skill_0030", "skill_0024"})
+    for (const char* id :
+         {"skill_0236", "skill_0022", "skill_0042", "skill_0043", "skill_0030", "skill_0024"})
         EXPECT_TRUE(role->skillsById.count(id)) << id;
     // Every copy is the fighter's own, not the book's shared record.
     SkillBookInfo* book = role->getSkillBook();
     EXPECT_NE(role->getOneSkillInfoWithSkillId("skill_0008"), book->getOneSkillInfoWithId("skill_0008"));
 
     // By reach, shortest first; the excluded and the special attack skills are not among them.
-    EXPECT_EQ(role->attackSkillIds, (std::vector<std::string>{"skill_0013", "skill_0001", "skill_0008", "skill_0049",
-                                                              "skill_0060", "skill_0017", "skill_0143"}));
+    EXPECT_EQ(role->attackSkillIds,
+              (std::vector<std::string>{"skill_0013", "skill_0001", "skill_0008", "skill_0049", "skill_0060",
+                                        "skill_0017", "skill_0143"}));
     // The longest, "skill_0143", is passed over for the reach the fighter keeps to.
     EXPECT_FLOAT_EQ(role->maxAttackReach, static_cast<float>(0.95 * 500.0));
     EXPECT_FLOAT_EQ(role->minAttackReach, 150.f);
     EXPECT_EQ(role->hitBothSidesSkillIds, std::vector<std::string>{"skill_0017"});
-    EXPECT_EQ(role->typeTwoSkillIds, std::vector<std::string>{"skill_0024"}) << "category 7 is not the book's";
+    EXPECT_EQ(role->typeTwoSkillIds, std::vector<std::string>{"skill_0024"})
+        << "category 7 is not the book's";
     EXPECT_EQ(idsOf(role->hurtSkillInfos), std::vector<std::string>{"skill_0042"});
     EXPECT_EQ(idsOf(role->getReadySkillInfos), (std::vector<std::string>{"skill_0030", "skill_0083"}));
-    EXPECT_EQ(idsOf(role->practiceSkillInfos), (std::vector<std::string>{"skill_0013", "skill_0008", "skill_0017"}));
+    EXPECT_EQ(idsOf(role->practiceSkillInfos),
+              (std::vector<std::string>{"skill_0013", "skill_0008", "skill_0017"}));
     EXPECT_TRUE(std::is_sorted(role->practiceSkillInfos.begin(), role->practiceSkillInfos.end(),
                                MatchstickPlayer::skillPracticeOrderComp));
-    EXPECT_EQ(idsOf(role->skillsBySubType["readySkill"]), (std::vector<std::string>{"skill_0030", "skill_0083"}));
+    EXPECT_EQ(idsOf(role->skillsBySubType["readySkill"]),
+              (std::vector<std::string>{"skill_0030", "skill_0083"}));
 
     EXPECT_EQ(role->replacedSkillMap["skill_0009"], "skill_0049") << "a skill that replaces another";
     EXPECT_EQ(role->replacedSkillMap["skill_0013"], "skill_0008") << "the book's replacement";
@@ -71,7 +76,8 @@ TEST(FighterSkillLists, BookSkillsAreFiledAndSorted) {
 TEST(FighterSkillLists, TimeLevelsStepUpForEveryTwentyLongerSkills) {
     SkeletonGame game;
     MatchstickPlayer* role = bookFighter();
-    // 25 attack skills filed longest first: sorted by skillModifyOrderComp the five longest get one level more.
+    // 25 attack skills filed longest first: sorted by skillModifyOrderComp the five longest get one level
+    // more.
     role->attackSkillIds.clear();
     for (int i = 0; i < 25; ++i) {
         auto* s = new SkillInfo();
@@ -84,7 +90,8 @@ TEST(FighterSkillLists, TimeLevelsStepUpForEveryTwentyLongerSkills) {
     role->modifySkillTimeLevelAndOpPos();
     for (int i = 0; i < 25; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(role->getOneSkillInfoWithSkillId("test_skill_" + std::to_string(i))->opTimeLevel, i < 5 ? 2 : 1);
+        EXPECT_EQ(role->getOneSkillInfoWithSkillId("test_skill_" + std::to_string(i))->opTimeLevel,
+                  i < 5 ? 2 : 1);
     }
 }
 
@@ -181,15 +188,15 @@ TEST(FighterSkillLists, PvpFightTakesTheWholeBooksCustomMoveSet) {
     configured->customSkillInfoArray = {configured->getOneSkillInfoWithId("skill_0017"),
                                         configured->getOneSkillInfoWithId("skill_0008")};
 
-    MatchstickPlayer* tower =
-        MatchstickPlayer::createRoleWithConfig(nullptr, true, "whole_book_0001", "role_main_0001", 1, 2, false, false);
+    MatchstickPlayer* tower = MatchstickPlayer::createRoleWithConfig(nullptr, true, "whole_book_0001",
+                                                                     "role_main_0001", 1, 2, false, false);
     EXPECT_EQ(tower->bookSkillIds, idsOf(configured->basicSkillInfoArray));
 
     BattleLevelInfo pvp;
     pvp.isPkLevel = true;
     game.profile->curBattleLevelInfo = &pvp;
-    MatchstickPlayer* opponent =
-        MatchstickPlayer::createRoleWithConfig(nullptr, true, "whole_book_0001", "role_main_0001", 1, 2, false, false);
+    MatchstickPlayer* opponent = MatchstickPlayer::createRoleWithConfig(nullptr, true, "whole_book_0001",
+                                                                        "role_main_0001", 1, 2, false, false);
     game.profile->curBattleLevelInfo = nullptr;
     EXPECT_EQ(opponent->bookSkillIds, (std::vector<std::string>{"skill_0017", "skill_0008"}));
 }
@@ -209,7 +216,8 @@ TEST(FighterSkillLists, DefaultSkeletonAndRoleDescribedFighters) {
     ASSERT_TRUE(role->initWithRoleId(false, "role_described_0001", 1.f));
     role->autorelease();
     ASSERT_NE(role->getSpinePlayer(), nullptr);
-    EXPECT_EQ(role->skillIds, (std::vector<std::string>{"skill_0276", "skill_0297", "skill_0008", "skill_0030"}));
+    EXPECT_EQ(role->skillIds,
+              (std::vector<std::string>{"skill_0276", "skill_0297", "skill_0008", "skill_0030"}));
     EXPECT_EQ(role->attackSkillIds, (std::vector<std::string>{"skill_0276", "skill_0008", "skill_0297"}));
     EXPECT_EQ(role->poseSkillIds, std::vector<std::string>{"skill_0117"});
     EXPECT_EQ(role->replacedSkillMap["skill_0276"], "skill_0297");

@@ -323,10 +323,17 @@ TEST(SkillEffect, ParabolaControlHeightsUseTheControlPointsOwnX) {
         engine::Vec2 half; // the point at half time: 1/8 from + 3/8 each control point + 1/8 to
     };
     const Case cases[] = {
-        {{0.f, 0.f}, {450.f, -100.f}, 900.f, 20.f,
+        {{0.f, 0.f},
+         {450.f, -100.f},
+         900.f,
+         20.f,
          {0.375f * (112.5f + 225.f) + 0.125f * 450.f,
           0.375f * (900.f + 0.9396927f * 112.5f + 900.f + 0.9396927f * 225.f) - 12.5f}},
-        {{100.f, 50.f}, {300.f, 50.f}, 200.f, 0.f, {181.25f, 6.25f + 0.375f * 400.f + 0.375f * 450.f + 6.25f}},
+        {{100.f, 50.f},
+         {300.f, 50.f},
+         200.f,
+         0.f,
+         {181.25f, 6.25f + 0.375f * 400.f + 0.375f * 450.f + 6.25f}},
         {{100.f, 50.f}, {300.f, 50.f}, 200.f, 90.f, {181.25f, 6.25f + 0.75f * 250.f + 6.25f}},
     };
     for (const Case& c : cases) {

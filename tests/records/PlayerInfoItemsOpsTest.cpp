@@ -209,7 +209,9 @@ TEST_F(ItemsOpsTest, WeaponChoicesAndListsFollowTheTableAndWhatIsOwned) {
         ASSERT_FALSE(id.empty()) << quality;
         GameItemInfo* item = profile->getOneGameItemInfoFromTotalMap(id);
         EXPECT_EQ(item->category, "weapon");
-        if (quality >= 1) EXPECT_EQ(item->qualityLevel, quality);
+        if (quality >= 1) {
+            EXPECT_EQ(item->qualityLevel, quality);
+        }
         EXPECT_FALSE(profile->hasOwendWeapon(id));
     }
     EXPECT_EQ(profile->getOneWeaponItemIdWithArgs(99, false), "");

@@ -128,5 +128,57 @@ TEST_F(PlayerInfoPvpTest, DropListsSkipEmptyIds) {
     EXPECT_EQ(profile->pkRequestText, "request-7");
 }
 
+TEST_F(PlayerInfoPvpTest, EquippedDropListNamesTheBookWeaponAndSkinItems) {
+    ASSERT_NE(profile->usingSkillBook, nullptr);
+    profile->skinInfo.body = "1";
+    profile->skinInfo.leg = "1";
+    profile->skinInfo.arm = "1";
+    const Json::Value drops = profile->getCurEquippedGameItemsJsonData();
+    EXPECT_EQ(drops["maxDropNum"].asInt(), 2);
+    std::vector<std::string> ids;
+    for (const Json::Value& e : drops["itemList"]) {
+        ids.push_back(e["itemId"].asString());
+        EXPECT_DOUBLE_EQ(e["prob"].asDouble(), 10.0);
+    }
+    std::vector<std::string> expected;
+    for (const std::string& id :
+         {profile->getGameItemIdWithRealItemId(profile->usingSkillBook->id),
+          profile->getCurUsingWeaponConstIdWithSkillBookInfo(profile->usingSkillBook),
+          profile->getGameItemIdWithRealItemId("1_arm"), profile->getGameItemIdWithRealItemId("1_body"),
+          profile->getGameItemIdWithRealItemId("1_leg")})
+        if (!id.empty()) expected.push_back(id);
+    EXPECT_EQ(ids, expected);
+    EXPECT_FALSE(ids.empty());
+}
+
+TEST_F(PlayerInfoPvpTest, ExtendedDescriptionHoldsOnlyTheBookInUse) {
+    profile->saveJsonData();
+    Json::Value info;
+    {
+        const std::string text = profile->sendSelfPkInfo();
+        Json::CharReaderBuilder b;
+        std::unique_ptr<Json::CharReader> r(b.newCharReader());
+        ASSERT_TRUE(r->parse(text.data(), text.data() + text.size(), &info, nullptr));
+    }
+    for (const char* key : {"uuid", "curExp", "name", "usingSkillBookConstId", "skinInfo", "skillBookInfoMap",
+                            "usingWeaponConstId", "skillTrainingDoc", "possibleDropItemsJsonData"})
+        EXPECT_TRUE(info.isMember(key)) << key;
+    ASSERT_NE(profile->usingSkillBook, nullptr);
+    EXPECT_EQ(info["skillBookInfoMap"].getMemberNames(), std::vector<std::string>{profile->usingSkillBook->id});
+    EXPECT_EQ(info["possibleDropItemsJsonData"], profile->getCurEquippedGameItemsJsonData());
+}
+
+TEST_F(PlayerInfoPvpTest, StartedRequestSlidesIntoItsLevelForFiveHundredCoins) {
+    game.runScene();
+    engine::Scene* before = engine::Director::getInstance()->getRunningScene();
+    profile->coin = 2000;
+    profile->receiveResponseOfStartPkRequest("request text");
+    EXPECT_EQ(profile->coin, 1500);
+    ASSERT_NE(profile->curBattleLevelInfo, nullptr);
+    EXPECT_EQ(profile->curBattleLevelInfo->id, "pkLevel_0001");
+    game.step();
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), before);
+}
+
 } // namespace
 } // namespace records_test

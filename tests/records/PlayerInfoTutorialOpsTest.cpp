@@ -197,7 +197,8 @@ TEST_F(TutorialOpsTest, TutorialEntriesRunInOrderAndBlockingTurnsItemHitsBackOn)
 TEST_F(TutorialOpsTest, FinishingEveryTutorialMarksTheLevelSavesAndPausesTheAIOnlyAfterPackFive) {
     useBattleLevels();
     for (const char* pack : {"tutorialPack5", "tutorialPack2"}) {
-        BattleLevelInfo* level = profile->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo("mapLevel_tutorial_0001");
+        BattleLevelInfo* level =
+            profile->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo("mapLevel_tutorial_0001");
         ASSERT_NE(level, nullptr);
         level->hasFinishedTutorial = false;
         profile->curTutorialPackId = pack;

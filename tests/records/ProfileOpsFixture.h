@@ -77,7 +77,8 @@ protected:
         return v;
     }
 
-    // ---- Save counting: each call answers the writes since the last call (0 or 1: a write replaces the file).
+    // ---- Save counting: each call answers the writes since the last call (0 or 1: a write replaces the
+    // file).
     std::string savePath() const { return game.writableDir() + PlayerInfo::kSaveFileName; }
     void forgetSaves() { std::filesystem::remove(savePath()); }
     int savesSinceLastCheck() {
