@@ -150,7 +150,7 @@ public:
     bool addTreasureBox(bool, int*) { return false; }
     Json::Value openTreasureBox(int) { return Json::Value(); }
 
-    // ---- HP between battles ----------------------------------------------------------------------------------
+    // ---- HP between battles
     // The remaining HP, or the data fighter's maximum HP when none is left (a new player starts full).
     float getCurrentHP() const;
     // What the battle reports from the player's HP bar; not saved until the next save point.
@@ -271,7 +271,9 @@ public:
     // The battle layer registered by the running battle (not owned).
     GameScene* getRunningGameScene() const { return runningGameScene; }
     void setRunningGameScene(GameScene* scene) { runningGameScene = scene; }
-    BattleLevelInfo* getOneBattleLevelInfo(const std::string& id) const { return getOneBattleLevelInfoWithId(id); }
+    BattleLevelInfo* getOneBattleLevelInfo(const std::string& id) const {
+        return getOneBattleLevelInfoWithId(id);
+    }
     // The id itself for difficulty 1, else "<id>_<diff>".
     static std::string getOneBattleLevelIdWithDiffLevel(const std::string& id, int diffLevel);
     BattleLevelInfo* getOneBattleLevelInfoWithDiffLevel(const std::string& id, int diffLevel) const;
@@ -286,7 +288,8 @@ public:
     // The level of that id becomes the current battle level, reset (special levels also set up their mode
     // and tutorial); null, and no current level, for an id that names none.
     BattleLevelInfo* loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(const std::string& id);
-    BattleLevelInfo* loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(const std::string& id, Json::Value data);
+    BattleLevelInfo* loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(const std::string& id,
+                                                                        Json::Value data);
     void restartBattle();
     void nextBattle();
     void loadCurBattleLevelInfo();
@@ -343,12 +346,12 @@ public:
     void allBattleTutorialFinished();
     void enterBattleAndShowTutorialWithSkillBookId(const std::string& bookId, const std::string& packId);
 
-    // ---- New-player guide ------------------------------------------------------------------------------------
+    // ---- New-player guide
     // "noviceStep_<step>" = 1 in the guide document; not saved here.
     void addNovice(int step);
     bool hasFinishedNovice(int) const { return true; }
 
-    // ---- Skill training and usage statistics -----------------------------------------------------------------
+    // ---- Skill training and usage statistics
     void trainNextSkill();
     // The training document, enciphered, as "skillTrainingData.json" (never read back); then the profile.
     void saveSkillTrainingData();
@@ -372,7 +375,7 @@ public:
     void loadJsonDataForDebug() {}
     void addAndSaveOneDebugInfo(const std::string&, const std::string&) {}
 
-    // ---- Kungfu packages, full-HP feature, document text, server id, clock -----------------------------------
+    // ---- Kungfu packages, full-HP feature, document text, server id, clock
     static constexpr const char* kFullHPProductId = "com.tarnwillow.fullhp";
     // The gold price of a package id, 0 for any other text.
     int getKungfuPackagePrice(const std::string& packageId) const;
@@ -394,8 +397,8 @@ public:
     std::string updaDrawTime(int dayOfYear, int hour, int minute) const;
 
     // ---- PvP (PlayerInfoPvp.cpp)
-    // The own fighter's description for the game server: {"skillBook", "weapon", "skinInfo", "level", "uid", "name"[,
-    // "token"]};
+    // The own fighter's description for the game server: {"skillBook", "weapon", "skinInfo", "level", "uid",
+    // "name"[, "token"]};
     // "" while no book is in use. A fresh push token is remembered under "_FCMToken_".
     std::string getPVPData();
     // A friend's challenge: the wait overlay on the hub, then "pkQuest" for that friend.
@@ -424,6 +427,12 @@ public:
     std::string sendSelfPkInfo() const;
     // A started PvP request's reply: the "pkLevel_0001" battle slides in and costs 500 coins.
     void receiveResponseOfStartPkRequest(const std::string& text);
+    // A robot opponent's description drawn from the random source (level, book, skin, weapon, coins); and 200
+    // of them written as "robotPlayer%d.json" through the enciphered store.
+    Json::Value generateRobotInfo();
+    void generateRobotInfoFiles();
+    // The drop list of a fighter with that book, weapon and skin.
+    Json::Value equippedDropList(SkillBookInfo* book, const std::string& weapon, const SkinInfo& skin) const;
     static constexpr const char* kPushTokenKey = "_FCMToken_";
     static constexpr const char* kPvpLevelId = "towerLevel_002_0001";
 
@@ -465,7 +474,8 @@ public:
     std::vector<std::string> selfRolesSkillBookIdArrayForDuelMode;
     BattleLevelInfo* curBattleLevelInfo = nullptr;              // not owned
     std::map<std::string, BattleLevelInfo*> battleLevelInfoMap; // owned
-    std::vector<BattleLevelInfo*> roundBattleLevelArray; // table levels (round 1) or roundOwnedBattleLevelArray's
+    std::vector<BattleLevelInfo*>
+        roundBattleLevelArray; // table levels (round 1) or roundOwnedBattleLevelArray's
     std::vector<BattleLevelInfo*> roundOwnedBattleLevelArray; // the sequence's own records (rounds 2 on)
     int32_t roundLevelNum = 0;
     float battlePowerBase[3] = {0.f, 0.f, 0.f};  // difficulties 1..3

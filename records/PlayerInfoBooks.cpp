@@ -126,7 +126,7 @@ float PlayerInfo::getBattlePowerWithArgs(const std::string& roleId, int level, i
     return (damage - 1.f + atk) * weaponFactor * fighter->getMaxHP();
 }
 
-// ---- Packages, use counts and drops -------------------------------------------------------------------------
+// ---- Packages, use counts and drops
 
 namespace {
 

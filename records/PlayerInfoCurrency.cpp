@@ -83,7 +83,6 @@ void playGoldGainSound(int amount) {
 } // namespace
 
 // ---- Gold
-// -----------------------------------------------------------------------------------------------------
 
 int PlayerInfo::getGold() {
     if (gold >= kGoldTamperThreshold) gold = kGoldTamperReplacement;
@@ -112,7 +111,6 @@ void PlayerInfo::offlineLostGold(int n) {
 }
 
 // ---- Coins
-// ----------------------------------------------------------------------------------------------------
 
 void PlayerInfo::addCoin(int n) {
     coin = clampToInt32(static_cast<int64_t>(coin) + n);
@@ -136,7 +134,6 @@ void PlayerInfo::addTaskRewardCoins() {
 }
 
 // ---- Experience and level
-// -------------------------------------------------------------------------------------
 
 void PlayerInfo::setExp(int64_t exp) {
     const int oldLevel = getLevel();

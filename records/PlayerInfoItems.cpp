@@ -153,7 +153,7 @@ SkinInfo PlayerInfo::createOneSkinInfoForRole(bool isBoss, const std::string& sk
     return skin;
 }
 
-// ---- Lookups by category, type and real item ------------------------------------------------------------------
+// ---- Lookups by category, type and real item
 
 std::vector<GameItemInfo*> PlayerInfo::getOwnedItemInfoArrayOfCategoryAndType(const std::string& category,
                                                                               const std::string& type) const {
@@ -203,13 +203,14 @@ GameItemInfo* PlayerInfo::getOneUsinWeaponItemInfoOfType(const std::string& type
 std::string PlayerInfo::getCurUsingWeaponConstIdWithSkillBookInfo(SkillBookInfo* book) const {
     if (!book) return {};
     const std::string& defaultWeapon = book->defaultWeaponItemId;
-    const GameItemInfo* owned = defaultWeapon.empty() ? nullptr : getOneOwnedGameItemInfoWithId(defaultWeapon);
+    const GameItemInfo* owned =
+        defaultWeapon.empty() ? nullptr : getOneOwnedGameItemInfoWithId(defaultWeapon);
     if (!owned) return defaultWeapon;
     const GameItemInfo* inUse = getOneUsinWeaponItemInfoOfType(owned->type);
     return inUse ? inUse->id : defaultWeapon;
 }
 
-// ---- Changes to the owned items -------------------------------------------------------------------------------
+// ---- Changes to the owned items
 
 void PlayerInfo::addOneOwnedGameItemInfo(GameItemInfo* item) {
     if (!item || gameItemInfoMap.count(item->id)) return;

@@ -64,12 +64,12 @@ void PlayerInfo::updateAllBattleLevelsRewardItemHintInfo() {
         if (level) level->updateRewardItemArrays();
 }
 
-// ---- Lookups ----------------------------------------------------------------------------------------------------
+// ---- Lookups
 
 namespace {
 
 constexpr int kMaxTowerFloor = 199;
-constexpr int kSceneStep = 5;   // map scenes are 0, 5, 10, 15, 20
+constexpr int kSceneStep = 5; // map scenes are 0, 5, 10, 15, 20
 constexpr int kLastScene = 20;
 constexpr int kLoseStreakToRebuild = 2; // a third loss in a row moves the sequence back
 constexpr int kSequenceStepBack = 2;
@@ -106,7 +106,8 @@ BattleLevelInfo* PlayerInfo::getOneBattleLevelInfoWithDiffLevel(const std::strin
 
 BattleLevelInfo* PlayerInfo::getOneBattleLevelInfoForMainRoleLevel(int level) const {
     for (const auto& [id, info] : battleLevelInfoMap)
-        if (info && info->expectedMainRoleLevel == level && info->diffLevel == 1 && !info->isTrial) return info;
+        if (info && info->expectedMainRoleLevel == level && info->diffLevel == 1 && !info->isTrial)
+            return info;
     return nullptr;
 }
 
@@ -141,7 +142,7 @@ engine::Scene* PlayerInfo::getSceneWithBattleLevelInfo(BattleLevelInfo*) {
     return scene;
 }
 
-// ---- The current battle level ---------------------------------------------------------------------------------
+// ---- The current battle level
 
 BattleLevelInfo* PlayerInfo::loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(const std::string& id) {
     curBattleLevelInfo = getOneBattleLevelInfoWithId(id);
@@ -155,7 +156,7 @@ BattleLevelInfo* PlayerInfo::loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(
 }
 
 BattleLevelInfo* PlayerInfo::loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(const std::string& id,
-                                                                                 Json::Value data) {
+                                                                                Json::Value data) {
     curBattleLevelInfo = getOneBattleLevelInfoWithId(id);
     if (!curBattleLevelInfo) return nullptr;
     curBattleLevelInfo->resetData();
@@ -276,7 +277,8 @@ void PlayerInfo::generateNewBattleLevelInfoArrayWithArg(int round, int index) {
     roundBattleLevelArray = std::move(sequence);
     if (curWasOwned) {
         curBattleLevelInfo = nullptr;
-        if (curBattleLevelIndex >= 0 && curBattleLevelIndex < static_cast<int32_t>(roundBattleLevelArray.size()))
+        if (curBattleLevelIndex >= 0 &&
+            curBattleLevelIndex < static_cast<int32_t>(roundBattleLevelArray.size()))
             curBattleLevelInfo = roundBattleLevelArray[static_cast<std::size_t>(curBattleLevelIndex)];
     }
 }
@@ -290,7 +292,7 @@ void PlayerInfo::resetBattleTimeLimitData() {
     timeLimitSavedRoleArray.clear();
 }
 
-// ---- Scenes and floors ----------------------------------------------------------------------------------------
+// ---- Scenes and floors
 
 bool PlayerInfo::isUnlockedScene(int scene) const {
     return scene == 0 || unlockedSceneMap.count(scene) > 0;
@@ -317,13 +319,14 @@ void PlayerInfo::unlockNextScene() {
     unlockedSceneMap[curScene + kSceneStep] = 1;
 }
 
-// ---- Entering and continuing battles --------------------------------------------------------------------------
+// ---- Entering and continuing battles
 
 void PlayerInfo::enterGameScene() {
     GM::Platform::showBannerAd(false);
     isEnteringBattle = true;
     if (const int tower = towerForScene(curScene)) curTower = tower;
-    BattleLevelInfo* level = loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(getTowerLevelIdForArgs(curTower, 1));
+    BattleLevelInfo* level =
+        loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(getTowerLevelIdForArgs(curTower, 1));
     if (!level) return;
     level->isPkLevel = false;
     curFloor = 1;
@@ -365,7 +368,7 @@ float PlayerInfo::getExtraBattleTimeValue() const {
     return static_cast<float>(static_cast<double>(curBattleLevelInfo->timeLimit) * kExtraBattleTimeShare);
 }
 
-// ---- Level-up table queries -----------------------------------------------------------------------------------
+// ---- Level-up table queries
 
 namespace {
 

@@ -51,7 +51,6 @@ const KungfuPackageOffer* offerForBook(const std::string& bookId) {
 } // namespace
 
 // ---- Packages and the full-HP feature
-// -------------------------------------------------------------------------
 
 int PlayerInfo::getKungfuPackagePrice(const std::string& packageId) const {
     const KungfuPackageOffer* offer = offerForPackage(packageId);
@@ -83,7 +82,6 @@ void PlayerInfo::processIAPFullHPFunction(const std::string& productId) {
 }
 
 // ---- Document text, server id and clock
-// -------------------------------------------------------------------------
 
 std::string PlayerInfo::getJsonDataString() const {
     return GameManager::getStringWithJsonData(srcData);

@@ -67,7 +67,6 @@ uint64_t readCount(const Json::Value& value) {
 } // namespace
 
 // ---- Battle tutorial
-// --------------------------------------------------------------------------------------------
 
 TutorialInfo* PlayerInfo::addOneTutorialInfoWithId(const std::string& id, const std::string& packId,
                                                    const std::string& text, bool) {
@@ -124,7 +123,6 @@ void PlayerInfo::enterBattleAndShowTutorialWithSkillBookId(const std::string&, c
 }
 
 // ---- New-player guide
-// -----------------------------------------------------------------------------------------
 
 void PlayerInfo::addNovice(int step) {
     if (!noviceGuideDoc.isObject()) noviceGuideDoc = Json::Value(Json::objectValue);
@@ -132,7 +130,6 @@ void PlayerInfo::addNovice(int step) {
 }
 
 // ---- Skill training
-// ---------------------------------------------------------------------------------------------
 
 void PlayerInfo::trainNextSkill() {
     trainSkillTimes = 0;
@@ -254,7 +251,6 @@ bool PlayerInfo::getSkillTrainingLogScore(SkillInfo* skill, SkillInfo* other, fl
 }
 
 // ---- Skill-usage statistics
-// -------------------------------------------------------------------------------------
 
 namespace {
 
@@ -286,7 +282,6 @@ void PlayerInfo::addOneSkillUsedLogWithSkillInfo(SkillInfo* skill, const std::st
 }
 
 // ---- Debug hooks
-// ------------------------------------------------------------------------------------------------
 
 void PlayerInfo::beginTimeTest() {
     timeTestStamp = static_cast<int64_t>(engine::Clock::wallSeconds() * 1000.0);

@@ -106,6 +106,36 @@ TEST(SkillEffect, EachEffectRunsItsSequenceAndRemovesItsLayer) {
     }
 }
 
+// As the game uses them: nobody but the parent holds the layer, so removing itself from inside one of its
+// elements' programs destroys it there and then.
+TEST(SkillEffect, LayersHeldOnlyByTheirParentGoAwayCleanly) {
+    EffectGame game;
+    const std::function<void(SkillEffect*)> shows[] = {
+        [](SkillEffect* e) { e->showBloodEffect(1); },
+        [](SkillEffect* e) { e->showBoltEffect(false); },
+        [](SkillEffect* e) { e->showWqEffect(false); },
+        [](SkillEffect* e) { e->showThrowOneKnife(false); },
+        [](SkillEffect* e) { e->showThrowThreeKnife(true); },
+        [](SkillEffect* e) { e->showSummonEffect(); },
+        [](SkillEffect* e) { e->showSummonEffect1(); },
+        [](SkillEffect* e) { e->showPickItemEffect([] {}); },
+        [](SkillEffect* e) { e->showAttackEffect(false); },
+        [](SkillEffect* e) { e->showWinAddBloodEffect(); },
+        [](SkillEffect* e) { e->showWinAddBloodEffect1(); },
+        [](SkillEffect* e) { e->showLianZhaoEffect(true); },
+        [](SkillEffect* e) { e->showLevelup(); },
+        [](SkillEffect* e) { e->showLevelup1(); },
+    };
+    const std::size_t before = game.scene->getChildrenCount();
+    for (const auto& show : shows) {
+        SkillEffect* layer = SkillEffect::create();
+        game.scene->addChild(layer);
+        show(layer);
+    }
+    game.harness.stepSeconds(14.0);
+    EXPECT_EQ(game.scene->getChildrenCount(), before);
+}
+
 TEST(SkillEffect, EffectsThatStayLeaveTheirLayerForTheOwner) {
     struct Case {
         const char* name;
