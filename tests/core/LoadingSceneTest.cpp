@@ -169,6 +169,22 @@ TEST_F(LoadingSceneTest, StartButtonUploadsStartsTheClockAndCrossFadesIntoTheHel
     EXPECT_NE(MainScene::currentScene(), nullptr);
 }
 
+TEST_F(LoadingSceneTest, TwoPressesWithinTheIntervalStartOnce) {
+    LoadingScene* layer = boot();
+    game.step(LoadingScene::kLoadingFrames + 1);
+    engine::ui::Button* start = layer->getStartButton();
+    const engine::Vec2 at = start->convertToWorldSpaceAR(engine::Vec2());
+    // Both presses land before the cross-fade takes over the screen.
+    game.touchBegin(0, at.x, at.y);
+    game.touchEnd(0, at.x, at.y);
+    game.touchBegin(1, at.x, at.y);
+    game.touchEnd(1, at.x, at.y);
+    ASSERT_TRUE(waitFor([&] { return !bodiesOf("upData").empty(); }));
+    game.step(30);
+    EXPECT_TRUE(server.waitForRequests(1, std::chrono::milliseconds(200)));
+    EXPECT_EQ(bodiesOf("upData").size(), 1u);
+}
+
 TEST_F(LoadingSceneTest, EditionDecidesLogoAndHealthNotice) {
     struct Case {
         bool chinese;

@@ -6,6 +6,7 @@
 #include "battle/GameScene.h"
 #include "bridge/JavaStandIn.h"
 #include "engine/Director.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "records/BattleLevelInfo.h"
@@ -164,7 +165,8 @@ TEST_F(PlayerInfoPvpTest, ExtendedDescriptionHoldsOnlyTheBookInUse) {
                             "usingWeaponConstId", "skillTrainingDoc", "possibleDropItemsJsonData"})
         EXPECT_TRUE(info.isMember(key)) << key;
     ASSERT_NE(profile->usingSkillBook, nullptr);
-    EXPECT_EQ(info["skillBookInfoMap"].getMemberNames(), std::vector<std::string>{profile->usingSkillBook->id});
+    EXPECT_EQ(info["skillBookInfoMap"].getMemberNames(),
+              std::vector<std::string>{profile->usingSkillBook->id});
     EXPECT_EQ(info["possibleDropItemsJsonData"], profile->getCurEquippedGameItemsJsonData());
 }
 
@@ -178,6 +180,48 @@ TEST_F(PlayerInfoPvpTest, StartedRequestSlidesIntoItsLevelForFiveHundredCoins) {
     EXPECT_EQ(profile->curBattleLevelInfo->id, "pkLevel_0001");
     game.step();
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), before);
+}
+
+TEST_F(PlayerInfoPvpTest, RobotOpponentFollowsItsDraws) {
+    ASSERT_GE(profile->wholeSkillBookIdArray.size(), 3u);
+    // n = 4 (level 5), the third book, parts drawn apart (50 > 29) as families 1, 2 and 3.
+    engine::Random::script({4, 2, 50, 0, 1, 2, 0, 0, 0, 50});
+    const Json::Value robot = profile->generateRobotInfo();
+    int64_t exp = 0;
+    for (int level = 2; level <= 6; ++level)
+        exp += static_cast<int64_t>(GM::GameManager::getLevelUpExpNeededForRoleLevel(level));
+    EXPECT_EQ(robot["curExp"].asInt64(), exp);
+    const std::string book = profile->wholeSkillBookIdArray[2];
+    EXPECT_EQ(robot["usingSkillBookConstId"].asString(), book);
+    ASSERT_TRUE(robot["skillBookInfoMap"].isMember(book));
+    EXPECT_EQ(robot["skillBookInfoMap"][book]["curLevel"].asInt(), 5 / 4 + 1);
+    SkinInfo defaults;
+    const auto part = [&](int family, int index, const std::string& fallback) {
+        return profile->getOneGameItemInfoFromTotalMap("item_skin_000" + std::to_string(family) + "_" +
+                                                       std::to_string(index))
+                   ? std::to_string(family)
+                   : fallback;
+    };
+    EXPECT_EQ(robot["skinInfo"]["body"].asString(), part(1, 1, defaults.body));
+    EXPECT_EQ(robot["skinInfo"]["leg"].asString(), part(2, 2, defaults.leg));
+    EXPECT_EQ(robot["skinInfo"]["arm"].asString(), part(3, 3, defaults.arm));
+    const int coin = robot["coin"].asInt();
+    EXPECT_TRUE(coin >= 600 && coin <= 1800) << coin;
+    EXPECT_EQ(robot["possibleDropItemsJsonData"]["maxDropNum"].asInt(), 2);
+    for (const char* key : {"uuid", "name", "usingWeaponConstId"})
+        EXPECT_TRUE(robot.isMember(key)) << key;
+}
+
+TEST_F(PlayerInfoPvpTest, TwoHundredRobotFilesAreWrittenEnciphered) {
+    engine::Random::seed(7);
+    profile->generateRobotInfoFiles();
+    for (int i : {0, 99, 199}) {
+        Json::Value doc;
+        ASSERT_TRUE(man->loadJsonDataFromFile("robotPlayer" + std::to_string(i) + ".json", &doc)) << i;
+        EXPECT_TRUE(doc.isObject());
+        EXPECT_TRUE(doc.isMember("skillBookInfoMap"));
+    }
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(game.writableDir() + "robotPlayer200.json"));
 }
 
 } // namespace
