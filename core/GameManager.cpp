@@ -142,8 +142,9 @@ Json::Value GameManager::getOneBattleLevelInfo(const std::string& id) const {
 // ---- Typed readers ---------------------------------------------------------------------------------------
 
 bool GameManager::mySetIntValueWithJsonData(int* out, const Json::Value& object, std::string key) {
+    // An absent member reads as null, which has no text: one lookup is enough.
     const Json::Value& v = jsonMember(object, key);
-    if (!out || !jsonHasMember(object, key) || !jsonHasText(v)) return false;
+    if (!out || !jsonHasText(v)) return false;
     *out = jsonInt(v);
     return true;
 }
@@ -171,8 +172,9 @@ bool GameManager::mySetBoolValueWithJsonData(bool* out, const Json::Value& objec
 }
 
 bool GameManager::mySetStringValueWithJsonData(std::string& out, const Json::Value& object, std::string key) {
-    if (!jsonHasMember(object, key)) return false;
-    const Json::Value& v = jsonMember(object, key);
+    const Json::Value* found = jsonFind(object, key);
+    if (!found) return false;
+    const Json::Value& v = *found;
     if (v.isArray() || v.isObject()) return false;
     out = jsonString(v);
     return true;
@@ -191,8 +193,9 @@ bool allScalar(const Json::Value& array) {
 
 bool GameManager::mySetStringArrayWithJsonData(std::vector<std::string>& out, const Json::Value& object,
                                                std::string key) {
-    if (!jsonHasMember(object, key)) return false;
-    const Json::Value& v = jsonMember(object, key);
+    const Json::Value* found = jsonFind(object, key);
+    if (!found) return false;
+    const Json::Value& v = *found;
     if (v.isObject() || (v.isArray() && !allScalar(v))) return false;
     out.clear();
     if (v.isArray())
@@ -203,8 +206,9 @@ bool GameManager::mySetStringArrayWithJsonData(std::vector<std::string>& out, co
 
 bool GameManager::mySetFloatArrayWithJsonData(std::vector<float>& out, const Json::Value& object,
                                               std::string key) {
-    if (!jsonHasMember(object, key)) return false;
-    const Json::Value& v = jsonMember(object, key);
+    const Json::Value* found = jsonFind(object, key);
+    if (!found) return false;
+    const Json::Value& v = *found;
     if (v.isObject() || (v.isArray() && !allScalar(v))) return false;
     out.clear();
     if (v.isArray())

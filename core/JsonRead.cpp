@@ -25,13 +25,17 @@ template <class Int> Int clampReal(double d) {
 } // namespace
 
 const Json::Value& jsonMember(const Json::Value& object, std::string_view key) {
-    if (!object.isObject()) return nullValue();
-    const Json::Value* found = object.find(key.data(), key.data() + key.size());
+    const Json::Value* found = jsonFind(object, key);
     return found ? *found : nullValue();
 }
 
 bool jsonHasMember(const Json::Value& object, std::string_view key) {
-    return object.isObject() && object.find(key.data(), key.data() + key.size()) != nullptr;
+    return jsonFind(object, key) != nullptr;
+}
+
+const Json::Value* jsonFind(const Json::Value& object, std::string_view key) {
+    if (!object.isObject()) return nullptr;
+    return object.find(key.data(), key.data() + key.size());
 }
 
 std::string jsonString(const Json::Value& value) {

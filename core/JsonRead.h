@@ -15,6 +15,9 @@ namespace GM {
 // inserts a member (unlike Json::Value's non-const operator[]).
 const Json::Value& jsonMember(const Json::Value& object, std::string_view key);
 bool jsonHasMember(const Json::Value& object, std::string_view key);
+// The member `key` of `object`, or null when object is not an object or lacks the key: one lookup answers
+// both whether the member is there and what it holds.
+const Json::Value* jsonFind(const Json::Value& object, std::string_view key);
 
 // The value's text form as the JSON library writes it ("" for null, "true"/"false", numbers written out),
 // and "" for arrays and objects.

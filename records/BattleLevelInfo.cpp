@@ -24,18 +24,33 @@ constexpr int kSoldierPoolSize = 6;
 constexpr int kEliteSoldierPoolSize = 8;
 constexpr int kHighestDiffLevel = 3;
 
+// Every level starts with the same two soldier pools; they are formatted once, not for each of the hundreds
+// of levels built during the boot.
+std::vector<std::string> makeIdPool(const char* format, int size) {
+    std::vector<std::string> pool;
+    pool.reserve(static_cast<std::size_t>(size));
+    char roleId[64];
+    for (int i = 1; i <= size; ++i) {
+        std::snprintf(roleId, sizeof roleId, format, i);
+        pool.emplace_back(roleId);
+    }
+    return pool;
+}
+
+const std::vector<std::string>& defaultSoldierIdPool() {
+    static const std::vector<std::string> pool = makeIdPool("role_soldier_%04d", kSoldierPoolSize);
+    return pool;
+}
+
+const std::vector<std::string>& defaultEliteSoldierIdPool() {
+    static const std::vector<std::string> pool = makeIdPool("role_soldier_elite_%04d", kEliteSoldierPoolSize);
+    return pool;
+}
+
 } // namespace
 
-BattleLevelInfo::BattleLevelInfo() {
-    char roleId[64];
-    for (int i = 1; i <= kSoldierPoolSize; ++i) {
-        std::snprintf(roleId, sizeof roleId, "role_soldier_%04d", i);
-        soldierIdPool.emplace_back(roleId);
-    }
-    for (int i = 1; i <= kEliteSoldierPoolSize; ++i) {
-        std::snprintf(roleId, sizeof roleId, "role_soldier_elite_%04d", i);
-        eliteSoldierIdPool.emplace_back(roleId);
-    }
+BattleLevelInfo::BattleLevelInfo()
+    : soldierIdPool(defaultSoldierIdPool()), eliteSoldierIdPool(defaultEliteSoldierIdPool()) {
     resetData();
 }
 
@@ -45,7 +60,8 @@ BattleLevelInfo::~BattleLevelInfo() {
 }
 
 void BattleLevelInfo::updateWithConstJsonData(const Json::Value& entry) {
-    jsonData = entry;
+    // The profile builds difficulty variants in the level's own mirror; that entry needs no second copy.
+    if (&entry != &jsonData) jsonData = entry;
     const Json::Value& e = jsonData;
     GameManager::mySetStringValueWithJsonData(id, e, "id");
     GameManager::mySetStringValueWithJsonData(tutorialPackId, e, "tutorialPackId");
@@ -134,7 +150,8 @@ Json::Value BattleLevelInfo::getJsonData() {
 void BattleLevelInfo::updateWithJsonData(Json::Value& data) {
     GameManager::mySetStringValueWithJsonData(id, data, "id");
     if (!hasConstData) {
-        const Json::Value entry = GameManager::sharedManager()->getOneBattleLevelInfo(id);
+        const Json::Value& entry =
+            GM::jsonMember(GameManager::sharedManager()->getBattleLevelConstData(), id);
         if (entry.isObject()) {
             const std::string savedId = id;
             updateWithConstJsonData(entry);

@@ -82,13 +82,11 @@ std::vector<GameItemInfo*> BattleLevelInfo::getRewardItemInfoArrayWithJsonData(c
     PlayerInfo* p = profile();
     for (const Json::Value& element : list) {
         const std::string itemId = GM::jsonString(GM::jsonMember(element, "itemId"));
+        // An item the player owns already is left out; its record need not be built first.
+        if (p && p->getOneOwnedGameItemInfoWithId(itemId)) continue;
         auto* item = new GameItemInfo();
         item->initWithConstId(itemId);
         item->prob = GM::jsonFloat(GM::jsonMember(element, "prob"));
-        if (p && p->getOneOwnedGameItemInfoWithId(itemId)) {
-            item->release();
-            continue;
-        }
         out.push_back(item);
     }
     return out;

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "engine/Random.h"
+#include "records/SaveForm.h"
 
 using GM::GameManager;
 
@@ -14,12 +15,11 @@ GameItemInfo::GameItemInfo(const std::string& itemId) {
 void GameItemInfo::initWithConstId(const std::string& itemId) {
     amount = 0.f;
     id = itemId;
-    Json::Value entry = GameManager::sharedManager()->getGameItemConstInfo(id);
-    updateWithConstJsonData(entry);
+    updateWithConstJsonData(GameManager::sharedManager()->getGameItemConstInfo(id));
 }
 
 void GameItemInfo::updateWithConstJsonData(const Json::Value& entry) {
-    jsonData = entry;
+    if (&entry != &jsonData) jsonData = entry; // refilling from the record's own mirror copies nothing
     const Json::Value& m = jsonData;
     GameManager::mySetStringValueWithJsonData(id, m, "id");
     GameManager::mySetStringValueWithJsonData(name, m, "name");
@@ -55,18 +55,14 @@ void GameItemInfo::updateWithConstJsonData(const Json::Value& entry) {
 }
 
 Json::Value GameItemInfo::getJsonData() {
-    Json::Value out(Json::objectValue);
-    out["isNew"] = isNew;
-    out["id"] = id;
-    out["isBeingUsed"] = isBeingUsed;
-    out["itemStatus"] = itemStatus;
+    Json::Value out;
+    SaveForm::writeGameItem(*this, out);
     return out;
 }
 
 void GameItemInfo::updateWithJsonData(Json::Value& json) {
     GameManager::mySetStringValueWithJsonData(id, json, "id");
-    Json::Value entry = GameManager::sharedManager()->getGameItemConstInfo(id);
-    updateWithConstJsonData(entry);
+    updateWithConstJsonData(GameManager::sharedManager()->getGameItemConstInfo(id));
     GameManager::mySetBoolValueWithJsonData(&isBeingUsed, json, "isBeingUsed");
     GameManager::mySetBoolValueWithJsonData(&isNew, json, "isNew");
     GameManager::mySetIntValueWithJsonData(&itemStatus, json, "itemStatus");

@@ -14,6 +14,7 @@
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/GameItemInfo.h"
+#include "records/SaveForm.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
 #include "records/TutorialInfo.h"
@@ -130,14 +131,16 @@ void PlayerInfo::saveJsonData() {
     doc["FullHPLost"] = FullHPLost;
     doc["unlockedSceneArray"] = getUnlockedSceneJson();
     doc["curScene"] = curScene;
-    if (!isEmptyDocument(noviceGuideDoc)) doc["noviceGuideDoc"] = noviceGuideDoc;
-    if (!isEmptyDocument(KungfuPackage)) doc["KungfuPackage"] = KungfuPackage;
+    if (!isEmptyDocument(noviceGuideDoc)) SaveForm::assignIfDifferent(doc["noviceGuideDoc"], noviceGuideDoc);
+    if (!isEmptyDocument(KungfuPackage)) SaveForm::assignIfDifferent(doc["KungfuPackage"], KungfuPackage);
     doc["curRemainHP"] = curRemainHP;
     doc["curMaxHP"] = curMaxHP;
     doc["curHPRecoverFullTime"] = static_cast<Json::Int64>(curHPRecoverFullTime);
     doc["hasBindWechat"] = hasBindWechat;
     doc["hasBindFacebook"] = hasBindFacebook;
-    doc["skillBookInfoMap"] = GameManager::getJsonDataWithMap(skillBookInfoMap);
+    // The books and items are written into the document in place: only records that changed since the last
+    // save (or the restore) cost more than a compare.
+    SaveForm::writeSkillBookMap(skillBookInfoMap, doc["skillBookInfoMap"]);
     doc["showSkillPanelForClick"] = showSkillPanelForClick;
     if (usingSkillBook) {
         doc["usingSkillBookConstId"] = usingSkillBook->id;
@@ -155,13 +158,13 @@ void PlayerInfo::saveJsonData() {
     doc["trainSkillTimes"] = trainSkillTimes;
     doc["trainSkillLoopTime"] = trainSkillLoopTime;
     doc["skinInfo"] = skinInfo.getJsonData();
-    doc["gameItemInfoMap"] = GameManager::getJsonDataWithMap(gameItemInfoMap);
+    SaveForm::writeGameItemMap(gameItemInfoMap, doc["gameItemInfoMap"]);
     if (usingSkillBook) {
         const std::string weapon = getCurUsingWeaponConstIdWithSkillBookInfo(usingSkillBook);
         if (!weapon.empty()) doc["usingWeaponConstId"] = weapon;
     }
     doc["isDebugMode"] = isDebugMode;
-    doc["skillTrainingDoc"] = skillTrainingDoc;
+    SaveForm::assignIfDifferent(doc["skillTrainingDoc"], skillTrainingDoc);
 
     man->saveJsonDataToFile(kSaveFileName, srcData);
 }

@@ -127,7 +127,8 @@ void PlayerInfo::initBattleLevelInfoData() {
     for (int diff = 1; diff <= 3; ++diff)
         setBattlePowerDeltaForDiffLevel(diff);
 
-    const Json::Value doc = GameManager::sharedManager()->getBattleLevelConstData();
+    // Nothing below touches the manager's document, so it is read in place rather than copied.
+    const Json::Value& doc = GameManager::sharedManager()->getBattleLevelConstData();
     if (!doc.isObject()) return;
     std::vector<std::string> names = doc.getMemberNames();
     std::sort(names.begin(), names.end());
@@ -161,11 +162,13 @@ void PlayerInfo::initBattleLevelInfoData() {
             char variantId[256];
             std::snprintf(variantId, sizeof variantId, "%s_%d", id.c_str(), j);
             if (battleLevelInfoMap.count(variantId)) continue;
-            Json::Value entry = base->jsonData;
-            if (!entry.isObject()) continue;
+            if (!base->jsonData.isObject()) continue;
+            // The variant's entry is made directly in its own mirror: one copy of the base entry, not two.
+            auto* variant = new BattleLevelInfo();
+            Json::Value& entry = variant->jsonData;
+            entry = base->jsonData;
             entry["diffLevel"] = j;
             entry["id"] = variantId;
-            auto* variant = new BattleLevelInfo();
             variant->updateWithConstJsonData(entry);
             variant->tutorialPackId.clear();
             variant->initBattleRolesConfigData();

@@ -7,6 +7,7 @@
 #include "core/Local.h"
 #include "engine/Random.h"
 #include "records/PlayerInfo.h"
+#include "records/SaveForm.h"
 #include "records/SkillInfo.h"
 #include "records/SkillUsageInfo.h"
 
@@ -122,18 +123,11 @@ SkillInfo* SkillBookInfo::addOneSkillInfoWithIdIfNeeded(const std::string& skill
 }
 
 Json::Value SkillBookInfo::getJsonData() {
-    Json::Value out(Json::objectValue);
-    out["constId"] = id;
-    out["curLevel"] = curLevel;
-    out["learnedSkillInfoArray"] = GameManager::getJsonDataWithArray(learnedSkillInfoArray);
-    out["customSkillInfoArray"] = GameManager::getJsonDataWithArray(customSkillInfoArray);
-    out["skillUsageInfoArray"] = GameManager::getJsonDataWithArray(skillUsageInfoArray);
-    out["curSkillUsageInfoIndex"] = curSkillUsageInfoIndex;
-    out["isNew"] = isNew;
-    out["isComplete"] = isComplete;
-    if (!jsonData.isObject()) jsonData = Json::Value(Json::objectValue);
-    for (const auto& key : out.getMemberNames())
-        jsonData[key] = out[key];
+    Json::Value out;
+    SaveForm::writeSkillBook(*this, out);
+    // The mirror (the configuration entry) carries the save form's members too; written in place, so an
+    // unchanged book costs a compare, not a copy of its usage ring.
+    SaveForm::writeSkillBook(*this, jsonData, false);
     return out;
 }
 

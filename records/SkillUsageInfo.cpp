@@ -1,15 +1,12 @@
 #include "records/SkillUsageInfo.h"
 
 #include "core/JsonRead.h"
+#include "records/SaveForm.h"
 
 Json::Value SkillUsageInfo::getJsonData() {
-    Json::Value out(Json::objectValue);
-    out["selfSkillId"] = selfSkillId;
-    out["enemySkillId"] = enemySkillId;
-    out["enemyRelativePosX"] = static_cast<double>(enemyRelativePosX);
-    out["resultScore"] = static_cast<double>(resultScore);
-    for (const char* key : {"selfSkillId", "enemySkillId", "enemyRelativePosX", "resultScore"})
-        jsonData[key] = out[key];
+    Json::Value out;
+    SaveForm::writeSkillUsage(*this, out);
+    SaveForm::writeSkillUsage(*this, jsonData, false);
     return out;
 }
 

@@ -31,20 +31,20 @@ std::string base64Encode(const uint8_t* data, std::size_t size) {
     out.resize((size + 2) / 3 * 4);
     char* o = out.data();
     std::size_t i = 0;
-    for (; i + 3 <= size; i += 3) {
-        uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
-        *o++ = kAlphabet[v >> 18];
-        *o++ = kAlphabet[(v >> 12) & 63];
-        *o++ = kAlphabet[(v >> 6) & 63];
-        *o++ = kAlphabet[v & 63];
+    for (; i + 3 <= size; i += 3, o += 4) {
+        const uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = kAlphabet[(v >> 6) & 63];
+        o[3] = kAlphabet[v & 63];
     }
     if (std::size_t rest = size - i) {
         uint32_t v = uint32_t{data[i]} << 16;
         if (rest == 2) v |= uint32_t{data[i + 1]} << 8;
-        *o++ = kAlphabet[v >> 18];
-        *o++ = kAlphabet[(v >> 12) & 63];
-        *o++ = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-        *o++ = '=';
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        o[3] = '=';
     }
     return out;
 }
@@ -56,26 +56,33 @@ bool base64Decode(std::string_view text, std::string& out) {
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
     out.resize(text.size() / 4 * 3 - padding);
-    char* o = out.data();
+    if (text.empty()) return true;
+    const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+    auto* o = reinterpret_cast<uint8_t*>(out.data());
+    // Every quad but the last is whole: four table looks, one check (an invalid character has the top bit).
     const std::size_t quads = text.size() / 4;
-    for (std::size_t q = 0; q < quads; ++q) {
-        const char* in = text.data() + q * 4;
-        const bool last = q + 1 == quads;
-        const std::size_t used = last ? 4 - padding : 4;
-        uint32_t v = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            uint8_t d = 0;
-            if (k < used) {
-                d = kDecode[static_cast<uint8_t>(in[k])];
-                if (d == kInvalid) return false;
-            }
-            v = (v << 6) | d;
-        }
-        if (last && ((padding == 1 && (v & 0xff) != 0) || (padding == 2 && (v & 0xffff) != 0))) return false;
-        *o++ = static_cast<char>(v >> 16);
-        if (used > 2) *o++ = static_cast<char>((v >> 8) & 0xff);
-        if (used > 3) *o++ = static_cast<char>(v & 0xff);
+    for (std::size_t q = 0; q + 1 < quads; ++q, in += 4, o += 3) {
+        const uint32_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]], d = kDecode[in[3]];
+        if ((a | b | c | d) & 0x80) return false;
+        const uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
+        o[0] = static_cast<uint8_t>(v >> 16);
+        o[1] = static_cast<uint8_t>(v >> 8);
+        o[2] = static_cast<uint8_t>(v);
     }
+    const std::size_t used = 4 - padding;
+    uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        uint8_t d = 0;
+        if (k < used) {
+            d = kDecode[in[k]];
+            if (d == kInvalid) return false;
+        }
+        v = (v << 6) | d;
+    }
+    if ((padding == 1 && (v & 0xff) != 0) || (padding == 2 && (v & 0xffff) != 0)) return false;
+    *o++ = static_cast<uint8_t>(v >> 16);
+    if (used > 2) *o++ = static_cast<uint8_t>((v >> 8) & 0xff);
+    if (used > 3) *o++ = static_cast<uint8_t>(v & 0xff);
     return true;
 }
 
