@@ -1,19 +1,18 @@
 #include "engine/Action.h"
+#include "engine/TimeTolerance.h"
 
 #include <algorithm>
 
 namespace engine {
-namespace {
-// Summed frame times carry float rounding; an action within this of its duration is complete.
-constexpr double kEpsilon = 1e-6;
-} // namespace
 
 void Action::startWithTarget(Node* target) {
     m_originalTarget = target;
     m_target = target;
 }
 
-void Action::stop() { m_target = nullptr; }
+void Action::stop() {
+    m_target = nullptr;
+}
 
 bool ActionInterval::initWithDuration(float duration) {
     m_duration = std::max(duration, 0.f);
@@ -40,14 +39,16 @@ void ActionInterval::step(float dt) {
     double t = 1.0;
     if (m_duration > 0.f) {
         t = m_elapsed / m_duration;
-        if (t + kEpsilon >= 1.0) t = 1.0;
+        if (t + kTimeEpsilon >= 1.0) t = 1.0;
     }
     t = std::clamp(t, 0.0, 1.0);
     if (t >= 1.0) m_done = true;
     update(static_cast<float>(t));
 }
 
-bool ActionInterval::isDone() const { return m_done; }
+bool ActionInterval::isDone() const {
+    return m_done;
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -1,12 +1,9 @@
 #include "engine/Repeat.h"
+#include "engine/TimeTolerance.h"
 
 #include <algorithm>
 
 namespace engine {
-namespace {
-// In runs: a run within this of its end is finished.
-constexpr double kEpsilon = 1e-6;
-} // namespace
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     return createObject<Repeat>(action, times);
@@ -41,7 +38,7 @@ void Repeat::update(float t) {
             m_innerStarted = true;
             m_inner->startWithTarget(target);
         }
-        const bool finished = runs + kEpsilon >= static_cast<double>(m_completed) + 1.0;
+        const bool finished = runs + kTimeEpsilon >= static_cast<double>(m_completed) + 1.0;
         const float local = finished ? 1.f : static_cast<float>(std::clamp(runs - m_completed, 0.0, 1.0));
         m_inner->update(local);
         if (m_target != target || m_generation != generation) return;

@@ -1,13 +1,13 @@
 #include "engine/Scheduler.h"
+#include "engine/TimeTolerance.h"
 
 #include <algorithm>
 
 #include "engine/ActionManager.h"
 
 namespace engine {
+
 namespace {
-// Timer arithmetic runs in double; this absorbs the rounding of summed frame times (60 × 1/60 s is 1 s).
-constexpr double kEpsilon = 1e-6;
 // A timer whose interval is far below the frame time catches up at most this many runs per frame.
 constexpr int kMaxRunsPerFrame = 64;
 
@@ -45,20 +45,21 @@ Scheduler::Timer* Scheduler::findTimer(const Ref* target, const std::string& key
     return nullptr;
 }
 
-const Scheduler::Timer* Scheduler::findTimer(const Ref* target, const std::string& key, SEL_SCHEDULE selector) const {
+const Scheduler::Timer* Scheduler::findTimer(const Ref* target, const std::string& key,
+                                             SEL_SCHEDULE selector) const {
     return const_cast<Scheduler*>(this)->findTimer(target, key, selector);
 }
 
-void Scheduler::schedule(std::function<void(float)> fn, Ref* target, float interval, unsigned int repeat, float delay,
-                         bool paused, const std::string& key) {
+void Scheduler::schedule(std::function<void(float)> fn, Ref* target, float interval, unsigned int repeat,
+                         float delay, bool paused, const std::string& key) {
     paused = paused || m_pausedTargets.count(target) > 0;
     if (Timer* old = findTimer(target, key, nullptr)) {
         old->removed = true;
         m_dirty = true;
     }
-    auto t = std::make_unique<Timer>(Timer{target, std::move(fn), nullptr, key, std::max(0.0, double(interval)),
-                                           std::max(0.0, double(delay)), 0.0, repeat, 0, delay > 0.f, paused,
-                                           false});
+    auto t = std::make_unique<Timer>(Timer{target, std::move(fn), nullptr, key,
+                                           std::max(0.0, double(interval)), std::max(0.0, double(delay)), 0.0,
+                                           repeat, 0, delay > 0.f, paused, false});
     m_timers.push_back(std::move(t));
 }
 
@@ -70,9 +71,18 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
         m_dirty = true;
     }
     auto fn = [target, selector](float dt) { (target->*selector)(dt); };
-    m_timers.push_back(std::make_unique<Timer>(Timer{target, fn, selector, {}, std::max(0.0, double(interval)),
-                                                     std::max(0.0, double(delay)), 0.0, repeat, 0, delay > 0.f,
-                                                     paused, false}));
+    m_timers.push_back(std::make_unique<Timer>(Timer{target,
+                                                     fn,
+                                                     selector,
+                                                     {},
+                                                     std::max(0.0, double(interval)),
+                                                     std::max(0.0, double(delay)),
+                                                     0.0,
+                                                     repeat,
+                                                     0,
+                                                     delay > 0.f,
+                                                     paused,
+                                                     false}));
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
@@ -125,7 +135,9 @@ void Scheduler::resumeTarget(Ref* target) {
         if (t->target == target) t->paused = false;
 }
 
-bool Scheduler::isTargetPaused(const Ref* target) const { return m_pausedTargets.count(target) > 0; }
+bool Scheduler::isTargetPaused(const Ref* target) const {
+    return m_pausedTargets.count(target) > 0;
+}
 
 void Scheduler::runTimer(Timer& t, double dt) {
     t.elapsed += dt;
@@ -139,7 +151,7 @@ void Scheduler::runTimer(Timer& t, double dt) {
         m_dirty = m_dirty || t.removed;
     };
     if (t.useDelay) {
-        if (t.elapsed + kEpsilon < t.delay) return;
+        if (t.elapsed + kTimeEpsilon < t.delay) return;
         t.elapsed -= t.delay;
         t.useDelay = false;
         fire(t.delay);
@@ -151,7 +163,7 @@ void Scheduler::runTimer(Timer& t, double dt) {
         t.elapsed = 0.0;
         return;
     }
-    while (!t.removed && !t.paused && t.elapsed + kEpsilon >= t.interval && runs < kMaxRunsPerFrame) {
+    while (!t.removed && !t.paused && t.elapsed + kTimeEpsilon >= t.interval && runs < kMaxRunsPerFrame) {
         t.elapsed -= t.interval;
         fire(t.interval);
         ++runs;
@@ -202,7 +214,8 @@ std::size_t Scheduler::timerCount(const Ref* target) const {
 std::vector<std::string> Scheduler::timerKeys(const Ref* target) const {
     std::vector<std::string> keys;
     for (auto& t : m_timers)
-        if (t->target == target && !t->removed) keys.push_back(t->selector ? std::string("<member>") : t->key);
+        if (t->target == target && !t->removed)
+            keys.push_back(t->selector ? std::string("<member>") : t->key);
     return keys;
 }
 

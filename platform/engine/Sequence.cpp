@@ -1,23 +1,16 @@
 #include "engine/Sequence.h"
+#include "engine/TimeTolerance.h"
 
 #include <algorithm>
 
 namespace engine {
-namespace {
-// Matches the tolerance of ActionInterval: a member within this many seconds of its end is finished.
-constexpr double kEpsilon = 1e-6;
-} // namespace
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     return createObject<Sequence>(actions);
 }
 
 Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> list;
-    list.reserve(actions.size());
-    for (std::size_t i = 0; i < actions.size(); ++i)
-        list.push_back(actions[i]);
-    return create(list);
+    return create(actions.data());
 }
 
 Sequence::~Sequence() {
@@ -57,7 +50,7 @@ void Sequence::update(float t) {
         }
         const double start = m_starts[m_current];
         const double length = action->getDuration();
-        const bool finished = t >= 1.f || now + kEpsilon >= start + length;
+        const bool finished = t >= 1.f || now + kTimeEpsilon >= start + length;
         float local = 1.f;
         if (!finished && length > 0.0)
             local = static_cast<float>(std::clamp((now - start) / length, 0.0, 1.0));

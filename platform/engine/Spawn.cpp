@@ -1,22 +1,16 @@
 #include "engine/Spawn.h"
+#include "engine/TimeTolerance.h"
 
 #include <algorithm>
 
 namespace engine {
-namespace {
-constexpr double kEpsilon = 1e-6;
-} // namespace
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     return createObject<Spawn>(actions);
 }
 
 Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> list;
-    list.reserve(actions.size());
-    for (std::size_t i = 0; i < actions.size(); ++i)
-        list.push_back(actions[i]);
-    return create(list);
+    return create(actions.data());
 }
 
 Spawn::~Spawn() {
@@ -58,7 +52,7 @@ void Spawn::update(float t) {
         double local = 1.0;
         if (t < 1.f && length > 0.0) {
             local = now / length;
-            if (local + kEpsilon >= 1.0) local = 1.0;
+            if (local + kTimeEpsilon >= 1.0) local = 1.0;
         }
         local = std::max(local, 0.0);
         action->update(static_cast<float>(local));

@@ -1,13 +1,11 @@
 #include "engine/TransitionScene.h"
+#include "engine/TimeTolerance.h"
 
 #include <algorithm>
 
 #include "engine/Director.h"
 
 namespace engine {
-namespace {
-constexpr double kEpsilon = 1e-6;
-}
 
 bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
     if (!incoming || !Scene::init()) return false;
@@ -41,7 +39,7 @@ void TransitionScene::start(Scene* outgoing) {
 void TransitionScene::update(float dt) {
     if (m_finished) return;
     m_elapsed += dt;
-    if (m_elapsed + kEpsilon >= m_duration) {
+    if (m_elapsed + kTimeEpsilon >= m_duration) {
         m_finished = true;
         unscheduleUpdate();
         Director::getInstance()->transitionDidFinish(this);
