@@ -141,12 +141,9 @@ Json::Value GameManager::getOneBattleLevelInfo(const std::string& id) const {
 
 // ---- Typed readers ---------------------------------------------------------------------------------------
 
+// A member the object lacks reads as null, which none of the number readers take: one lookup is enough.
 bool GameManager::mySetIntValueWithJsonData(int* out, const Json::Value& object, std::string key) {
-    // An absent member reads as null, which has no text: one lookup is enough.
-    const Json::Value& v = jsonMember(object, key);
-    if (!out || !jsonHasText(v)) return false;
-    *out = jsonInt(v);
-    return true;
+    return out && readInt(*out, jsonMember(object, key));
 }
 
 bool GameManager::mySetInt64ValueWithJsonData(int64_t* out, const Json::Value& object, std::string key) {
@@ -158,63 +155,29 @@ bool GameManager::mySetInt64ValueWithJsonData(int64_t* out, const Json::Value& o
 }
 
 bool GameManager::mySetFloatValueWithJsonData(float* out, const Json::Value& object, std::string key) {
-    const Json::Value& v = jsonMember(object, key);
-    if (!out || !jsonHasText(v)) return false;
-    *out = jsonFloat(v);
-    return true;
+    return out && readFloat(*out, jsonMember(object, key));
 }
 
 bool GameManager::mySetBoolValueWithJsonData(bool* out, const Json::Value& object, std::string key) {
-    const Json::Value& v = jsonMember(object, key);
-    if (!out || !jsonHasText(v)) return false;
-    *out = jsonBool(v);
-    return true;
+    return out && readBool(*out, jsonMember(object, key));
 }
 
+// Texts and lists tell an absent member (left alone) from a null one (read as "" or an empty list).
 bool GameManager::mySetStringValueWithJsonData(std::string& out, const Json::Value& object, std::string key) {
     const Json::Value* found = jsonFind(object, key);
-    if (!found) return false;
-    const Json::Value& v = *found;
-    if (v.isArray() || v.isObject()) return false;
-    out = jsonString(v);
-    return true;
+    return found && readText(out, *found);
 }
-
-namespace {
-
-// Whether every element of an array member is a scalar (arrays of arrays or objects are not read).
-bool allScalar(const Json::Value& array) {
-    for (const Json::Value& e : array)
-        if (e.isArray() || e.isObject()) return false;
-    return true;
-}
-
-} // namespace
 
 bool GameManager::mySetStringArrayWithJsonData(std::vector<std::string>& out, const Json::Value& object,
                                                std::string key) {
     const Json::Value* found = jsonFind(object, key);
-    if (!found) return false;
-    const Json::Value& v = *found;
-    if (v.isObject() || (v.isArray() && !allScalar(v))) return false;
-    out.clear();
-    if (v.isArray())
-        for (const Json::Value& e : v)
-            out.push_back(jsonString(e));
-    return true;
+    return found && readTextArray(out, *found);
 }
 
 bool GameManager::mySetFloatArrayWithJsonData(std::vector<float>& out, const Json::Value& object,
                                               std::string key) {
     const Json::Value* found = jsonFind(object, key);
-    if (!found) return false;
-    const Json::Value& v = *found;
-    if (v.isObject() || (v.isArray() && !allScalar(v))) return false;
-    out.clear();
-    if (v.isArray())
-        for (const Json::Value& e : v)
-            out.push_back(jsonFloat(e));
-    return true;
+    return found && readFloatArray(out, *found);
 }
 
 void GameManager::updateIntValueMapWithJsonData(std::map<std::string, int>& map, const Json::Value& object) {

@@ -138,4 +138,61 @@ bool jsonBool(const Json::Value& value) {
     }
 }
 
+namespace {
+
+// Whether every element of an array is a scalar (arrays of arrays or objects are not read as lists).
+bool allScalar(const Json::Value& array) {
+    for (const Json::Value& e : array)
+        if (e.isArray() || e.isObject()) return false;
+    return true;
+}
+
+} // namespace
+
+bool readInt(int& out, const Json::Value& value) {
+    if (!jsonHasText(value)) return false;
+    out = jsonInt(value);
+    return true;
+}
+
+bool readFloat(float& out, const Json::Value& value) {
+    if (!jsonHasText(value)) return false;
+    out = jsonFloat(value);
+    return true;
+}
+
+bool readBool(bool& out, const Json::Value& value) {
+    if (!jsonHasText(value)) return false;
+    out = jsonBool(value);
+    return true;
+}
+
+bool readText(std::string& out, const Json::Value& value) {
+    if (value.isArray() || value.isObject()) return false;
+    out = jsonString(value);
+    return true;
+}
+
+bool readTextArray(std::vector<std::string>& out, const Json::Value& value) {
+    if (value.isObject() || (value.isArray() && !allScalar(value))) return false;
+    out.clear();
+    if (value.isArray()) {
+        out.reserve(value.size());
+        for (const Json::Value& e : value)
+            out.push_back(jsonString(e));
+    }
+    return true;
+}
+
+bool readFloatArray(std::vector<float>& out, const Json::Value& value) {
+    if (value.isObject() || (value.isArray() && !allScalar(value))) return false;
+    out.clear();
+    if (value.isArray()) {
+        out.reserve(value.size());
+        for (const Json::Value& e : value)
+            out.push_back(jsonFloat(e));
+    }
+    return true;
+}
+
 } // namespace GM

@@ -47,6 +47,57 @@ const std::vector<std::string>& defaultEliteSoldierIdPool() {
     return pool;
 }
 
+// The level keys of a table entry. An entry is read in one pass over its members (the boot builds a few
+// hundred levels in one frame); every key writes only its own field, so the order of reading does not matter,
+// and the rules that combine fields run after the pass.
+const GM::JsonFieldTable<BattleLevelInfo>& levelKeys() {
+    using L = BattleLevelInfo;
+    static const GM::JsonFieldTable<L> table{
+        {"id", &L::id},
+        {"tutorialPackId", &L::tutorialPackId},
+        {"mainRoleUseSkillBookId", &L::mainRoleUseSkillBookId},
+        {"mainRoleUseSkillBookLevel", &L::mainRoleUseSkillBookLevel},
+        {"diffLevel", &L::diffLevel},
+        {"expectedMainRoleLevel", &L::expectedMainRoleLevel},
+        {"requireMainRoleSkillBookId", &L::requireMainRoleSkillBookId},
+        {"spawnEnemyMode", &L::spawnEnemyMode},
+        {"displayMode", &L::displayMode},
+        {"battleMode", &L::battleMode},
+        {"spawnEnemyPos", &L::spawnEnemyPos},
+        {"sceneId", &L::sceneId},
+        {"icon", &L::icon},
+        {"unlockBattleLevelIdArray", &L::unlockBattleLevelIdArray},
+        {"needDodgeNum", &L::needDodgeNum},
+        {"selfRoleNum", &L::selfRoleNum},
+        {"enemyRoleNum", &L::enemyRoleNum},
+        {"enemyRoleLevel", &L::enemyRoleLevel},
+        {"enemyRoleCandidateArray", &L::enemyRoleCandidateArray},
+        {"totalFriendSoldierNum", &L::totalFriendSoldierNum},
+        {"maxEnemyNum", &L::maxEnemyNum},
+        {"maxEnemyNumVariance", &L::maxEnemyNumVariance},
+        {"spawnEnemyInterval", &L::spawnEnemyInterval},
+        {"bossId", &L::bossId},
+        {"name", &L::name},
+        {"diffFac", &L::diffFac},
+        {"battleOrder", &L::battleOrder},
+        {"isSpecial", &L::isSpecial},
+        {"isTrial", &L::isTrial},
+        {"isTopLevel", &L::isTopLevel},
+        {"isLoopLevel", &L::isLoopLevel},
+        {"isInfiniteLevel", &L::isInfiniteLevel},
+        {"disableMainRoleAttack", &L::disableMainRoleAttack},
+        {"winIfTimeOver", &L::winIfTimeOver},
+        {"mainRoleThrowingWeaponNum", &L::mainRoleThrowingWeaponNum},
+        {"timeLimit", &L::timeLimit},
+        {"totalSoldierNum", &L::totalSoldierNum},
+        {"totalSoldierWithThrowingWeaponNum", &L::totalSoldierWithThrowingWeaponNum},
+        {"spawnMultiSoldierTimes", &L::spawnMultiSoldierTimes},
+        {"bossLevel", &L::bossLevel},
+        {"soldierLevel", &L::soldierLevel},
+    };
+    return table;
+}
+
 } // namespace
 
 BattleLevelInfo::BattleLevelInfo()
@@ -62,23 +113,9 @@ BattleLevelInfo::~BattleLevelInfo() {
 void BattleLevelInfo::updateWithConstJsonData(const Json::Value& entry) {
     // The profile builds difficulty variants in the level's own mirror; that entry needs no second copy.
     if (&entry != &jsonData) jsonData = entry;
-    const Json::Value& e = jsonData;
-    GameManager::mySetStringValueWithJsonData(id, e, "id");
-    GameManager::mySetStringValueWithJsonData(tutorialPackId, e, "tutorialPackId");
-    GameManager::mySetStringValueWithJsonData(mainRoleUseSkillBookId, e, "mainRoleUseSkillBookId");
-    GameManager::mySetIntValueWithJsonData(&mainRoleUseSkillBookLevel, e, "mainRoleUseSkillBookLevel");
-    GameManager::mySetIntValueWithJsonData(&diffLevel, e, "diffLevel");
-    GameManager::mySetIntValueWithJsonData(&expectedMainRoleLevel, e, "expectedMainRoleLevel");
-    GameManager::mySetStringValueWithJsonData(requireMainRoleSkillBookId, e, "requireMainRoleSkillBookId");
-    GameManager::mySetStringValueWithJsonData(spawnEnemyMode, e, "spawnEnemyMode");
+    levelKeys().read(*this, jsonData);
     if (spawnEnemyMode.empty()) spawnEnemyMode = "normal";
-    GameManager::mySetStringValueWithJsonData(displayMode, e, "displayMode");
-    GameManager::mySetStringValueWithJsonData(battleMode, e, "battleMode");
-    GameManager::mySetStringValueWithJsonData(spawnEnemyPos, e, "spawnEnemyPos");
     if (spawnEnemyPos.empty()) spawnEnemyPos = "random";
-    GameManager::mySetStringValueWithJsonData(sceneId, e, "sceneId");
-    GameManager::mySetStringValueWithJsonData(icon, e, "icon");
-    GameManager::mySetStringArrayWithJsonData(unlockBattleLevelIdArray, e, "unlockBattleLevelIdArray");
 
     // A difficulty variant unlocks the next one: "<id>_2" from difficulty 1, "<base>_3" from difficulty 2.
     if (diffLevel != 0 && diffLevel + 1 <= kHighestDiffLevel) {
@@ -88,36 +125,7 @@ void BattleLevelInfo::updateWithConstJsonData(const Json::Value& entry) {
         std::snprintf(next, sizeof next, "%s_%d", base.c_str(), diffLevel + 1);
         unlockBattleLevelIdArray.emplace_back(next);
     }
-
-    GameManager::mySetIntValueWithJsonData(&needDodgeNum, e, "needDodgeNum");
-    GameManager::mySetIntValueWithJsonData(&selfRoleNum, e, "selfRoleNum");
-    GameManager::mySetIntValueWithJsonData(&enemyRoleNum, e, "enemyRoleNum");
-    GameManager::mySetIntValueWithJsonData(&enemyRoleLevel, e, "enemyRoleLevel");
-    GameManager::mySetStringArrayWithJsonData(enemyRoleCandidateArray, e, "enemyRoleCandidateArray");
-    GameManager::mySetIntValueWithJsonData(&totalFriendSoldierNum, e, "totalFriendSoldierNum");
-    GameManager::mySetIntValueWithJsonData(&maxEnemyNum, e, "maxEnemyNum");
-    GameManager::mySetIntValueWithJsonData(&maxEnemyNumVariance, e, "maxEnemyNumVariance");
-    GameManager::mySetFloatValueWithJsonData(&spawnEnemyInterval, e, "spawnEnemyInterval");
-    GameManager::mySetStringValueWithJsonData(bossId, e, "bossId");
-    GameManager::mySetStringValueWithJsonData(name, e, "name");
     displayName = GM::Local::localString(name);
-    GameManager::mySetFloatValueWithJsonData(&diffFac, e, "diffFac");
-    GameManager::mySetFloatValueWithJsonData(&battleOrder, e, "battleOrder");
-    GameManager::mySetBoolValueWithJsonData(&isSpecial, e, "isSpecial");
-    GameManager::mySetBoolValueWithJsonData(&isTrial, e, "isTrial");
-    GameManager::mySetBoolValueWithJsonData(&isTopLevel, e, "isTopLevel");
-    GameManager::mySetBoolValueWithJsonData(&isLoopLevel, e, "isLoopLevel");
-    GameManager::mySetBoolValueWithJsonData(&isInfiniteLevel, e, "isInfiniteLevel");
-    GameManager::mySetBoolValueWithJsonData(&disableMainRoleAttack, e, "disableMainRoleAttack");
-    GameManager::mySetBoolValueWithJsonData(&winIfTimeOver, e, "winIfTimeOver");
-    GameManager::mySetIntValueWithJsonData(&mainRoleThrowingWeaponNum, e, "mainRoleThrowingWeaponNum");
-    GameManager::mySetFloatValueWithJsonData(&timeLimit, e, "timeLimit");
-    GameManager::mySetIntValueWithJsonData(&totalSoldierNum, e, "totalSoldierNum");
-    GameManager::mySetIntValueWithJsonData(&totalSoldierWithThrowingWeaponNum, e,
-                                           "totalSoldierWithThrowingWeaponNum");
-    GameManager::mySetIntValueWithJsonData(&spawnMultiSoldierTimes, e, "spawnMultiSoldierTimes");
-    GameManager::mySetIntValueWithJsonData(&bossLevel, e, "bossLevel");
-    GameManager::mySetIntValueWithJsonData(&soldierLevel, e, "soldierLevel");
 
     readRewardConfig();
     hasConstData = true;

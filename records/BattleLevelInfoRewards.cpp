@@ -9,6 +9,7 @@
 #include "records/BattleLevelInfo.h"
 #include "records/GameItemInfo.h"
 #include "records/PlayerInfo.h"
+#include "records/RewardRecordCache.h"
 #include "records/SkillBookInfo.h"
 
 using GM::GameManager;
@@ -84,9 +85,14 @@ std::vector<GameItemInfo*> BattleLevelInfo::getRewardItemInfoArrayWithJsonData(c
         const std::string itemId = GM::jsonString(GM::jsonMember(element, "itemId"));
         // An item the player owns already is left out; its record need not be built first.
         if (p && p->getOneOwnedGameItemInfoWithId(itemId)) continue;
+        const float prob = GM::jsonFloat(GM::jsonMember(element, "prob"));
+        if (RewardRecordCache* shared = RewardRecordCache::current()) {
+            out.push_back(shared->retainedRecord(itemId, prob));
+            continue;
+        }
         auto* item = new GameItemInfo();
         item->initWithConstId(itemId);
-        item->prob = GM::jsonFloat(GM::jsonMember(element, "prob"));
+        item->prob = prob;
         out.push_back(item);
     }
     return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "core/JsonRead.h"
 #include "engine/Random.h"
 #include "records/SaveForm.h"
 
@@ -18,40 +19,52 @@ void GameItemInfo::initWithConstId(const std::string& itemId) {
     updateWithConstJsonData(GameManager::sharedManager()->getGameItemConstInfo(id));
 }
 
+namespace {
+
+void readColor(GameItemInfo& item, const Json::Value& value) {
+    std::vector<std::string> rgb;
+    if (GM::readTextArray(rgb, value) && rgb.size() == 3)
+        item.color = {GM::textToFloat(rgb[0]), GM::textToFloat(rgb[1]), GM::textToFloat(rgb[2])};
+}
+
+// Reward tables build over a thousand item records during the boot, so an entry is read in one pass.
+const GM::JsonFieldTable<GameItemInfo>& configurationKeys() {
+    using I = GameItemInfo;
+    static const GM::JsonFieldTable<I> table{
+        {"id", &I::id},
+        {"name", &I::name},
+        {"category", &I::category},
+        {"type", &I::type},
+        {"iconFileName", &I::iconFileName},
+        {"equipRequiredSkillBookConstId", &I::equipRequiredSkillBookConstId},
+        {"bgFileName", &I::bgFileName},
+        {"equipTexFileName", &I::equipTexFileName},
+        {"includedItemIdArray", &I::includedItemIdArray},
+        {"realGameItemId", &I::realGameItemId},
+        {"colorRGBValueArray", &readColor},
+        {"valueRangeArray", &I::valueRangeArray},
+        {"ignoreDamage", &I::ignoreDamage},
+        {"maxHp", &I::maxHp},
+        {"bonusAtkFactor", &I::bonusAtkFactor},
+        {"basicAtkFactor", &I::basicAtkFactor},
+        {"requiredStarNum", &I::requiredStarNum},
+        {"requiredRoleLevel", &I::requiredRoleLevel},
+        {"price", &I::price},
+        {"attack", &I::attack},
+        {"qualityLevel", &I::qualityLevel},
+    };
+    return table;
+}
+
+} // namespace
+
 void GameItemInfo::updateWithConstJsonData(const Json::Value& entry) {
     if (&entry != &jsonData) jsonData = entry; // refilling from the record's own mirror copies nothing
-    const Json::Value& m = jsonData;
-    GameManager::mySetStringValueWithJsonData(id, m, "id");
-    GameManager::mySetStringValueWithJsonData(name, m, "name");
-    GameManager::mySetStringValueWithJsonData(category, m, "category");
-    GameManager::mySetStringValueWithJsonData(type, m, "type");
-    GameManager::mySetStringValueWithJsonData(iconFileName, m, "iconFileName");
+    configurationKeys().read(*this, jsonData);
     if (iconFileName.find('.') == std::string::npos) iconFileName += ".png";
-
-    GameManager::mySetStringValueWithJsonData(equipRequiredSkillBookConstId, m,
-                                              "equipRequiredSkillBookConstId");
-    GameManager::mySetStringValueWithJsonData(bgFileName, m, "bgFileName");
-    GameManager::mySetStringValueWithJsonData(equipTexFileName, m, "equipTexFileName");
-    GameManager::mySetStringArrayWithJsonData(includedItemIdArray, m, "includedItemIdArray");
-    GameManager::mySetStringValueWithJsonData(realGameItemId, m, "realGameItemId");
-
-    std::vector<std::string> rgb;
-    if (GameManager::mySetStringArrayWithJsonData(rgb, m, "colorRGBValueArray") && rgb.size() == 3)
-        color = {GM::textToFloat(rgb[0]), GM::textToFloat(rgb[1]), GM::textToFloat(rgb[2])};
-
-    GameManager::mySetFloatArrayWithJsonData(valueRangeArray, m, "valueRangeArray");
-    GameManager::mySetBoolValueWithJsonData(&ignoreDamage, m, "ignoreDamage");
-    GameManager::mySetFloatValueWithJsonData(&maxHp, m, "maxHp");
+    // Scaled on every fill, also when the entry has no "maxHp".
     maxHp = static_cast<float>(static_cast<double>(maxHp) * kMaxHpFactor);
     curHp = maxHp;
-
-    GameManager::mySetFloatValueWithJsonData(&bonusAtkFactor, m, "bonusAtkFactor");
-    GameManager::mySetFloatValueWithJsonData(&basicAtkFactor, m, "basicAtkFactor");
-    GameManager::mySetIntValueWithJsonData(&requiredStarNum, m, "requiredStarNum");
-    GameManager::mySetIntValueWithJsonData(&requiredRoleLevel, m, "requiredRoleLevel");
-    GameManager::mySetFloatValueWithJsonData(&price, m, "price");
-    GameManager::mySetFloatValueWithJsonData(&attack, m, "attack");
-    GameManager::mySetIntValueWithJsonData(&qualityLevel, m, "qualityLevel");
 }
 
 Json::Value GameItemInfo::getJsonData() {

@@ -36,6 +36,18 @@ bool isEmptyDocument(const Json::Value& value) {
     return value.isNull() || ((value.isObject() || value.isArray()) && value.empty());
 }
 
+// The manager's map reader, reading each member in place: the book forms carry whole usage rings, and a copy
+// of each was a large share of a restore. For each member: a new record when the key is missing, then the
+// record reads the member. Not an object: nothing.
+template <class T> void readRecordMap(std::map<std::string, T*>& records, Json::Value& object) {
+    if (!object.isObject()) return;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        T*& record = records[it.name()];
+        if (!record) record = new T();
+        record->updateWithJsonData(*it);
+    }
+}
+
 } // namespace
 
 std::map<int, int> PlayerInfo::towerTopFloorMap;
@@ -194,7 +206,7 @@ void PlayerInfo::loadDataFromPlayerJson() {
     KungfuPackage = docMember(doc, "KungfuPackage");
     skillDropProbMap.clear();
     GameManager::updateFloatValueMapWithJsonData(skillDropProbMap, docMember(doc, "skillDropProbMap"));
-    GameManager::updateMapWithJsonData(skillBookInfoMap, docMember(doc, "skillBookInfoMap"));
+    readRecordMap(skillBookInfoMap, docMember(doc, "skillBookInfoMap"));
     GameManager::mySetInt64ValueWithJsonData(&pkFullHpTime, doc, "pkFullHpTime");
 
     usedSkillBookMap.clear();
@@ -228,7 +240,7 @@ void PlayerInfo::loadDataFromPlayerJson() {
     GameManager::mySetStringValueWithJsonData(curTutorialId, doc, "curTutorialId");
 
     GameManager::releaseStdMap(gameItemInfoMap);
-    GameManager::updateMapWithJsonData(gameItemInfoMap, docMember(doc, "gameItemInfoMap"));
+    readRecordMap(gameItemInfoMap, docMember(doc, "gameItemInfoMap"));
     GameManager::mySetBoolValueWithJsonData(&isDebugMode, doc, "isDebugMode");
     skillTrainingDoc = docMember(doc, "skillTrainingDoc");
 

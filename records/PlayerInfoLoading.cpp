@@ -12,6 +12,7 @@
 #include "records/BattleLevelInfo.h"
 #include "records/GameItemInfo.h"
 #include "records/PlayerInfo.h"
+#include "records/RewardRecordCache.h"
 #include "records/SkillBookInfo.h"
 #include "records/TutorialInfo.h"
 #include "skeleton/SkeletonNode.h"
@@ -130,6 +131,8 @@ void PlayerInfo::initBattleLevelInfoData() {
     // Nothing below touches the manager's document, so it is read in place rather than copied.
     const Json::Value& doc = GameManager::sharedManager()->getBattleLevelConstData();
     if (!doc.isObject()) return;
+    // The levels' reward tables name a handful of items hundreds of times: equal elements share one record.
+    RewardRecordCache sharedRewards;
     std::vector<std::string> names = doc.getMemberNames();
     std::sort(names.begin(), names.end());
 

@@ -1,8 +1,9 @@
 #include "records/SaveForm.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -36,23 +37,43 @@ void put(Json::Value& slot, bool b) {
 
 // Reals compare by their bits: -0.0 and 0.0 are written differently, and a NaN equals itself here.
 void put(Json::Value& slot, double d) {
-    if (slot.type() == Json::realValue && std::bit_cast<uint64_t>(slot.asDouble()) == std::bit_cast<uint64_t>(d))
+    if (slot.type() == Json::realValue &&
+        std::bit_cast<uint64_t>(slot.asDouble()) == std::bit_cast<uint64_t>(d))
         return;
     slot = d;
 }
 
-// Makes the slot an object that holds the form's keys (their values kept for the setters to check). An exact
-// slot holding anything else is started again.
-void shape(Json::Value& slot, std::initializer_list<const char*> keys, bool exact) {
-    bool fits = slot.isObject() && (!exact || slot.size() == keys.size());
-    if (fits && exact)
-        for (const char* key : keys)
-            if (!slot.isMember(key)) {
-                fits = false;
-                break;
-            }
-    if (!fits && (exact || !slot.isObject())) slot = Json::Value(Json::objectValue);
+// The members of a form, in the order the document keeps an object's members (by key). Filled by walking the
+// slot's members side by side with the keys, so an unchanged form costs no key searches; a slot holding other
+// members is started again (exact) or has the missing members added (a mirror, which keeps other members).
+template <std::size_t N> using Keys = std::array<std::string_view, N>;
+template <std::size_t N> using Members = std::array<Json::Value*, N>;
+
+template <std::size_t N> Members<N> members(Json::Value& slot, const Keys<N>& keys, bool exact) {
+    Members<N> out{};
+    if (slot.isObject() && slot.size() == N) {
+        std::size_t i = 0;
+        for (auto it = slot.begin(), end = slot.end(); it != end; ++it, ++i) {
+            const char* nameEnd = nullptr;
+            const char* name = it.memberName(&nameEnd);
+            if (std::string_view(name, static_cast<std::size_t>(nameEnd - name)) != keys[i]) break;
+            out[i] = &*it;
+        }
+        if (i == N) return out;
+    }
+    if (exact || !slot.isObject()) slot = Json::Value(Json::objectValue);
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = &slot[std::string(keys[i])];
+    return out;
 }
+
+constexpr Keys<8> kBookKeys{"constId",    "curLevel", "curSkillUsageInfoIndex", "customSkillInfoArray",
+                            "isComplete", "isNew",    "learnedSkillInfoArray",  "skillUsageInfoArray"};
+constexpr Keys<4> kUsageKeys{"enemyRelativePosX", "enemySkillId", "resultScore", "selfSkillId"};
+constexpr Keys<4> kItemKeys{"id", "isBeingUsed", "isNew", "itemStatus"};
+static_assert(std::is_sorted(kBookKeys.begin(), kBookKeys.end()) &&
+              std::is_sorted(kUsageKeys.begin(), kUsageKeys.end()) &&
+              std::is_sorted(kItemKeys.begin(), kItemKeys.end()));
 
 // An array with the non-null elements' forms in order.
 template <class Record, class Write>
@@ -90,37 +111,34 @@ void writeMap(const std::map<std::string, Record*>& records, Json::Value& slot, 
 } // namespace
 
 void SaveForm::writeSkillBook(SkillBookInfo& book, Json::Value& slot, bool exact) {
-    shape(slot,
-          {"constId", "curLevel", "learnedSkillInfoArray", "customSkillInfoArray", "skillUsageInfoArray",
-           "curSkillUsageInfoIndex", "isNew", "isComplete"},
-          exact);
+    const auto m = members(slot, kBookKeys, exact);
     // A skill's form also refreshes the skill's own mirror, as building it always has.
     auto writeSkill = [](SkillInfo& skill, Json::Value& s) { assignIfDifferent(s, skill.getJsonData()); };
-    put(slot["constId"], book.id);
-    put(slot["curLevel"], book.curLevel);
-    writeArray(book.learnedSkillInfoArray, slot["learnedSkillInfoArray"], writeSkill);
-    writeArray(book.customSkillInfoArray, slot["customSkillInfoArray"], writeSkill);
-    writeArray(book.skillUsageInfoArray, slot["skillUsageInfoArray"],
+    put(*m[0], book.id);
+    put(*m[1], book.curLevel);
+    put(*m[2], book.curSkillUsageInfoIndex);
+    writeArray(book.customSkillInfoArray, *m[3], writeSkill);
+    put(*m[4], book.isComplete);
+    put(*m[5], book.isNew);
+    writeArray(book.learnedSkillInfoArray, *m[6], writeSkill);
+    writeArray(book.skillUsageInfoArray, *m[7],
                [](const SkillUsageInfo& usage, Json::Value& s) { writeSkillUsage(usage, s); });
-    put(slot["curSkillUsageInfoIndex"], book.curSkillUsageInfoIndex);
-    put(slot["isNew"], book.isNew);
-    put(slot["isComplete"], book.isComplete);
 }
 
 void SaveForm::writeSkillUsage(const SkillUsageInfo& usage, Json::Value& slot, bool exact) {
-    shape(slot, {"selfSkillId", "enemySkillId", "enemyRelativePosX", "resultScore"}, exact);
-    put(slot["selfSkillId"], usage.selfSkillId);
-    put(slot["enemySkillId"], usage.enemySkillId);
-    put(slot["enemyRelativePosX"], static_cast<double>(usage.enemyRelativePosX));
-    put(slot["resultScore"], static_cast<double>(usage.resultScore));
+    const auto m = members(slot, kUsageKeys, exact);
+    put(*m[0], static_cast<double>(usage.enemyRelativePosX));
+    put(*m[1], usage.enemySkillId);
+    put(*m[2], static_cast<double>(usage.resultScore));
+    put(*m[3], usage.selfSkillId);
 }
 
 void SaveForm::writeGameItem(const GameItemInfo& item, Json::Value& slot) {
-    shape(slot, {"isNew", "id", "isBeingUsed", "itemStatus"}, true);
-    put(slot["isNew"], item.isNew);
-    put(slot["id"], item.id);
-    put(slot["isBeingUsed"], item.isBeingUsed);
-    put(slot["itemStatus"], item.itemStatus);
+    const auto m = members(slot, kItemKeys, true);
+    put(*m[0], item.id);
+    put(*m[1], item.isBeingUsed);
+    put(*m[2], item.isNew);
+    put(*m[3], item.itemStatus);
 }
 
 void SaveForm::writeSkillBookMap(const std::map<std::string, SkillBookInfo*>& books, Json::Value& slot) {

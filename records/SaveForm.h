@@ -1,9 +1,9 @@
 #pragma once
 // The save forms of the profile's records written into a document in place: each member is compared with what
 // is already there and only a member that differs is replaced. The profile's save keeps its whole document in
-// memory between saves, so a save after a battle touches the few records that changed instead of building (and
-// freeing) every book's usage ring again. The result is always the document a fresh build would give: members a
-// form does not have are dropped, and a slot of the wrong shape is rebuilt.
+// memory between saves, so a save after a battle touches the few records that changed instead of building
+// (and freeing) every book's usage ring again. The result is always the document a fresh build would give:
+// members a form does not have are dropped, and a slot of the wrong shape is rebuilt.
 //
 // These are the only definitions of the three forms; the records' getJsonData build theirs through them.
 #include <map>
@@ -19,16 +19,16 @@ class SkillUsageInfo;
 class SaveForm {
 public:
     // {"constId", "curLevel", "learnedSkillInfoArray", "customSkillInfoArray", "skillUsageInfoArray",
-    // "curSkillUsageInfoIndex", "isNew", "isComplete"}. With `exact` false the slot may keep other members (the
-    // book's mirror, which is its configuration entry too).
+    // "curSkillUsageInfoIndex", "isNew", "isComplete"}. With `exact` false the slot may keep other members
+    // (the book's mirror, which is its configuration entry too).
     static void writeSkillBook(SkillBookInfo& book, Json::Value& slot, bool exact = true);
     // {"selfSkillId", "enemySkillId", "enemyRelativePosX", "resultScore"}.
     static void writeSkillUsage(const SkillUsageInfo& usage, Json::Value& slot, bool exact = true);
     // {"isNew", "id", "isBeingUsed", "itemStatus"}.
     static void writeGameItem(const GameItemInfo& item, Json::Value& slot);
 
-    // A map of records as the manager's map form has it: each non-null record's form by key, null (not {}) when
-    // there is none.
+    // A map of records as the manager's map form has it: each non-null record's form by key, null (not {})
+    // when there is none.
     static void writeSkillBookMap(const std::map<std::string, SkillBookInfo*>& books, Json::Value& slot);
     static void writeGameItemMap(const std::map<std::string, GameItemInfo*>& items, Json::Value& slot);
 

@@ -144,7 +144,8 @@ void SkillBookInfo::updateWithJsonData(Json::Value& json) {
     auto readSkills = [this](const Json::Value& array, bool custom) {
         if (!array.isArray()) return;
         for (Json::ArrayIndex i = 0; i < array.size(); ++i) {
-            Json::Value element = array[i];
+            // The skill reads the element without changing it: read in place, not from a copy.
+            Json::Value& element = const_cast<Json::Value&>(array[i]);
             const Json::Value& skillName = GM::jsonMember(element, "name");
             if (!skillName.isString() || skillName.asString().empty()) continue;
             SkillInfo* skill = addOneSkillInfoWithIdIfNeeded(skillName.asString());
@@ -161,15 +162,17 @@ void SkillBookInfo::updateWithJsonData(Json::Value& json) {
     // The ring is filled from a received description too: take at most its capacity and keep the index on
     // one of its slots, so the next record never lands outside the ring.
     curSkillUsageInfoIndex = std::clamp(curSkillUsageInfoIndex, 0, skillUsageInfoCapacity - 1);
+    // As the manager's array reader (the ring grows to the array's length, slot i reads element i, slots past
+    // it stay), capped at the ring's capacity and reading each element in place instead of from a copy.
     const Json::Value& usage = GM::jsonMember(json, "skillUsageInfoArray");
-    if (usage.isArray() && usage.size() > static_cast<Json::ArrayIndex>(skillUsageInfoCapacity)) {
-        Json::Value capped(Json::arrayValue);
-        for (Json::ArrayIndex i = 0; i < static_cast<Json::ArrayIndex>(skillUsageInfoCapacity); ++i)
-            capped.append(usage[i]);
-        GameManager::updateArrayWithJsonData(skillUsageInfoArray, capped);
-    } else {
-        GameManager::updateArrayWithJsonData(skillUsageInfoArray, usage);
-    }
+    if (!usage.isArray()) return;
+    const std::size_t count = std::min(static_cast<std::size_t>(usage.size()),
+                                       static_cast<std::size_t>(std::max(skillUsageInfoCapacity, 0)));
+    while (skillUsageInfoArray.size() < count)
+        skillUsageInfoArray.push_back(new SkillUsageInfo());
+    for (std::size_t i = 0; i < count; ++i)
+        if (SkillUsageInfo* record = skillUsageInfoArray[i])
+            record->updateWithJsonData(const_cast<Json::Value&>(usage[static_cast<Json::ArrayIndex>(i)]));
 }
 
 void SkillBookInfo::save() {

@@ -152,6 +152,45 @@ TEST_F(PlayerInfoLoadingTest, DifficultyVariantsAreGeneratedUnlessConfigured) {
     EXPECT_EQ(p->battleLevelInfoMap.size(), 7u);
 }
 
+TEST_F(PlayerInfoLoadingTest, GeneratedVariantsKeepTheWholeEntryAndTheBaseRewards) {
+    useDocument(5, R"({
+      "lv_r": {"id": "lv_r", "diffLevel": 1, "battleOrder": 3,
+               "firstWinItemRewardConfigJson": {"maxDropNum": 2,
+                   "itemList": [{"itemId": "item_dao_0005", "prob": 25}, {"itemId": "item_gold_0001", "prob": 50}]},
+               "normalWinItemRewardConfigJson": {"maxDropNum": 1, "itemList": [{"itemId": "item_dao_0003", "prob": 10}]},
+               "soldierConfigJson": [{"number": 2, "roleId": "role_soldier_random"}]}
+    })");
+    PlayerInfo* p = bootProfile();
+    const BattleLevelInfo* base = p->getOneBattleLevelInfoWithId("lv_r");
+    ASSERT_NE(base, nullptr);
+    auto ids = [](const std::vector<GameItemInfo*>& records) {
+        std::vector<std::pair<std::string, float>> out;
+        for (const GameItemInfo* r : records)
+            out.emplace_back(r->id, r->prob);
+        return out;
+    };
+    for (int j : {2, 3}) {
+        const BattleLevelInfo* v = p->getOneBattleLevelInfoWithId("lv_r_" + std::to_string(j));
+        ASSERT_NE(v, nullptr) << j;
+        Json::Value expected = base->jsonData;
+        expected["diffLevel"] = j;
+        expected["id"] = "lv_r_" + std::to_string(j);
+        EXPECT_EQ(v->jsonData, expected) << "the mirror is the whole entry, reward tables included";
+        EXPECT_EQ(ids(v->firstWinRewardItemArray), (std::vector<std::pair<std::string, float>>{
+                                                       {"item_dao_0005", 25.f}, {"item_gold_0001", 50.f}}));
+        EXPECT_EQ(ids(v->normalWinRewardItemArray), ids(base->normalWinRewardItemArray));
+        EXPECT_EQ(v->firstWinMaxDropNum, 2);
+        EXPECT_EQ(v->normalWinMaxDropNum, 1);
+    }
+    // Each level holds its own reference to its records: a level destroyed leaves the others' intact.
+    BattleLevelInfo* v2 = p->getOneBattleLevelInfoWithId("lv_r_2");
+    p->battleLevelInfoMap.erase("lv_r_2");
+    delete v2;
+    EXPECT_EQ(ids(p->getOneBattleLevelInfoWithId("lv_r_3")->firstWinRewardItemArray),
+              ids(base->firstWinRewardItemArray));
+    EXPECT_EQ(base->firstWinRewardItemArray.size(), 2u);
+}
+
 TEST_F(PlayerInfoLoadingTest, StepsOutsideTwoToNineAndBadIndexesDoNothing) {
     man->initPlayerInfo(nullptr);
     PlayerInfo* p = man->getPlayerInfo();

@@ -1,0 +1,38 @@
+#include "records/RewardRecordCache.h"
+
+#include <cstring>
+
+#include "records/GameItemInfo.h"
+
+namespace {
+
+RewardRecordCache* gCurrent = nullptr; // main thread only
+
+} // namespace
+
+RewardRecordCache::RewardRecordCache() : m_outer(gCurrent) {
+    gCurrent = this;
+}
+
+RewardRecordCache::~RewardRecordCache() {
+    gCurrent = m_outer;
+    for (auto& [key, record] : m_records)
+        record->release();
+}
+
+RewardRecordCache* RewardRecordCache::current() {
+    return gCurrent;
+}
+
+GameItemInfo* RewardRecordCache::retainedRecord(const std::string& itemId, float prob) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &prob, sizeof bits);
+    GameItemInfo*& record = m_records[{itemId, bits}];
+    if (!record) {
+        record = new GameItemInfo();
+        record->initWithConstId(itemId);
+        record->prob = prob;
+    }
+    record->retain();
+    return record;
+}

@@ -1,0 +1,128 @@
+// The profile's save writes its books and items into the document it keeps, touching only what changed. Each
+// save must still give exactly the document a fresh build gives, whatever the kept document held before.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+
+#include "PlayerInfoFixture.h"
+#include "records/GameItemInfo.h"
+#include "records/SkillBookInfo.h"
+#include "records/SkillInfo.h"
+#include "records/SkillUsageInfo.h"
+
+namespace {
+
+using GM::GameManager;
+using records_test::PlayerInfoFixture;
+
+class PlayerInfoSaveInPlaceTest : public PlayerInfoFixture {
+protected:
+    void SetUp() override {
+        PlayerInfoFixture::SetUp();
+        p = bootProfile();
+        for (const char* id : {"whole_book_0001", "whole_book_0002", "whole_book_0003"}) {
+            SkillBookInfo* book = p->addSkillBook(id, false, false);
+            ASSERT_NE(book, nullptr) << id;
+            for (int k = 0; k < 5; ++k)
+                book->addOneSkillUsageInfo(usage("skill_0201", 10.f * static_cast<float>(k)));
+        }
+        int owned = 0;
+        for (const auto& [id, item] : p->totalGameItemInfoMap)
+            if (owned++ < 6) p->addOneOwnedGameItemInfoWithId(id);
+        p->saveJsonData();
+    }
+
+    static SkillUsageInfo* usage(const char* self, float x) {
+        auto* u = new SkillUsageInfo();
+        u->selfSkillId = self;
+        u->enemySkillId = "skill_0009";
+        u->enemyRelativePosX = x;
+        u->resultScore = 0.1f;
+        return u;
+    }
+
+    // Saves, then checks the stored document and the kept one against forms built from scratch.
+    void saveAndCheck(const char* when) {
+        p->saveJsonData();
+        const Json::Value stored = storedSave();
+        ASSERT_TRUE(stored.isObject()) << when;
+        EXPECT_EQ(stored["skillBookInfoMap"], GameManager::getJsonDataWithMap(p->skillBookInfoMap)) << when;
+        EXPECT_EQ(stored["gameItemInfoMap"], GameManager::getJsonDataWithMap(p->gameItemInfoMap)) << when;
+        EXPECT_EQ(stored, p->getsrcData()) << when;
+    }
+
+    SkillBookInfo* book(const char* id) { return p->getOneSkillBookWithConstId(id); }
+
+    PlayerInfo* p = nullptr;
+};
+
+TEST_F(PlayerInfoSaveInPlaceTest, EverySaveGivesTheDocumentAFreshBuildGives) {
+    saveAndCheck("unchanged");
+
+    SkillBookInfo* first = book("whole_book_0001");
+    ASSERT_NE(first, nullptr);
+    first->skillUsageInfoArray[2]->enemyRelativePosX = -0.f; // a sign alone changes the text
+    first->skillUsageInfoArray[3]->selfSkillId = "skill_0301";
+    first->curLevel = 4;
+    first->isNew = 1;
+    if (!first->atkSkillInfoArray.empty()) first->learnOneSkillInfo(first->atkSkillInfoArray.front(), true);
+    saveAndCheck("one book changed");
+    EXPECT_TRUE(std::signbit(
+        storedSave()["skillBookInfoMap"]["whole_book_0001"]["skillUsageInfoArray"][2]["enemyRelativePosX"]
+            .asDouble()));
+
+    // The ring shrinks and grows; a null record is left out of the array.
+    SkillBookInfo* second = book("whole_book_0002");
+    ASSERT_NE(second, nullptr);
+    delete second->skillUsageInfoArray.back();
+    second->skillUsageInfoArray.pop_back();
+    delete second->skillUsageInfoArray[0];
+    second->skillUsageInfoArray[0] = nullptr;
+    saveAndCheck("ring shrunk");
+    for (int k = 0; k < 8; ++k)
+        second->addOneSkillUsageInfo(usage("skill_0202", 1.5f * static_cast<float>(k)));
+    saveAndCheck("ring grown");
+
+    // A book and an item go, an item changes, an item comes.
+    SkillBookInfo* third = book("whole_book_0003");
+    p->skillBookInfoMap.erase("whole_book_0003");
+    third->release();
+    auto owned = p->gameItemInfoMap.begin();
+    owned->second->isNew = !owned->second->isNew;
+    owned->second->itemStatus = 3;
+    const std::string gone = std::next(owned)->first;
+    p->removeOneOwnedGameItemInfoWithId(gone);
+    for (const auto& [id, item] : p->totalGameItemInfoMap)
+        if (!p->gameItemInfoMap.count(id) && id != gone) {
+            p->addOneOwnedGameItemInfoWithId(id);
+            break;
+        }
+    saveAndCheck("records added and removed");
+}
+
+TEST_F(PlayerInfoSaveInPlaceTest, WhateverTheKeptDocumentHeldIsReplacedByTheForms) {
+    Json::Value& doc = p->getsrcData();
+    Json::Value& books = doc["skillBookInfoMap"];
+    books["whole_book_0001"]["stale"] = 1;                                 // a member no form has
+    books["whole_book_0002"]["skillUsageInfoArray"] = "not an array";      // a slot of the wrong shape
+    books["whole_book_0003"]["skillUsageInfoArray"][0]["resultScore"] = 1; // 1, not the real 1.0
+    books["whole_book_0003"]["curLevel"] = "1";                            // a text, not a number
+    books["no_such_book"] = Json::Value(Json::objectValue);                // a record that is gone
+    doc["gameItemInfoMap"] = Json::Value(Json::arrayValue);
+    saveAndCheck("a tampered document");
+
+    // A restore keeps the document read from the file; the next save writes the same document again.
+    p->loadPlayerCustomJsonData();
+    const Json::Value restored = p->getsrcData();
+    p->saveJsonData();
+    EXPECT_EQ(storedSave()["skillBookInfoMap"], restored["skillBookInfoMap"]);
+    saveAndCheck("after a restore");
+
+    // With no records at all the maps are written as null, as the manager's map form has them.
+    GameManager::releaseStdMap(p->gameItemInfoMap);
+    saveAndCheck("no items");
+    EXPECT_TRUE(storedSave()["gameItemInfoMap"].isNull());
+}
+
+} // namespace
