@@ -144,8 +144,8 @@ Current& current() {
 } // namespace
 
 Settings::Settings()
-    : adUnitIds_{kDevAdUnits[0], kDevAdUnits[1]},
-      serverBaseUrl_(kDevServerBase), pushEndpoint_(kDevPushEndpoint), deviceLanguage_(kDevLanguage) {
+    : adUnitIds_{kDevAdUnits[0], kDevAdUnits[1]}, serverBaseUrl_(kDevServerBase),
+      pushEndpoint_(kDevPushEndpoint), deviceLanguage_(kDevLanguage) {
     answers_.isCN = isChineseLanguage(deviceLanguage_);
     answers_.deviceName = "Player";
     answers_.verName = "1.0.0";

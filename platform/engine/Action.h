@@ -1,6 +1,6 @@
 #pragma once
-// Actions change a node over time. An interval action starts from the node's value when it starts, advances by
-// the scaled frame time and ends exactly on its end value; an instant action acts once.
+// Actions change a node over time. An interval action starts from the node's value when it starts, advances
+// by the scaled frame time and ends exactly on its end value; an instant action acts once.
 #include "engine/Ref.h"
 
 namespace engine {

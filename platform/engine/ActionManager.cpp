@@ -81,7 +81,8 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
     if (!e) return;
-    for (std::size_t i = 0; i < e->actions.size(); ++i) removeAt(*e, i);
+    for (std::size_t i = 0; i < e->actions.size(); ++i)
+        removeAt(*e, i);
     e->removed = true;
     m_index.erase(target);
     m_dirty = true;
@@ -99,7 +100,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Entry* e = find(target);
     if (!e) return 0;
-    return static_cast<std::size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
+    return static_cast<std::size_t>(
+        std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -138,7 +140,8 @@ void ActionManager::update(float dt) {
 void ActionManager::sweep() {
     if (!m_dirty) return;
     m_dirty = false;
-    for (auto& e : m_entries) std::erase(e->actions, nullptr);
+    for (auto& e : m_entries)
+        std::erase(e->actions, nullptr);
     std::erase_if(m_entries, [this](const std::unique_ptr<Entry>& e) {
         if (!e->removed && !e->actions.empty()) return false;
         if (!e->removed) m_index.erase(e->target);

@@ -11,13 +11,17 @@ std::function<void(int)>& terminateHook() {
 }
 } // namespace
 
-Application::Application() { g_instance = this; }
+Application::Application() {
+    g_instance = this;
+}
 
 Application::~Application() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-Application* Application::getInstance() { return g_instance; }
+Application* Application::getInstance() {
+    return g_instance;
+}
 
 void Application::terminate(int status) {
     if (terminateHook()) {
@@ -27,6 +31,8 @@ void Application::terminate(int status) {
     std::exit(status);
 }
 
-void Application::setTerminateHook(std::function<void(int)> hook) { terminateHook() = std::move(hook); }
+void Application::setTerminateHook(std::function<void(int)> hook) {
+    terminateHook() = std::move(hook);
+}
 
 } // namespace engine

@@ -14,7 +14,8 @@ AutoreleasePool& AutoreleasePool::getInstance() {
 void AutoreleasePool::clear() {
     // Destructors may autorelease more objects; those wait for the next drain.
     m_draining.swap(m_objects);
-    for (Ref* obj : m_draining) obj->release();
+    for (Ref* obj : m_draining)
+        obj->release();
     m_draining.clear();
 }
 

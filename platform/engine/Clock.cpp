@@ -65,8 +65,12 @@ thread_local RunningMark t_mark;
 
 } // namespace
 
-void Clock::setMode(Mode mode) { state().mode = mode; }
-Clock::Mode Clock::getMode() { return state().mode; }
+void Clock::setMode(Mode mode) {
+    state().mode = mode;
+}
+Clock::Mode Clock::getMode() {
+    return state().mode;
+}
 
 int64_t Clock::currentMillis() {
     ClockState& s = state();
@@ -111,8 +115,8 @@ void Clock::releaseDueSleepers() {
     ClockState& s = state();
     if (s.mode != Mode::Virtual) return;
     std::unique_lock lock(s.mutex);
-    // Every due sleeper is counted as running before it wakes, so the wait below cannot pass before it has had
-    // its turn.
+    // Every due sleeper is counted as running before it wakes, so the wait below cannot pass before it has
+    // had its turn.
     for (Sleeper* sleeper : s.sleeping) {
         if (!sleeper->released && sleeper->deadline <= s.virtualMicros) {
             sleeper->released = true;

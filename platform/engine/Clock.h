@@ -38,8 +38,8 @@ public:
     // Workers sleeping on the virtual clock right now (tests wait for a worker to reach its sleep).
     static int sleeperCount();
 
-    // Back to a fresh virtual (or real) clock: monotonic 0, wall clock at the given epoch second. Sleepers are
-    // released.
+    // Back to a fresh virtual (or real) clock: monotonic 0, wall clock at the given epoch second. Sleepers
+    // are released.
     static void reset(Mode mode, double wallEpochSeconds = 1767225600.0 /* 2026-01-01 00:00 UTC */);
 };
 

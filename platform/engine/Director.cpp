@@ -46,7 +46,9 @@ void Director::replaceScene(Scene* scene) {
     m_nextScene = scene;
 }
 
-Scene* Director::getRunningScene() const { return m_transition ? m_transition->getInScene() : m_runningScene; }
+Scene* Director::getRunningScene() const {
+    return m_transition ? m_transition->getInScene() : m_runningScene;
+}
 
 Scene* Director::getSceneToDraw() const {
     return m_transition ? static_cast<Scene*>(m_transition) : m_runningScene;
@@ -130,8 +132,12 @@ Size Director::getWinSize() const {
     return m_view->getDesignResolutionSize();
 }
 
-Size Director::getVisibleSize() const { return getWinSize(); }
-Vec2 Director::getVisibleOrigin() const { return Vec2::ZERO; }
+Size Director::getVisibleSize() const {
+    return getWinSize();
+}
+Vec2 Director::getVisibleOrigin() const {
+    return Vec2::ZERO;
+}
 
 void Director::setAnimationInterval(double seconds) {
     if (seconds > 0) m_frameInterval = seconds;
@@ -166,7 +172,8 @@ void Director::addPurgeHook(const std::string& name, std::function<void()> hook)
 }
 
 void Director::purgeCachedData() {
-    for (auto& [name, hook] : m_purgeHooks) hook();
+    for (auto& [name, hook] : m_purgeHooks)
+        hook();
 }
 
 void Director::reset() {

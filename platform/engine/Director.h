@@ -58,8 +58,8 @@ public:
     void startAnimation() { m_animating = true; }
     bool isAnimationRunning() const { return m_animating; }
 
-    // One frame of `dt` seconds (the host measures real time; tests pass the frame interval). Does nothing while
-    // the loop is stopped.
+    // One frame of `dt` seconds (the host measures real time; tests pass the frame interval). Does nothing
+    // while the loop is stopped.
     void mainLoop(float dt);
     void mainLoop() { mainLoop(static_cast<float>(m_frameInterval)); }
     uint64_t getTotalFrames() const { return m_totalFrames; }

@@ -19,9 +19,9 @@ void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, int>& o
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         numberInDrawOrder(children[i], order, next);
     order[node] = next++;
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
+    for (; i < children.size(); ++i)
+        numberInDrawOrder(children[i], order, next);
 }
-
 
 } // namespace
 
@@ -29,8 +29,10 @@ EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() {
     for (auto& [id, listeners] : m_claims)
-        for (EventListener* l : listeners) l->release();
-    for (auto& [id, touch] : m_touches) touch->release();
+        for (EventListener* l : listeners)
+            l->release();
+    for (auto& [id, touch] : m_touches)
+        touch->release();
     for (auto& e : m_entries)
         if (!e->removed) e->listener->release();
 }
@@ -68,14 +70,16 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     std::vector<EventListener*> doomed;
     for (auto& e : m_entries)
         if (e->node == node && !e->removed) doomed.push_back(e->listener);
-    for (EventListener* l : doomed) removeEventListener(l);
+    for (EventListener* l : doomed)
+        removeEventListener(l);
 }
 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener*> doomed;
     for (auto& e : m_entries)
         if (!e->removed) doomed.push_back(e->listener);
-    for (EventListener* l : doomed) removeEventListener(l);
+    for (EventListener* l : doomed)
+        removeEventListener(l);
 }
 
 std::size_t EventDispatcher::listenerCount() const {
@@ -102,9 +106,11 @@ std::vector<EventDispatcher::Entry*> EventDispatcher::orderedOneByOne() const {
         ranked.emplace_back(it->second, e.get());
     }
     // Front-most first; listeners of one node in the order they were added.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     out.reserve(ranked.size());
-    for (auto& [rank, e] : ranked) out.push_back(e);
+    for (auto& [rank, e] : ranked)
+        out.push_back(e);
     return out;
 }
 
@@ -130,7 +136,8 @@ void EventDispatcher::handleTouchesCancel(const std::vector<TouchPoint>& points)
 
 void EventDispatcher::cancelAllTouches() {
     std::vector<TouchPoint> points;
-    for (auto& [id, touch] : m_touches) points.emplace_back(id, touch->getLocation());
+    for (auto& [id, touch] : m_touches)
+        points.emplace_back(id, touch->getLocation());
     if (!points.empty()) dispatch(EventTouch::EventCode::CANCELLED, points);
 }
 
@@ -190,7 +197,7 @@ void EventDispatcher::dispatch(EventTouch::EventCode code, const std::vector<Tou
                     RefGuard keepListener(l);
                     RefGuard keepNode(l->m_node);
                     event.setTouches({touch});
-                    const auto& fn = code == Code::MOVED ? l->onTouchMoved
+                    const auto& fn = code == Code::MOVED   ? l->onTouchMoved
                                      : code == Code::ENDED ? l->onTouchEnded
                                                            : l->onTouchCancelled;
                     if (fn) fn(touch, &event);
@@ -224,7 +231,8 @@ void EventDispatcher::dispatch(EventTouch::EventCode code, const std::vector<Tou
         for (Touch* touch : touches) {
             auto claimIt = m_claims.find(touch->getId());
             if (claimIt != m_claims.end()) {
-                for (EventListener* l : claimIt->second) l->release();
+                for (EventListener* l : claimIt->second)
+                    l->release();
                 m_claims.erase(claimIt);
             }
             auto it = m_touches.find(touch->getId());
@@ -234,7 +242,8 @@ void EventDispatcher::dispatch(EventTouch::EventCode code, const std::vector<Tou
             }
         }
     }
-    for (Touch* touch : touches) touch->release();
+    for (Touch* touch : touches)
+        touch->release();
     --m_dispatching;
     if (m_dispatching == 0) sweep();
 }

@@ -30,7 +30,8 @@ public:
     void removeAllEventListeners();
     std::size_t listenerCount() const;
 
-    // Input from the host or a test, in design coordinates. A moved event carries only the touches that moved.
+    // Input from the host or a test, in design coordinates. A moved event carries only the touches that
+    // moved.
     using TouchPoint = std::pair<int, Vec2>;
     void handleTouchesBegin(const std::vector<TouchPoint>& points);
     void handleTouchesMove(const std::vector<TouchPoint>& points);
@@ -57,8 +58,8 @@ private:
     void sweep();
 
     std::vector<std::unique_ptr<Entry>> m_entries;
-    std::map<int, Touch*> m_touches;                         // retained, by id
-    std::map<int, std::vector<EventListener*>> m_claims;     // touch id → claiming listeners (retained)
+    std::map<int, Touch*> m_touches;                     // retained, by id
+    std::map<int, std::vector<EventListener*>> m_claims; // touch id → claiming listeners (retained)
     int m_dispatching = 0;
     bool m_dirty = false;
     bool m_enabled = true;

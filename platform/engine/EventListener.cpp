@@ -2,7 +2,9 @@
 
 namespace engine {
 
-EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() { return createObject<EventListenerTouchOneByOne>(); }
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    return createObject<EventListenerTouchOneByOne>();
+}
 
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
     return createObject<EventListenerTouchAllAtOnce>();

@@ -1,7 +1,8 @@
 #pragma once
-// Touch listeners. A one-by-one listener claims a touch by answering true from onTouchBegan; the claimer alone
-// gets that touch's moved, ended and cancelled events, and a swallowing claimer hides the touch from every
-// listener after it. An all-at-once listener gets, in one list, the touches no one-by-one listener swallowed.
+// Touch listeners. A one-by-one listener claims a touch by answering true from onTouchBegan; the claimer
+// alone gets that touch's moved, ended and cancelled events, and a swallowing claimer hides the touch from
+// every listener after it. An all-at-once listener gets, in one list, the touches no one-by-one listener
+// swallowed.
 #include <functional>
 #include <vector>
 

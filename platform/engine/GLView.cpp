@@ -7,7 +7,9 @@ namespace {
 GLContextAttrs g_attrs;
 }
 
-GLView* GLView::create(const std::string& title) { return createWithRect(title, Rect(0, 0, 2208, 1242), 1.f); }
+GLView* GLView::create(const std::string& title) {
+    return createWithRect(title, Rect(0, 0, 2208, 1242), 1.f);
+}
 
 GLView* GLView::createWithRect(const std::string& title, const Rect& rect, float zoom) {
     return createObject<GLView>(title, rect, zoom);
@@ -21,8 +23,12 @@ bool GLView::init(const std::string& title, const Rect& rect, float zoom) {
     return true;
 }
 
-void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { g_attrs = attrs; }
-GLContextAttrs GLView::getGLContextAttrs() { return g_attrs; }
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) {
+    g_attrs = attrs;
+}
+GLContextAttrs GLView::getGLContextAttrs() {
+    return g_attrs;
+}
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0 || height <= 0) return;
@@ -38,7 +44,8 @@ float GLView::getScale() const {
 
 Vec2 GLView::getViewportOrigin() const {
     const float s = getScale();
-    return {(m_frameSize.width - m_designSize.width * s) / 2, (m_frameSize.height - m_designSize.height * s) / 2};
+    return {(m_frameSize.width - m_designSize.width * s) / 2,
+            (m_frameSize.height - m_designSize.height * s) / 2};
 }
 
 Vec2 GLView::frameToDesign(const Vec2& pixel) const {

@@ -3,8 +3,8 @@
 
 namespace engine {
 
-// A layer filled with one colour; its alpha is the node's opacity. Fully transparent sized colour layers serve
-// as plain containers.
+// A layer filled with one colour; its alpha is the node's opacity. Fully transparent sized colour layers
+// serve as plain containers.
 class LayerColor : public Layer {
 public:
     static LayerColor* create();

@@ -26,7 +26,9 @@ namespace engine {
 void LayerGradient::draw(DrawContext& context) {
     const Size& size = getContentSize();
     const uint8_t o = context.opacity();
-    auto scaled = [o](const Color4B& c) { return Color4B(c.r, c.g, c.b, static_cast<uint8_t>(c.a * o / 255)); };
+    auto scaled = [o](const Color4B& c) {
+        return Color4B(c.r, c.g, c.b, static_cast<uint8_t>(c.a * o / 255));
+    };
     context.fillGradient(Rect(0, 0, size.width, size.height), scaled(m_start), scaled(m_end), m_direction);
 }
 

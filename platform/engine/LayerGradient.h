@@ -6,7 +6,8 @@ namespace engine {
 // A layer shaded from a start colour to an end colour along a direction ((0, 1): bottom to top).
 class LayerGradient : public LayerColor {
 public:
-    static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& direction = Vec2(0, -1));
+    static LayerGradient* create(const Color4B& start, const Color4B& end,
+                                 const Vec2& direction = Vec2(0, -1));
     bool initWithColor(const Color4B& start, const Color4B& end, const Vec2& direction);
     const Color4B& getStartColor() const { return m_start; }
     const Color4B& getEndColor() const { return m_end; }

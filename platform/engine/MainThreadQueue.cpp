@@ -13,7 +13,8 @@ std::size_t MainThreadQueue::drain() {
         m_running.swap(m_queue);
     }
     const std::size_t n = m_running.size();
-    for (auto& fn : m_running) fn();
+    for (auto& fn : m_running)
+        fn();
     m_running.clear();
     return n;
 }

@@ -11,11 +11,13 @@ public:
 
     Map() = default;
     Map(const Map& o) : m_data(o.m_data) {
-        for (auto& [k, v] : m_data) v->retain();
+        for (auto& [k, v] : m_data)
+            v->retain();
     }
     Map& operator=(const Map& o) {
         if (this != &o) {
-            for (auto& [k, v] : o.m_data) v->retain();
+            for (auto& [k, v] : o.m_data)
+                v->retain();
             clear();
             m_data = o.m_data;
         }
@@ -50,12 +52,14 @@ public:
     void clear() {
         std::map<K, T> old;
         old.swap(m_data);
-        for (auto& [k, v] : old) v->release();
+        for (auto& [k, v] : old)
+            v->release();
     }
     std::vector<K> keys() const {
         std::vector<K> out;
         out.reserve(m_data.size());
-        for (auto& [k, v] : m_data) out.push_back(k);
+        for (auto& [k, v] : m_data)
+            out.push_back(k);
         return out;
     }
     const_iterator begin() const { return m_data.begin(); }

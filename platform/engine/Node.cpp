@@ -16,9 +16,13 @@ namespace {
 unsigned int g_globalOrderOfArrival = 1;
 } // namespace
 
-Node* Node::create() { return createObject<Node>(); }
+Node* Node::create() {
+    return createObject<Node>();
+}
 
-Node::Node() { m_cascadeOpacity = true; }
+Node::Node() {
+    m_cascadeOpacity = true;
+}
 
 Node::~Node() {
     // Whatever still refers to this node lets go of it now.
@@ -26,21 +30,32 @@ Node::~Node() {
     director->getScheduler()->unscheduleAllForTarget(this);
     director->getActionManager()->removeAllActionsFromTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
-    for (Node* child : m_children) child->m_parent = nullptr;
+    for (Node* child : m_children)
+        child->m_parent = nullptr;
     m_children.clear();
     if (m_programState) m_programState->release();
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
-Scheduler* Node::scheduler() const { return Director::getInstance()->getScheduler(); }
-ActionManager* Node::actionManager() const { return Director::getInstance()->getActionManager(); }
+Scheduler* Node::scheduler() const {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* Node::actionManager() const {
+    return Director::getInstance()->getActionManager();
+}
 
 // ---------------------------------------------------------------- tree
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_localZOrder : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+void Node::addChild(Node* child, int localZOrder) {
+    insertChild(child, localZOrder);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) return;
@@ -80,7 +95,9 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     child->autorelease(); // destroyed at the end of the frame unless someone else holds it
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (m_parent) m_parent->removeChild(this, cleanup);
@@ -100,10 +117,13 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
     if (Node* child = getChildByName(name)) removeChild(child, cleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!m_children.empty()) detachChild(m_children.back(), m_children.size() - 1, cleanup);
+    while (!m_children.empty())
+        detachChild(m_children.back(), m_children.size() - 1, cleanup);
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -154,13 +174,21 @@ void Node::setLocalZOrder(int z) {
 
 // ---------------------------------------------------------------- geometry
 
-void Node::setPosition(const Vec2& p) { m_position = p; }
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
+void Node::setPosition(const Vec2& p) {
+    m_position = p;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    m_anchorPoint = anchor;
+}
 Vec2 Node::getAnchorPointInPoints() const {
     return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
 }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { m_ignoreAnchor = ignore; }
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchor = ignore;
+}
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+}
 void Node::setScale(float s) {
     m_scaleX = s;
     m_scaleY = s;
@@ -169,9 +197,15 @@ void Node::setScale(float sx, float sy) {
     m_scaleX = sx;
     m_scaleY = sy;
 }
-void Node::setScaleX(float sx) { m_scaleX = sx; }
-void Node::setScaleY(float sy) { m_scaleY = sy; }
-void Node::setRotation(float degrees) { m_rotation = degrees; }
+void Node::setScaleX(float sx) {
+    m_scaleX = sx;
+}
+void Node::setScaleY(float sy) {
+    m_scaleY = sy;
+}
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     // parent = translate(position) · rotate(−rotation) · scale · translate(−anchor in points)
@@ -196,15 +230,24 @@ AffineTransform Node::getNodeToParentTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = m_parent; p; p = p->m_parent) t = p->getNodeToParentTransform().concat(t);
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        t = p->getNodeToParentTransform().concat(t);
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& p) const { return getNodeToWorldTransform().apply(p); }
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
-Vec2 Node::convertToWorldSpaceAR(const Vec2& p) const { return convertToWorldSpace(p + getAnchorPointInPoints()); }
+Vec2 Node::convertToWorldSpace(const Vec2& p) const {
+    return getNodeToWorldTransform().apply(p);
+}
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+Vec2 Node::convertToWorldSpaceAR(const Vec2& p) const {
+    return convertToWorldSpace(p + getAnchorPointInPoints());
+}
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
@@ -221,7 +264,9 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
-void Node::setOpacity(uint8_t opacity) { m_opacity = opacity; }
+void Node::setOpacity(uint8_t opacity) {
+    m_opacity = opacity;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned value = m_opacity;
@@ -230,7 +275,9 @@ uint8_t Node::getDisplayedOpacity() const {
     return static_cast<uint8_t>(value);
 }
 
-void Node::setColor(const Color3B& color) { m_color = color; }
+void Node::setColor(const Color3B& color) {
+    m_color = color;
+}
 
 Color3B Node::getDisplayedColor() const {
     unsigned r = m_color.r, g = m_color.g, b = m_color.b;
@@ -287,12 +334,14 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    for (Node* child : m_children) child->cleanup();
+    for (Node* child : m_children)
+        child->cleanup();
 }
 
 Scene* Node::getScene() const {
     const Node* n = this;
-    while (n->m_parent) n = n->m_parent;
+    while (n->m_parent)
+        n = n->m_parent;
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
@@ -301,11 +350,16 @@ Scene* Node::getScene() const {
 void Node::update(float) {}
 
 void Node::scheduleUpdate() {
-    scheduler()->scheduleUpdate(this, [this](float dt) { update(dt); }, !m_running);
+    scheduler()->scheduleUpdate(
+        this, [this](float dt) { update(dt); }, !m_running);
 }
-void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler()->unscheduleUpdate(this);
+}
 
-void Node::schedule(std::function<void(float)> fn, const std::string& key) { schedule(std::move(fn), 0.f, key); }
+void Node::schedule(std::function<void(float)> fn, const std::string& key) {
+    schedule(std::move(fn), 0.f, key);
+}
 void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
     scheduler()->schedule(std::move(fn), this, interval, kRepeatForever, 0.f, !m_running, key);
 }
@@ -322,21 +376,41 @@ void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, 
 void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) {
     scheduler()->schedule(selector, this, 0.f, 0, delay, !m_running);
 }
-void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
-void Node::unschedule(SEL_SCHEDULE selector) { scheduler()->unschedule(selector, this); }
-bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(key, this); }
-bool Node::isScheduled(SEL_SCHEDULE selector) const { return scheduler()->isScheduled(selector, this); }
-void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this); }
+void Node::unschedule(const std::string& key) {
+    scheduler()->unschedule(key, this);
+}
+void Node::unschedule(SEL_SCHEDULE selector) {
+    scheduler()->unschedule(selector, this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler()->isScheduled(key, this);
+}
+bool Node::isScheduled(SEL_SCHEDULE selector) const {
+    return scheduler()->isScheduled(selector, this);
+}
+void Node::unscheduleAllCallbacks() {
+    scheduler()->unscheduleAllForTarget(this);
+}
 
 Action* Node::runAction(Action* action) {
     actionManager()->addAction(action, this, !m_running);
     return action;
 }
-void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { actionManager()->removeAllActionsByTag(tag, this); }
-void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
-Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
+void Node::stopAction(Action* action) {
+    actionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actionManager()->removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    actionManager()->removeAllActionsByTag(tag, this);
+}
+void Node::stopAllActions() {
+    actionManager()->removeAllActionsFromTarget(this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actionManager()->getActionByTag(tag, this);
+}
 std::size_t Node::getNumberOfRunningActions() const {
     return actionManager()->getNumberOfRunningActionsInTarget(this);
 }
@@ -345,6 +419,8 @@ std::size_t Node::getNumberOfRunningActions() const {
 
 void Node::draw(DrawContext&) {}
 
-std::string Node::describe() const { return "Node"; }
+std::string Node::describe() const {
+    return "Node";
+}
 
 } // namespace engine

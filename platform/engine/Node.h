@@ -1,6 +1,7 @@
 #pragma once
-// The scene-graph node: a transform, a place among its parent's children (z then insertion order), visibility,
-// opacity and colour that cascade to children, lifecycle hooks, and the node's own actions and timers.
+// The scene-graph node: a transform, a place among its parent's children (z then insertion order),
+// visibility, opacity and colour that cascade to children, lifecycle hooks, and the node's own actions and
+// timers.
 //
 // Removal is safe from inside the node's own callbacks: the scheduler, the action manager and the touch
 // dispatcher retain a node while its callback runs, so a node removed there is destroyed after it returns.
@@ -47,7 +48,9 @@ public:
     virtual Node* getChildByName(const std::string& name) const;
     // Depth-first search of the whole subtree (the node itself excluded).
     Node* findChildRecursive(const std::string& name) const;
-    template <class T> T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
+    template <class T> T getChildByName(const std::string& name) const {
+        return dynamic_cast<T>(getChildByName(name));
+    }
     template <class T> T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
     // Children in drawing order (z, then insertion).
     const Vector<Node*>& getChildren() const;
@@ -159,8 +162,8 @@ public:
     std::size_t getNumberOfRunningActions() const;
 
     // --- drawing ---
-    // The software renderer calls this for every visible node in drawing order with the node's world transform
-    // already applied; plain nodes draw nothing.
+    // The software renderer calls this for every visible node in drawing order with the node's world
+    // transform already applied; plain nodes draw nothing.
     virtual void draw(DrawContext& context);
     // A short description for tree dumps (kind name and the node's own fields).
     virtual std::string describe() const;

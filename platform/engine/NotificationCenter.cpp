@@ -9,7 +9,8 @@ NotificationCenter* NotificationCenter::getInstance() {
     return &center;
 }
 
-void NotificationCenter::addObserver(Ref* target, const std::string& name, std::function<void(Ref*)> callback) {
+void NotificationCenter::addObserver(Ref* target, const std::string& name,
+                                     std::function<void(Ref*)> callback) {
     for (auto& o : m_observers)
         if (!o.removed && o.target == target && o.name == name) return; // one per target and name
     m_observers.push_back({target, name, std::move(callback)});
@@ -40,9 +41,9 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
 }
 
 std::size_t NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<std::size_t>(std::count_if(m_observers.begin(), m_observers.end(), [&](const Observer& o) {
-        return !o.removed && o.name == name;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(m_observers.begin(), m_observers.end(),
+                      [&](const Observer& o) { return !o.removed && o.name == name; }));
 }
 
 } // namespace engine

@@ -31,10 +31,18 @@ uint32_t next32() {
 
 } // namespace
 
-int32_t Random::rand() { return static_cast<int32_t>(next32() & 0x7fffffffu); }
-int32_t Random::random() { return static_cast<int32_t>(next32() & 0x7fffffffu); }
-uint32_t Random::arc4random() { return next32(); }
-double Random::uniform() { return static_cast<double>(next32()) / 4294967296.0; }
+int32_t Random::rand() {
+    return static_cast<int32_t>(next32() & 0x7fffffffu);
+}
+int32_t Random::random() {
+    return static_cast<int32_t>(next32() & 0x7fffffffu);
+}
+uint32_t Random::arc4random() {
+    return next32();
+}
+double Random::uniform() {
+    return static_cast<double>(next32()) / 4294967296.0;
+}
 
 void Random::seed(uint64_t seed) {
     RandomState& s = state();

@@ -17,8 +17,8 @@ public:
     static double uniform();
 
     static void seed(uint64_t seed);
-    // The next calls answer these raw 32-bit values, in order (rand/random take the low 31 bits); after them the
-    // seeded sequence continues.
+    // The next calls answer these raw 32-bit values, in order (rand/random take the low 31 bits); after them
+    // the seeded sequence continues.
     static void script(const std::vector<uint32_t>& values);
     static void reseedFromEntropy();
 };

@@ -36,7 +36,8 @@ private:
     Ref* m_ref;
 };
 
-// Two-phase creation: allocate, run init(args...), auto-release on success, delete and answer null on failure.
+// Two-phase creation: allocate, run init(args...), auto-release on success, delete and answer null on
+// failure.
 template <typename T, typename... Args> T* createObject(Args&&... args) {
     T* obj = new T();
     if (obj->init(static_cast<Args&&>(args)...)) {

@@ -1,13 +1,13 @@
 #pragma once
-// Per-frame steps and timers. Every step and timer receives the frame time multiplied by the global time scale.
-// Callbacks may schedule, unschedule, or destroy their own target: entries are marked and swept after the pass,
-// and the target is retained while its callback runs.
+// Per-frame steps and timers. Every step and timer receives the frame time multiplied by the global time
+// scale. Callbacks may schedule, unschedule, or destroy their own target: entries are marked and swept after
+// the pass, and the target is retained while its callback runs.
 #include <climits>
-#include <memory>
-#include <unordered_set>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -33,13 +33,15 @@ public:
     // Keyed timer: first run after `delay` (or after `interval` when delay is 0), then every `interval`
     // (0 = every frame); runs repeat + 1 times, for ever from kRepeatForever. Scheduling a key again for the
     // same target replaces the timer.
-    void schedule(std::function<void(float)> fn, Ref* target, float interval, unsigned int repeat, float delay,
-                  bool paused, const std::string& key);
-    void schedule(std::function<void(float)> fn, Ref* target, float interval, bool paused, const std::string& key) {
+    void schedule(std::function<void(float)> fn, Ref* target, float interval, unsigned int repeat,
+                  float delay, bool paused, const std::string& key);
+    void schedule(std::function<void(float)> fn, Ref* target, float interval, bool paused,
+                  const std::string& key) {
         schedule(std::move(fn), target, interval, kRepeatForever, 0.f, paused, key);
     }
     // Member-function timer, keyed by the member function.
-    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay, bool paused);
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
+                  bool paused);
     void unschedule(const std::string& key, Ref* target);
     void unschedule(SEL_SCHEDULE selector, Ref* target);
     bool isScheduled(const std::string& key, const Ref* target) const;

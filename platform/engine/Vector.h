@@ -16,7 +16,8 @@ public:
     Vector(Vector&& o) noexcept : m_data(std::move(o.m_data)) { o.m_data.clear(); }
     Vector& operator=(const Vector& o) {
         if (this != &o) {
-            for (T obj : o.m_data) obj->retain();
+            for (T obj : o.m_data)
+                obj->retain();
             releaseAll();
             m_data = o.m_data;
         }
@@ -81,7 +82,8 @@ public:
     void clear() {
         std::vector<T> old;
         old.swap(m_data);
-        for (T obj : old) obj->release();
+        for (T obj : old)
+            obj->release();
     }
     bool contains(T obj) const { return std::find(m_data.begin(), m_data.end(), obj) != m_data.end(); }
     std::ptrdiff_t getIndex(T obj) const {
@@ -99,7 +101,8 @@ public:
 
 private:
     void retainAll() {
-        for (T obj : m_data) obj->retain();
+        for (T obj : m_data)
+            obj->retain();
     }
     void releaseAll() { clear(); }
     std::vector<T> m_data;

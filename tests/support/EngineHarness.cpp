@@ -50,10 +50,13 @@ engine::Scene* EngineHarness::runScene(engine::Scene* scene) {
     return scene;
 }
 
-engine::Scene* EngineHarness::runningScene() const { return Director::getInstance()->getRunningScene(); }
+engine::Scene* EngineHarness::runningScene() const {
+    return Director::getInstance()->getRunningScene();
+}
 
 void EngineHarness::step(int frames) {
-    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(kFrame);
+    for (int i = 0; i < frames; ++i)
+        Director::getInstance()->mainLoop(kFrame);
 }
 
 void EngineHarness::stepSeconds(double seconds) {
@@ -108,12 +111,13 @@ engine::Node* EngineHarness::find(const std::string& path, engine::Node* root) {
 std::string EngineHarness::dump(const engine::Node* node, int depth) {
     if (!node) return "(null)\n";
     std::ostringstream out;
-    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << node->describe() << " '" << node->getName()
-        << "' tag=" << node->getTag() << " z=" << node->getLocalZOrder() << " pos=(" << node->getPositionX() << ","
-        << node->getPositionY() << ")" << (node->isVisible() ? "" : " hidden")
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << node->describe() << " '"
+        << node->getName() << "' tag=" << node->getTag() << " z=" << node->getLocalZOrder() << " pos=("
+        << node->getPositionX() << "," << node->getPositionY() << ")" << (node->isVisible() ? "" : " hidden")
         << " opacity=" << int(node->getOpacity()) << " actions=" << node->getNumberOfRunningActions()
         << " timers=" << Director::getInstance()->getScheduler()->timerCount(node) << "\n";
-    for (const engine::Node* child : node->getChildren()) out << dump(child, depth + 1);
+    for (const engine::Node* child : node->getChildren())
+        out << dump(child, depth + 1);
     return out.str();
 }
 

@@ -19,7 +19,8 @@ class EngineHarness {
 public:
     static constexpr float kFrame = 1.f / 60.f;
 
-    // Resets the director, the clock (virtual, wall clock at wallEpochSeconds) and the random source (seed 1).
+    // Resets the director, the clock (virtual, wall clock at wallEpochSeconds) and the random source (seed
+    // 1).
     explicit EngineHarness(float designHeight = 1242.f, double wallEpochSeconds = 1767225600.0);
     ~EngineHarness();
     EngineHarness(const EngineHarness&) = delete;

@@ -100,7 +100,8 @@ TEST(DirectorTest, MainThreadQueueFromEightThreadsLosesNothing) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&] {
-            while (!go) std::this_thread::yield();
+            while (!go)
+                std::this_thread::yield();
             for (int i = 0; i < kEach; ++i)
                 Director::getInstance()->runOnMainThread([&] {
                     ++ran;
@@ -109,7 +110,8 @@ TEST(DirectorTest, MainThreadQueueFromEightThreadsLosesNothing) {
         });
     }
     go = true;
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(ran, 0); // nothing runs before a frame
     h.step();
     EXPECT_EQ(ran, kThreads * kEach);
@@ -141,7 +143,8 @@ TEST(ClockTest, VirtualTimeAndWorkerSleepsFollowTheFrameLoop) {
             ++ticks;
         }
     });
-    while (engine::Clock::sleeperCount() == 0) std::this_thread::yield();
+    while (engine::Clock::sleeperCount() == 0)
+        std::this_thread::yield();
     const int before = ticks;
     std::vector<int> seen;
     for (int i = 0; i < 10; ++i) {
@@ -149,7 +152,8 @@ TEST(ClockTest, VirtualTimeAndWorkerSleepsFollowTheFrameLoop) {
         h.step(1);
     }
     EXPECT_EQ(ticks - before, 10);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], before + i + 1) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(seen[static_cast<std::size_t>(i)], before + i + 1) << i;
     stop = true;
     h.step(1);
     worker.join();

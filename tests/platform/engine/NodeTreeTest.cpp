@@ -16,7 +16,8 @@ using engine::Vec2;
 
 std::string order(Node* parent) {
     std::string s;
-    for (Node* c : parent->getChildren()) s += c->getName();
+    for (Node* c : parent->getChildren())
+        s += c->getName();
     return s;
 }
 

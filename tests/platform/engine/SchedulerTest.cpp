@@ -35,8 +35,8 @@ protected:
 
 TEST_F(SchedulerTest, RepeatNRunsNPlusOneTimesAtItsInterval) {
     std::vector<uint64_t> frames;
-    node->schedule([&](float) { frames.push_back(engine::Director::getInstance()->getTotalFrames()); }, 0.1f, 3, 0.f,
-                   "_schedule_0");
+    node->schedule([&](float) { frames.push_back(engine::Director::getInstance()->getTotalFrames()); }, 0.1f,
+                   3, 0.f, "_schedule_0");
     h.step(60);
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames[0], 5u); // 0.1 s is the sixth frame (counting from 0)

@@ -29,7 +29,8 @@ struct Recorder {
         l->onTouchEnded = [this, name](engine::Touch* t, engine::Event*) {
             log.push_back(name + ":ended" + std::to_string(t->getId()));
         };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l,
+                                                                                                      node);
         return l;
     }
     void allAtOnce(Node* node) {
@@ -37,14 +38,16 @@ struct Recorder {
         auto list = [this](const char* what) {
             return [this, what](const std::vector<engine::Touch*>& touches, engine::Event*) {
                 std::string s = std::string("all:") + what;
-                for (auto* t : touches) s += std::to_string(t->getId());
+                for (auto* t : touches)
+                    s += std::to_string(t->getId());
                 log.push_back(s);
             };
         };
         l->onTouchesBegan = list("began");
         l->onTouchesMoved = list("moved");
         l->onTouchesEnded = list("ended");
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l,
+                                                                                                      node);
     }
 };
 
