@@ -1,6 +1,8 @@
 // Bones, slots and the world transform, mirroring included.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -18,6 +20,11 @@ struct ArmCase {
     bool flip;
     float lowerX, lowerY, handX, handY, handRotation;
 };
+
+// Test listings name the case instead of dumping its bytes.
+void PrintTo(const ArmCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 // Angles compared on the circle (180 and -180 are one direction).
 float angleGap(float a, float b) {
