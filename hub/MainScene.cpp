@@ -1,9 +1,11 @@
 #include "hub/MainScene.h"
 
 #include "core/Admob.h"
+#include "core/GameManager.h"
 #include "core/Platform.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "records/PlayerInfo.h"
 
 MainScene* MainScene::s_registered = nullptr;
 
@@ -36,8 +38,13 @@ MainScene* MainScene::currentScene() {
 }
 
 void MainScene::reloadMoreGameItem() {
-    // A friend's challenge goes to the profile's PvP code, which comes with the hub's own issue; this hub has
-    // no cross-promotion button to refresh.
-    if (!GM::Platform::getFriendGameUid().empty()) return;
+    // The app was opened from a friend's challenge: fight that friend instead of showing an ad.
+    const std::string friendUid = GM::Platform::getFriendGameUid();
+    if (!friendUid.empty()) {
+        if (PlayerInfo* profile = GM::GameManager::sharedManager()->getPlayerInfo())
+            profile->pkFacebookFriend(friendUid);
+        return;
+    }
+    // This hub has no cross-promotion button yet, so there is nothing to refresh after the ad.
     GM::Admob::showFullscreenAd({});
 }

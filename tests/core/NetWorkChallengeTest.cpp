@@ -93,6 +93,17 @@ TEST_F(NetWorkChallengeTest, OpponentFoundEntersThePvpBattle) {
     EXPECT_EQ(profile->curFloor, 1);
 }
 
+TEST_F(NetWorkChallengeTest, HubRefreshWithAFriendUidChallengesThatFriendInsteadOfAnAd) {
+    registerFriend("friend-2");
+    bridge::JavaAnswers answers = bridge::JavaStandIn::instance().answers();
+    answers.friendGameUid = "friend-2";
+    bridge::JavaStandIn::instance().setAnswers(answers);
+    MainScene::currentScene()->reloadMoreGameItem();
+    ASSERT_TRUE(waitFor([&] { return inBattle(); }));
+    EXPECT_EQ(profile->pkOpponentData["uid"].asString(), "friend-2");
+    EXPECT_EQ(bridge::JavaStandIn::instance().callCount("showFullScreenAd"), 0u);
+}
+
 TEST_F(NetWorkChallengeTest, NoOpponentShowsMatchFailed) {
     profile->pkFacebookFriend("nobody");
     ASSERT_TRUE(waitFor([&] { return anyAlert(); }));
