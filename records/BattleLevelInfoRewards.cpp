@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
+#include "core/RandomShuffle.h"
 #include "engine/Random.h"
 #include "records/BattleLevelInfo.h"
 #include "records/GameItemInfo.h"
@@ -22,11 +23,6 @@ PlayerInfo* profile() {
 
 uint32_t roll() {
     return engine::Random::arc4random();
-}
-
-template <class T> void shuffle(std::vector<T>& v) {
-    for (std::size_t i = v.size(); i > 1; --i)
-        std::swap(v[i - 1], v[roll() % i]);
 }
 
 void releaseAll(std::vector<GameItemInfo*>& items) {
@@ -186,7 +182,7 @@ std::vector<GameItemInfo*> BattleLevelInfo::earnBattleReward() {
         const std::string rewardId = p ? p->getOneValidRewardItemIdWithItemInfoIfPossible(item) : "";
         if (!rewardId.empty()) candidates.push_back(rewardId);
     }
-    shuffle(candidates);
+    GM::shuffleWithRandom(candidates);
 
     std::vector<GameItemInfo*> granted;
     for (const std::string& rewardId : candidates) {
@@ -251,7 +247,7 @@ std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArray() {
             }
         }
     }
-    shuffle(out);
+    GM::shuffleWithRandom(out);
     if (maxDrop >= 0 && static_cast<int>(out.size()) > maxDrop) {
         for (std::size_t i = static_cast<std::size_t>(maxDrop); i < out.size(); ++i)
             out[i]->release();

@@ -8,6 +8,7 @@
 #include "battle/GameScene.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
+#include "core/RandomShuffle.h"
 #include "engine/Random.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
@@ -25,11 +26,6 @@ PlayerInfo* profile() {
 
 uint32_t roll() {
     return engine::Random::arc4random();
-}
-
-template <class T> void shuffle(std::vector<T>& v) {
-    for (std::size_t i = v.size(); i > 1; --i)
-        std::swap(v[i - 1], v[roll() % i]);
 }
 
 void releaseAll(std::vector<BattleRoleInfo*>& roles) {
@@ -149,7 +145,7 @@ void BattleLevelInfo::initSoldiersToAddIdArrayForTower() {
         if (soldier->configHp < 0.f) soldier->configHp = ratio * soldier->configAtkFac;
         if (soldier->configAtkCD < 0.f) soldier->configAtkCD = 3.5f;
     }
-    if (!hadGroups) shuffle(soldiersToAddArray);
+    if (!hadGroups) GM::shuffleWithRandom(soldiersToAddArray);
 }
 
 void BattleLevelInfo::dealWithRolesConfigDataForTower(const Json::Value& entry, int groupIndex) {
@@ -461,7 +457,7 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
         setLastBossRoleInfo(boss);
         boss->release(); // lastBossRoleInfo holds the one reference
     }
-    if (!hadGroups) shuffle(soldiersToAddArray);
+    if (!hadGroups) GM::shuffleWithRandom(soldiersToAddArray);
 }
 
 void BattleLevelInfo::dealWithRolesConfigData(const Json::Value& entry, int groupIndex) {

@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "core/Platform.h"
+#include "core/RandomShuffle.h"
 #include "engine/Director.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -86,11 +87,6 @@ bool arrayHolds(const Json::Value& array, const std::string& text) {
     for (const Json::Value& v : array)
         if (GM::jsonString(v) == text) return true;
     return false;
-}
-
-template <class T> void shuffleWithPlatformRandom(std::vector<T>& v) {
-    for (std::size_t i = v.size(); i > 1; --i)
-        std::swap(v[i - 1], v[engine::Random::arc4random() % i]);
 }
 
 } // namespace
@@ -238,7 +234,7 @@ void PlayerInfo::generateNewBattleLevelInfoArrayWithArg(int round, int index) {
         (level->battleOrder == 0.f ? free : ordered).push_back(level);
     }
     std::stable_sort(ordered.begin(), ordered.end(), battleLevelInfoComp);
-    shuffleWithPlatformRandom(free);
+    GM::shuffleWithRandom(free);
 
     std::vector<BattleLevelInfo*> sequence;
     std::vector<BattleLevelInfo*> owned;
@@ -263,7 +259,7 @@ void PlayerInfo::generateNewBattleLevelInfoArrayWithArg(int round, int index) {
         std::vector<std::string> bossIds;
         for (const BattleLevelInfo* level : roundBattleLevelArray)
             if (level) bossIds.push_back(level->bossId);
-        shuffleWithPlatformRandom(bossIds);
+        GM::shuffleWithRandom(bossIds);
         for (std::size_t i = 0; i < bossIds.size() && i < sequence.size(); ++i)
             sequence[i]->bossId = bossIds[i];
     }
