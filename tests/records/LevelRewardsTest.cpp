@@ -2,7 +2,7 @@
 // chest floors and endless floors, and the entry check's messages.
 #include <gtest/gtest.h>
 
-#include "PlayerInfoFixture.h"
+#include "LevelFixture.h"
 #include "engine/Random.h"
 #include "records/BattleLevelInfo.h"
 #include "records/GameItemInfo.h"
@@ -10,16 +10,7 @@
 
 namespace {
 
-using records_test::PlayerInfoFixture;
-
-Json::Value parse(const std::string& text) {
-    Json::Value v;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &v, &errors)) << errors;
-    return v;
-}
+using records_test::parseEntry;
 
 void releaseAll(std::vector<GameItemInfo*>& items) {
     for (GameItemInfo* item : items)
@@ -27,19 +18,7 @@ void releaseAll(std::vector<GameItemInfo*>& items) {
     items.clear();
 }
 
-class LevelRewardsTest : public PlayerInfoFixture {
-protected:
-    void SetUp() override {
-        PlayerInfoFixture::SetUp();
-        bootProfile();
-    }
-    BattleLevelInfo* level(const std::string& entry) {
-        owned = std::make_unique<BattleLevelInfo>();
-        owned->updateWithConstJsonData(parse(entry));
-        return owned.get();
-    }
-    std::unique_ptr<BattleLevelInfo> owned;
-};
+class LevelRewardsTest : public records_test::LevelFixture {};
 
 TEST_F(LevelRewardsTest, RewardTablesLeaveOutOwnedItems) {
     profile->addOneOwnedGameItemInfoWithId("item_dao_0004");

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "PlayerInfoFixture.h"
+#include "LevelFixture.h"
 #include "engine/Random.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
@@ -12,31 +12,9 @@
 
 namespace {
 
-using records_test::PlayerInfoFixture;
+using records_test::parseEntry;
 
-Json::Value parse(const std::string& text) {
-    Json::Value v;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &v, &errors)) << errors;
-    return v;
-}
-
-class LevelRosterTest : public PlayerInfoFixture {
-protected:
-    void SetUp() override {
-        PlayerInfoFixture::SetUp();
-        bootProfile();
-    }
-    // A level of the profile's own (so its rewards and the roster see the profile) from an entry.
-    BattleLevelInfo* level(const std::string& entry) {
-        owned = std::make_unique<BattleLevelInfo>();
-        owned->updateWithConstJsonData(parse(entry));
-        return owned.get();
-    }
-    std::unique_ptr<BattleLevelInfo> owned;
-};
+class LevelRosterTest : public records_test::LevelFixture {};
 
 TEST_F(LevelRosterTest, AnEntryReadsItsDefaultsAndTheNextVariant) {
     BattleLevelInfo* l = level(R"({"id": "lv_a", "diffLevel": 1, "spawnEnemyMode": "", "name": "第1层"})");
@@ -214,7 +192,7 @@ TEST_F(LevelRosterTest, APvpOpponentIsReadAsOutsideInput) {
         BattleLevelInfo* l =
             level(R"({"id": "towerLevel_002_0001", "battleMode": "pk", "spawnEnemyMode": "pk"})");
         l->isPkLevel = true;
-        l->specialModeJson = parse(c.data);
+        l->specialModeJson = parseEntry(c.data);
         l->startBattle();
         EXPECT_EQ(l->bossesToAddNum, c.built ? 1 : 0);
         EXPECT_TRUE(l->soldiersToAddArray.empty());
