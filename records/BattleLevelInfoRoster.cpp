@@ -73,6 +73,23 @@ template <class Build> bool walkRosterEntries(const Json::Value& entries, Build 
     return hadGroups;
 }
 
+// What a roster entry sets on each role it adds, whichever roster builds it (one roll for the throw delay).
+void applyRosterEntry(BattleRoleInfo& role, const Json::Value& entry, int groupIndex, int level,
+                      int throwingWeaponNum) {
+    auto real = [&entry](const char* key) { return GM::jsonFloat(GM::jsonMember(entry, key)); };
+    role.throwingWeaponNum = throwingWeaponNum;
+    role.groupIndex = groupIndex;
+    role.fleeAfterThrowWeapon = GM::jsonBool(GM::jsonMember(entry, "fleeAfterThrowWeapon"));
+    role.fleeAfterEnterBattle = GM::jsonBool(GM::jsonMember(entry, "fleeAfterEnterBattle"));
+    role.level = level;
+    role.throwWeaponMinInterval = real("throwWeaponMinInterval");
+    role.throwWeaponMaxInterval = real("throwWeaponMaxInterval");
+    role.throwWeaponCD =
+        role.throwWeaponMinInterval + static_cast<float>(roll() % 100) / 100.f *
+                                          (role.throwWeaponMaxInterval - role.throwWeaponMinInterval);
+    role.hpAtkScale = real("hpAtkScale");
+}
+
 } // namespace
 
 // ---- Builders
@@ -217,17 +234,7 @@ void BattleLevelInfo::dealWithRolesConfigDataForTower(const Json::Value& entry, 
             --throwingWeaponSoldiersLeft;
             throwingWeaponNum = 1;
         }
-        role->throwingWeaponNum = throwingWeaponNum;
-        role->groupIndex = groupIndex;
-        role->fleeAfterThrowWeapon = flag("fleeAfterThrowWeapon");
-        role->fleeAfterEnterBattle = flag("fleeAfterEnterBattle");
-        role->level = level;
-        role->throwWeaponMinInterval = real("throwWeaponMinInterval");
-        role->throwWeaponMaxInterval = real("throwWeaponMaxInterval");
-        role->throwWeaponCD =
-            role->throwWeaponMinInterval + static_cast<float>(roll() % 100) / 100.f *
-                                               (role->throwWeaponMaxInterval - role->throwWeaponMinInterval);
-        role->hpAtkScale = real("hpAtkScale");
+        applyRosterEntry(*role, entry, groupIndex, level, throwingWeaponNum);
         role->hpBarNum = hpBarNum;
 
         GameManager::mySetFloatValueWithJsonData(&role->configHp, entry, "configHp");
@@ -461,7 +468,6 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
 }
 
 void BattleLevelInfo::dealWithRolesConfigData(const Json::Value& entry, int groupIndex) {
-    auto flag = [&entry](const char* key) { return GM::jsonBool(GM::jsonMember(entry, key)); };
     auto real = [&entry](const char* key) { return GM::jsonFloat(GM::jsonMember(entry, key)); };
     const std::string roleId = GM::jsonString(GM::jsonMember(entry, "roleId"));
     int count = GM::jsonInt(GM::jsonMember(entry, "number"));
@@ -477,17 +483,7 @@ void BattleLevelInfo::dealWithRolesConfigData(const Json::Value& entry, int grou
             --throwingWeaponSoldiersLeft;
             throwingWeaponNum = 1;
         }
-        role->throwingWeaponNum = throwingWeaponNum;
-        role->groupIndex = groupIndex;
-        role->fleeAfterThrowWeapon = flag("fleeAfterThrowWeapon");
-        role->fleeAfterEnterBattle = flag("fleeAfterEnterBattle");
-        role->level = level;
-        role->throwWeaponMinInterval = real("throwWeaponMinInterval");
-        role->throwWeaponMaxInterval = real("throwWeaponMaxInterval");
-        role->throwWeaponCD =
-            role->throwWeaponMinInterval + static_cast<float>(roll() % 100) / 100.f *
-                                               (role->throwWeaponMaxInterval - role->throwWeaponMinInterval);
-        role->hpAtkScale = real("hpAtkScale");
+        applyRosterEntry(*role, entry, groupIndex, level, throwingWeaponNum);
         soldiersToAddArray.push_back(role);
     }
 }
