@@ -1,28 +1,63 @@
 // The whole boot: the 250 loading frames of the boot scene on the virtual clock, with all the shipped
-// content (configuration documents, profile, skill books, skeleton caches, hub, theme textures), in a fresh
-// writable directory each time (so the profile is a new user's, saved once). Reports the total and the
-// slowest single frame. Target: no loading frame over 4 ms on this machine.
+// content (configuration documents, profile, skill books, skeletons, hub, theme textures), in a fresh
+// writable directory each time (so the profile is a new user's, saved once).
+//
+// Cold: the skeleton cache, the texture, sprite-frame, animation, shader and bitmap-font caches and the
+// game's configuration are all dropped before each boot, as a first launch finds them. Warm: the process's
+// caches stay from the boot before (the game's singletons are still new each time), as a second boot in the
+// same process finds them. Each repetition is one boot; its slowest frame is reported with it, so the medians
+// are those of single boots. Target: no loading frame over 4 ms on this machine.
+//
+// QUORLIND_BENCH_FRAMES=<ms> prints, for every boot, each frame slower than that.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "core/LoadingScene.h"
-#include "engine/Director.h"
+#include "engine/AnimationCache.h"
+#include "engine/BMFontConfiguration.h"
 #include "engine/FileUtils.h"
-#include "engine/Scene.h"
+#include "engine/GLProgramCache.h"
+#include "engine/GLProgramStateCache.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "skeleton/SkeletonCache.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-void BM_BootLoadingFrames(benchmark::State& state) {
+void dropProcessCaches() {
+    skeleton::SkeletonCache::getInstance().clear();
+    engine::TextureCache::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::AnimationCache::destroyInstance();
+    engine::GLProgramStateCache::destroyInstance();
+    engine::GLProgramCache::destroyInstance();
+    engine::BMFontConfiguration::purgeCache();
+}
+
+void runBoot(benchmark::State& state, bool cold) {
+    static const double reportOver = [] {
+        const char* v = std::getenv("QUORLIND_BENCH_FRAMES");
+        return v ? std::atof(v) : 0.0;
+    }();
+    if (!cold) { // one boot to fill the caches
+        support::GameHarness game;
+        engine::FileUtils::getInstance()->addSearchPath("res");
+        engine::FileUtils::getInstance()->addSearchPath("res/towerGameScene");
+        game.runScene(LoadingScene::createScene());
+        for (int frame = 1; frame <= LoadingScene::kLoadingFrames + 1; ++frame)
+            game.step();
+    }
     double slowest = 0;
     int slowestFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (cold) dropProcessCaches();
         auto game = std::make_unique<support::GameHarness>();
-        engine::TextureCache::destroyInstance();
         auto* files = engine::FileUtils::getInstance();
         files->addSearchPath("res");
         files->addSearchPath("res/towerGameScene");
@@ -38,6 +73,8 @@ void BM_BootLoadingFrames(benchmark::State& state) {
                 slowest = ms;
                 slowestFrame = frame;
             }
+            if (reportOver > 0 && ms > reportOver)
+                std::fprintf(stderr, "%s frame %d: %.2f ms\n", cold ? "cold" : "warm", frame, ms);
         }
 
         state.PauseTiming();
@@ -48,11 +85,23 @@ void BM_BootLoadingFrames(benchmark::State& state) {
     state.counters["slowestFrame"] = slowestFrame;
 }
 
+void BM_BootCold(benchmark::State& state) {
+    runBoot(state, true);
+}
+void BM_BootWarm(benchmark::State& state) {
+    runBoot(state, false);
+}
+
 } // namespace
 
-BENCHMARK(BM_BootLoadingFrames)
+BENCHMARK(BM_BootCold)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(10)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BootWarm)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

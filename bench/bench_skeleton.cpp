@@ -1,5 +1,7 @@
 // One skeleton update of the stick fighter (advance, events, pose, world transforms) while a 0.2 s mix from a
 // looping run into an attack is in progress. Target: under 5 µs per update, no allocation.
+// And the read of the stick fighter's data (skeleton and atlas texts into a SkeletonData), as a first launch
+// does it once per file pair. Target: under 2 ms.
 #include <benchmark/benchmark.h>
 
 // The counting operator new below is malloc-based and its delete frees: GCC cannot see that they pair.
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "engine/AutoreleasePool.h"
+#include "skeleton/SkeletonData.h"
 #include "skeleton/SkeletonNode.h"
 
 namespace {
@@ -70,6 +73,22 @@ BENCHMARK(BM_SkeletonUpdateWithMix)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+void BM_SkeletonParse(benchmark::State& state) {
+    const std::string skeletonText = readSkeletonFile("totalAnimSL.json");
+    const std::string atlasText = readSkeletonFile("common_tex.atlas");
+    for (auto _ : state) {
+        auto data = skeleton::SkeletonData::parse(skeletonText, atlasText);
+        if (!data) {
+            state.SkipWithError("stick fighter skeleton does not parse");
+            return;
+        }
+        benchmark::DoNotOptimize(data->getAnimations().size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(skeletonText.size() + atlasText.size()));
+}
+BENCHMARK(BM_SkeletonParse)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -3,7 +3,7 @@
 # through sudo when not root).
 set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
-  libjsoncpp-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libjsoncpp-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libcurl4-openssl-dev libcairo2-dev libpng-dev libjpeg-dev libpugixml-dev libfreetype-dev
   libsqlite3-dev python3"
 missing=""

@@ -75,13 +75,28 @@ TEST(SkeletonData, MalformedDocumentsGiveNull) {
          "{" + bones +
              R"(, "animations": { "x": { "bones": { "a": { "rotate": [ { "time": 0, "stepped": 1 } ] } } } } })",
          ""},
+        {"number beyond a float", R"({ "bones": [ { "name": "a", "x": 1e39 } ] })", ""},
+        {"animation named twice",
+         "{" + bones + R"(, "animations": { "x": { "duration": 1 }, "x": { "duration": 2 } } })", ""},
+        {"attachment named twice",
+         "{" + bones +
+             R"(, "slots": [ { "name": "s", "bone": "a" } ], "attachments": { "s": { "q": {}, "q": {} } } })",
+         ""},
+        {"nested far deeper than a skeleton",
+         R"({ "bones": )" + std::string(200, '[') + std::string(200, ']') + "}", ""},
+        {"comment", "{" + bones + " /* c */ }", ""},
         {"atlas not JSON", "{" + bones + "}", "{ oops"},
+        {"atlas nested far deeper", "{" + bones + "}",
+         R"({ "r": )" + std::string(200, '[') + std::string(200, ']') + "}"},
         {"atlas rect short", "{" + bones + "}", R"({ "r": { "image": "a.png", "rect": [ 1, 2 ] } })"},
         {"atlas region not an object", "{" + bones + "}", R"({ "r": 3 })"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SkeletonData::parse(c.skeleton, c.atlas), nullptr) << c.what;
     EXPECT_TRUE(SkeletonData::parse("{" + bones + "}", "")) << "the base case itself is well formed";
+    EXPECT_TRUE(SkeletonData::parse(
+        "{" + bones + R"(, "extra": )" + std::string(20, '[') + std::string(20, ']') + "}", ""))
+        << "an unknown member nested well past a skeleton's own depth is still ignored";
 }
 
 TEST(SkeletonCache, ParsesOncePerFilePairAndCachesNoFailure) {
