@@ -3,28 +3,27 @@
 #include "core/SoundManager.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
-
-GameScene* GameScene::s_current = nullptr;
+#include "records/SceneRegistry.h"
 
 GameScene* GameScene::create() {
     return engine::createObject<GameScene>();
 }
 
 GameScene* GameScene::getCurrent() {
-    return s_current;
+    return SceneRegistry::runningBattle();
 }
 
 GameScene::~GameScene() {
-    if (s_current == this) s_current = nullptr;
+    SceneRegistry::withdrawBattle(this);
 }
 
 void GameScene::onEnter() {
     engine::Layer::onEnter();
-    s_current = this;
+    SceneRegistry::registerBattle(this);
 }
 
 void GameScene::onExit() {
-    if (s_current == this) s_current = nullptr;
+    SceneRegistry::withdrawBattle(this);
     engine::Layer::onExit();
 }
 

@@ -14,7 +14,7 @@ class GameScene : public engine::Layer {
 public:
     static GameScene* create();
 
-    // The battle registered as current, or null when no battle runs.
+    // The battle registered as current (in the scene registry), or null when no battle runs.
     static GameScene* getCurrent();
 
     bool isShowingPauseView() const { return m_isShowingPauseView; }
@@ -34,7 +34,6 @@ public:
     ~GameScene() override;
 
 private:
-    static GameScene* s_current;
     bool m_isShowingPauseView = false;
     bool m_bRunning = false;
 };

@@ -1,6 +1,7 @@
 #include "core/Admob.h"
 
 #include "bridge/AppBridge.h"
+#include "engine/ProcessResets.h"
 
 namespace GM {
 
@@ -13,6 +14,8 @@ struct AdState {
 
 AdState& state() {
     static AdState s;
+    static const bool registered = (engine::ProcessResets::add("ads", [] { s = AdState{}; }), true);
+    (void)registered;
     return s;
 }
 

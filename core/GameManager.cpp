@@ -1,6 +1,8 @@
 #include "core/GameManager.h"
 
 #include "core/Platform.h"
+#include "engine/Assert.h"
+#include "engine/ProcessResets.h"
 #include "records/PlayerInfo.h"
 
 namespace GM {
@@ -30,7 +32,12 @@ GameManager::~GameManager() {
 }
 
 GameManager* GameManager::sharedManager() {
+    QUORLIND_ASSERT_MAIN_THREAD("the configuration manager");
     if (!__m_pMan__) {
+        engine::ProcessResets::add("configuration manager", [] {
+            destroyManager();
+            m_dLaunchTime = 0;
+        });
         // Stored before init so that anything init reaches that asks for the manager finds this one.
         __m_pMan__ = new GameManager();
         __m_pMan__->init();

@@ -7,6 +7,7 @@
 #include "bridge/AppBridge.h"
 #include "core/JsonRead.h"
 #include "engine/FileUtils.h"
+#include "engine/ProcessResets.h"
 
 namespace GM {
 
@@ -20,6 +21,8 @@ struct Edition {
 
 Edition& edition() {
     static Edition e;
+    static const bool registered = (engine::ProcessResets::add("edition", [] { e = Edition{}; }), true);
+    (void)registered;
     return e;
 }
 

@@ -13,11 +13,13 @@
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "core/Platform.h"
+#include "engine/Assert.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
+#include "engine/ProcessResets.h"
 #include "engine/UserDefault.h"
 #include "records/PlayerInfo.h"
 
@@ -105,7 +107,11 @@ int clampToInt(int64_t value) {
 } // namespace
 
 NetWork* NetWork::sharedInstance() {
-    if (!s_instance) s_instance = new NetWork();
+    QUORLIND_ASSERT_MAIN_THREAD("the game-server client");
+    if (!s_instance) {
+        s_instance = new NetWork();
+        engine::ProcessResets::add("game-server client", &NetWork::resetForTests);
+    }
     return s_instance;
 }
 

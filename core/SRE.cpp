@@ -1,6 +1,7 @@
 #include "core/SRE.h"
 
 #include "engine/Clock.h"
+#include "engine/ProcessResets.h"
 
 namespace GM {
 
@@ -16,6 +17,9 @@ struct Recorder {
 
 Recorder& recorder() {
     static Recorder r;
+    static const bool registered =
+        (engine::ProcessResets::add("screen recorder", [] { r = Recorder{}; }), true);
+    (void)registered;
     return r;
 }
 

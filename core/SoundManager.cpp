@@ -2,7 +2,9 @@
 
 #include <initializer_list>
 
+#include "engine/Assert.h"
 #include "engine/AudioEngine.h"
+#include "engine/ProcessResets.h"
 #include "engine/Random.h"
 #include "engine/UserDefault.h"
 
@@ -48,7 +50,11 @@ struct SoundGroup {
 } // namespace
 
 SoundManager* SoundManager::sharedManager() {
-    if (!_sm_) _sm_ = new SoundManager();
+    QUORLIND_ASSERT_MAIN_THREAD("the sound manager");
+    if (!_sm_) {
+        _sm_ = new SoundManager();
+        engine::ProcessResets::add("sound manager", &SoundManager::resetForTests);
+    }
     return _sm_;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/GLProgramStateCache.h"
 #include "engine/Label.h"
 #include "engine/ParticleSystemQuad.h"
+#include "engine/ProcessResets.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "fighter/BoneInfo.h"
@@ -58,6 +59,9 @@ MatchstickPlayer::MatchstickPlayer(bool cpu)
     addChild(debugSkillLabel, kDebugLabelZ);
 
     char id[32];
+    static const bool registered =
+        (engine::ProcessResets::add("fighter counter", [] { s_roleCounter = 0; }), true);
+    (void)registered;
     std::snprintf(id, sizeof id, "role_%d", s_roleCounter++);
     uniqueId = id;
 

@@ -6,8 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "records/PlayerInfo.h"
-
-MainScene* MainScene::s_registered = nullptr;
+#include "records/SceneRegistry.h"
 
 MainScene* MainScene::create() {
     return engine::createObject<MainScene>();
@@ -16,12 +15,12 @@ MainScene* MainScene::create() {
 bool MainScene::init() {
     if (!engine::Layer::init()) return false;
     setName(kLayerName);
-    s_registered = this;
+    SceneRegistry::registerHub(this);
     return true;
 }
 
 MainScene::~MainScene() {
-    if (s_registered == this) s_registered = nullptr;
+    SceneRegistry::withdrawHub(this);
 }
 
 engine::Scene* MainScene::createScene() {
@@ -31,7 +30,7 @@ engine::Scene* MainScene::createScene() {
 }
 
 MainScene* MainScene::currentScene() {
-    if (s_registered) return s_registered;
+    if (engine::Node* registered = SceneRegistry::hub()) return static_cast<MainScene*>(registered);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!running) return nullptr;
     return dynamic_cast<MainScene*>(running->getChildByName(kLayerName));

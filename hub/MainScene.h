@@ -18,7 +18,8 @@ public:
     static engine::Scene* createScene();
     static MainScene* create();
 
-    // The registered hub, else the running scene's child "MainScene" when it is a hub, else null.
+    // The hub registered in the scene registry, else the running scene's child "MainScene" when it is a hub,
+    // else null.
     static MainScene* currentScene();
 
     // On return to the foreground: looks for a friend's challenge, else shows a full-screen ad.
@@ -26,7 +27,4 @@ public:
 
     bool init() override;
     ~MainScene() override;
-
-private:
-    static MainScene* s_registered;
 };

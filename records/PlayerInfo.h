@@ -268,9 +268,9 @@ public:
     void updateAllBattleLevelsRewardItemHintInfo();
     // curBattleLevelIndex + (curGameRound - 1) × roundLevelNum.
     int getCurBattleEnemyBonusRoleLevel() const;
-    // The battle layer registered by the running battle (not owned).
-    GameScene* getRunningGameScene() const { return runningGameScene; }
-    void setRunningGameScene(GameScene* scene) { runningGameScene = scene; }
+    // The battle layer registered as running (the scene registry's; not owned).
+    GameScene* getRunningGameScene() const;
+    void setRunningGameScene(GameScene* scene);
     BattleLevelInfo* getOneBattleLevelInfo(const std::string& id) const {
         return getOneBattleLevelInfoWithId(id);
     }
@@ -558,7 +558,6 @@ public:
     std::vector<BattleRoleInfo*> timeLimitSavedRoleArray; // one reference each
     int32_t loseViewCountAfterDefeat = 0;
     int32_t loseViewCountAfterTimeOver = 0;
-    GameScene* runningGameScene = nullptr; // not owned
     bool battleMapUnlockSwitch = true;
     bool itemCanHitRoles = true;
     bool battleChangingFlag = false;

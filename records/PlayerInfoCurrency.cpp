@@ -5,12 +5,15 @@
 #include <limits>
 #include <string>
 
-#include "battle/GameScene.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/ProcessResets.h"
+#include "engine/Scheduler.h"
 #include "fighter/MatchstickPlayer.h"
-#include "hub/MainScene.h"
 #include "records/PlayerInfo.h"
+#include "records/SceneRegistry.h"
 
 using GM::GameManager;
 
@@ -71,13 +74,17 @@ int64_t totalExpForLevel(int level) {
 int s_goldSoundCounter = 0;
 
 void playGoldGainSound(int amount) {
-    engine::Node* target = GameScene::getCurrent();
-    if (!target) target = MainScene::currentScene();
+    // The timer belongs to the running battle, else the hub, and ends with that layer.
+    engine::Node* target = SceneRegistry::activeLayer();
     if (!target) return;
+    static const bool registered =
+        (engine::ProcessResets::add("gold-sound counter", [] { s_goldSoundCounter = 0; }), true);
+    (void)registered;
     const std::string key = kGoldSoundKeyPrefix + std::to_string(s_goldSoundCounter++);
     const auto repeat = static_cast<unsigned int>(std::min(amount, kGoldSoundMaxRepeat));
-    target->schedule([](float) { SoundManager::sharedManager()->play(kGoldSoundNumber); }, kGoldSoundInterval,
-                     repeat, 0.f, key);
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [](float) { SoundManager::sharedManager()->play(kGoldSoundNumber); }, target, kGoldSoundInterval,
+        repeat, 0.f, !target->isRunning(), key);
 }
 
 } // namespace

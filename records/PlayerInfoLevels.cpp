@@ -17,6 +17,7 @@
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/PlayerInfo.h"
+#include "records/SceneRegistry.h"
 
 using GM::GameManager;
 
@@ -136,6 +137,17 @@ engine::Scene* PlayerInfo::getSceneWithBattleLevelInfo(BattleLevelInfo*) {
     engine::Scene* scene = engine::Scene::create();
     if (scene) scene->addChild(GameScene::create());
     return scene;
+}
+
+GameScene* PlayerInfo::getRunningGameScene() const {
+    return SceneRegistry::runningBattle();
+}
+
+void PlayerInfo::setRunningGameScene(GameScene* scene) {
+    if (scene)
+        SceneRegistry::registerBattle(scene);
+    else
+        SceneRegistry::withdrawBattle(SceneRegistry::runningBattle());
 }
 
 // ---- The current battle level

@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "engine/FileUtils.h"
+#include "engine/ProcessResets.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/GameItemInfo.h"
@@ -125,6 +126,7 @@ void PlayerInfo::initGameItemConstData() {
 }
 
 void PlayerInfo::initBattleLevelInfoData() {
+    engine::ProcessResets::add("tower top floors", [] { towerTopFloorMap.clear(); });
     for (int diff = 1; diff <= 3; ++diff)
         setBattlePowerDeltaForDiffLevel(diff);
 

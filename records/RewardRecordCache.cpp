@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/ProcessResets.h"
 #include "records/GameItemInfo.h"
 
 namespace {
@@ -11,6 +12,8 @@ RewardRecordCache* gCurrent = nullptr; // main thread only
 } // namespace
 
 RewardRecordCache::RewardRecordCache() : m_outer(gCurrent) {
+    // A cache left open by an interrupted boot must not serve the next game.
+    engine::ProcessResets::add("reward-record cache", [] { gCurrent = nullptr; });
     gCurrent = this;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
+#include "engine/ProcessResets.h"
 
 namespace engine {
 
@@ -35,7 +36,10 @@ const char* AudioEvent::actionName(Action action) {
 
 AudioEngine* AudioEngine::getInstance() {
     auto& slot = instanceSlot();
-    if (!slot) slot.reset(new AudioEngine());
+    if (!slot) {
+        slot.reset(new AudioEngine());
+        ProcessResets::add("audio engine", &AudioEngine::destroyInstance);
+    }
     return slot.get();
 }
 

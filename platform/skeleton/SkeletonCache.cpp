@@ -3,11 +3,15 @@
 #include <cstdio>
 
 #include "engine/FileUtils.h"
+#include "engine/ProcessResets.h"
 
 namespace skeleton {
 
 SkeletonCache& SkeletonCache::getInstance() {
     static SkeletonCache cache;
+    static const bool registered =
+        (engine::ProcessResets::add("skeleton cache", [] { cache.clear(); }), true);
+    (void)registered;
     return cache;
 }
 

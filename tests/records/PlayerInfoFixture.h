@@ -19,12 +19,9 @@ namespace records_test {
 class PlayerInfoFixture : public RecordsFixture {
 protected:
     void SetUp() override {
-        savedTopFloors = PlayerInfo::towerTopFloorMap;
         RecordsFixture::SetUp();
         loadShippedDocuments();
     }
-    // The top-floor table is process-wide: leave it as the test found it for the tests that follow.
-    void TearDown() override { PlayerInfo::towerTopFloorMap = savedTopFloors; }
 
     void loadShippedDocuments() {
         for (int type : {1, 2, 3, 4, 5, 6, 8, 11})
@@ -57,8 +54,6 @@ protected:
     }
 
     void writeSave(const std::string& json) const { support::GameHarness::writeEnciphered(savePath(), json); }
-
-    std::map<int, int> savedTopFloors;
 };
 
 } // namespace records_test

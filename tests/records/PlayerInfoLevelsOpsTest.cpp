@@ -61,6 +61,26 @@ TEST_F(LevelsOpsTest, EnteringATowerLoadsItsFirstFloorAndAsksForTheBattleScene) 
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), GameScene::getCurrent()->getParent());
 }
 
+TEST_F(LevelsOpsTest, TheEnteredBattleIsTheProfilesRunningBattleAndStartingTheLevelSetsItRunning) {
+    game.runScene(MainScene::createScene());
+    game.step();
+    profile->curScene = 5;
+    profile->enterGameScene();
+    game.step();
+    GameScene* battle = GameScene::getCurrent();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(profile->getRunningGameScene(), battle);
+    EXPECT_FALSE(battle->isRunning());
+    profile->curBattleLevelInfo->startBattle();
+    EXPECT_TRUE(battle->isRunning());
+
+    game.runScene(MainScene::createScene()); // the battle goes with its scene
+    game.step();
+    EXPECT_EQ(GameScene::getCurrent(), nullptr);
+    EXPECT_EQ(profile->getRunningGameScene(), nullptr);
+    EXPECT_NE(MainScene::currentScene(), nullptr);
+}
+
 TEST_F(LevelsOpsTest, ATowerWithoutAFirstFloorLeavesTheHubRunning) {
     game.runScene(MainScene::createScene());
     game.step();

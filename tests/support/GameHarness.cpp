@@ -7,16 +7,10 @@
 #include "bridge/AESUtils.h"
 #include "bridge/JavaStandIn.h"
 #include "bridge/NativeEntries.h"
-#include "core/Admob.h"
-#include "core/GameManager.h"
-#include "core/Local.h"
-#include "core/NetWork.h"
-#include "core/SRE.h"
-#include "core/SoundManager.h"
-#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
+#include "engine/ProcessResets.h"
 #include "engine/Scheduler.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
@@ -62,14 +56,8 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::resetGameState() {
-    GM::GameManager::destroyManager();
-    GM::GameManager::m_dLaunchTime = 0;
-    GM::Local::resetForTests();
-    GM::Admob::resetForTests();
-    GM::SRE::resetForTests();
-    SoundManager::resetForTests();
-    NetWork::resetForTests();
-    engine::AudioEngine::destroyInstance();
+    // Every singleton, cache, registration and counter registered its reset when it was first made.
+    engine::ProcessResets::runAll();
     engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
 }
 

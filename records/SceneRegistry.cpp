@@ -1,0 +1,57 @@
+#include "records/SceneRegistry.h"
+
+#include "battle/GameScene.h"
+#include "engine/Assert.h"
+#include "engine/ProcessResets.h"
+#include "engine/WeakRef.h"
+
+namespace {
+
+struct Registered {
+    engine::WeakRef<GameScene> battle;
+    engine::WeakRef<engine::Node> hub;
+};
+
+Registered& registered() {
+    static Registered slots;
+    return slots;
+}
+
+Registered& slotsForWriting() {
+    QUORLIND_ASSERT_MAIN_THREAD("the scene registry");
+    engine::ProcessResets::add("scene registry", [] { registered() = Registered{}; });
+    return registered();
+}
+
+} // namespace
+
+GameScene* SceneRegistry::runningBattle() {
+    return registered().battle.get();
+}
+
+void SceneRegistry::registerBattle(GameScene* battle) {
+    slotsForWriting().battle = battle;
+}
+
+void SceneRegistry::withdrawBattle(const GameScene* battle) {
+    Registered& slots = slotsForWriting();
+    if (slots.battle == battle) slots.battle.reset();
+}
+
+engine::Node* SceneRegistry::hub() {
+    return registered().hub.get();
+}
+
+void SceneRegistry::registerHub(engine::Node* hub) {
+    slotsForWriting().hub = hub;
+}
+
+void SceneRegistry::withdrawHub(const engine::Node* hub) {
+    Registered& slots = slotsForWriting();
+    if (slots.hub == hub) slots.hub.reset();
+}
+
+engine::Node* SceneRegistry::activeLayer() {
+    if (GameScene* battle = runningBattle()) return battle;
+    return hub();
+}

@@ -1,0 +1,106 @@
+// Many games run in one test process: each singleton, cache, registration and counter registers how to
+// forget itself when it is first made, and the harness forgets all of it between games. A game that leaves
+// everything dirty must not leak into the next.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/GameScene.h"
+#include "core/Admob.h"
+#include "core/GameManager.h"
+#include "core/Local.h"
+#include "core/NetWork.h"
+#include "core/SRE.h"
+#include "core/SoundManager.h"
+#include "engine/FileUtils.h"
+#include "engine/Node.h"
+#include "engine/ProcessResets.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+#include "fighter/MatchstickPlayer.h"
+#include "hub/MainScene.h"
+#include "records/PlayerInfo.h"
+#include "records/RewardRecordCache.h"
+#include "records/SceneRegistry.h"
+#include "skeleton/SkeletonCache.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+// The next fighter's number, read from the id the counter gives it.
+std::string nextFighterId() {
+    engine::RefPtr<MatchstickPlayer> probe = MatchstickPlayer::create();
+    return probe ? probe->uniqueId : std::string("(none)");
+}
+
+TEST(ProcessStateTest, AGameLeftDirtyLeaksNothingIntoTheNextGame) {
+    engine::RefPtr<engine::Node> keptHub;
+    RewardRecordCache* leftOpen = nullptr;
+    {
+        support::GameHarness game;
+        engine::FileUtils::getInstance()->setSearchPaths({"res", "res/towerGameScene"});
+        GM::GameManager* man = GM::GameManager::sharedManager();
+        for (int type : {1, 2, 3, 4, 5, 6, 8, 11})
+            man->loadConstData(type);
+        man->initPlayerInfo(nullptr);
+        man->m_bTestMode = true;
+        GM::GameManager::m_dLaunchTime = 1234;
+        PlayerInfo* profile = man->getPlayerInfo();
+        profile->initSkillBookConstData();
+        profile->initSkillBookAnimCache();  // parses the books' skeletons into the cache
+        profile->initBattleLevelInfoData(); // fills the process-wide top floors
+        ASSERT_FALSE(PlayerInfo::towerTopFloorMap.empty());
+        leftOpen = new RewardRecordCache(); // a boot interrupted while it built its levels
+
+        GM::Local::isChineseVersion();
+        GM::Admob::showRewardAd([](bool) {});
+        GM::SRE::startRecord("left running");
+        NetWork::sharedInstance();
+        SoundManager::sharedManager()->play(0);
+
+        game.runScene(MainScene::createScene());
+        game.step();
+        keptHub = MainScene::currentScene(); // outlives its game
+        game.runScene()->addChild(GameScene::create());
+        game.step();
+        profile->addGold(3);
+        nextFighterId();
+
+        ASSERT_NE(SceneRegistry::runningBattle(), nullptr);
+        ASSERT_GT(skeleton::SkeletonCache::getInstance().size(), 0u);
+        const std::vector<std::string> names = engine::ProcessResets::names();
+        for (const char* expected :
+             {"configuration manager", "sound manager", "game-server client", "skeleton cache", "edition",
+              "ads", "screen recorder", "scene registry", "tower top floors", "reward-record cache",
+              "gold-sound counter", "fighter counter", "audio engine"})
+            EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    }
+
+    support::GameHarness fresh;
+    EXPECT_EQ(SceneRegistry::runningBattle(), nullptr);
+    EXPECT_EQ(SceneRegistry::hub(), nullptr);
+    EXPECT_EQ(MainScene::currentScene(), nullptr);
+    EXPECT_TRUE(PlayerInfo::towerTopFloorMap.empty());
+    EXPECT_EQ(RewardRecordCache::current(), nullptr);
+    EXPECT_EQ(skeleton::SkeletonCache::getInstance().size(), 0u);
+    EXPECT_FALSE(GM::SRE::getIsRecording());
+    EXPECT_FALSE(GM::Admob::hasStoredRewardCallback());
+    EXPECT_EQ(GM::GameManager::m_dLaunchTime, 0);
+    GM::GameManager* man = GM::GameManager::sharedManager();
+    EXPECT_FALSE(man->m_bTestMode);
+    EXPECT_EQ(man->getPlayerInfo(), nullptr);
+    EXPECT_EQ(nextFighterId(), "role_0");
+
+    fresh.runScene(MainScene::createScene());
+    fresh.step();
+    man->initPlayerInfo(nullptr);
+    man->getPlayerInfo()->addGold(1);
+    EXPECT_TRUE(MainScene::currentScene()->isScheduled("_schedule_0")) << "the gold-sound keys start again";
+
+    keptHub = nullptr;
+    delete leftOpen;
+}
+
+} // namespace
