@@ -28,6 +28,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "records/BattleLevelInfo.h"
 #include "records/GameItemInfo.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
