@@ -10,13 +10,16 @@
 namespace engine {
 namespace {
 
-// How long the frame loop waits for a released worker to reach its next sleep. A worker that does real work
-// between sleeps gets this long each frame; one that hangs cannot stall the game.
+// How long one frame waits, in all, for the workers it released (and the workers started since the last
+// frame) to reach their next sleep. A worker that does real work between sleeps gets this long each frame;
+// one that hangs cannot stall the game.
 constexpr auto kBarrierTimeout = std::chrono::milliseconds(200);
 
 struct Sleeper {
     int64_t deadline;
+    uint64_t lastRound; // the release round that last woke this thread (0: never)
     bool released;
+    int64_t releasedAt; // virtual time of the release: the base of the thread's next sleep
 };
 
 struct ClockState {
@@ -27,20 +30,27 @@ struct ClockState {
     int64_t virtualMicros = 0;
     double virtualWallOffset = 1767225600.0;
     uint64_t generation = 0; // bumped by reset(): every sleeper returns
-    int running = 0;         // workers released this frame that have not slept again yet
+    uint64_t round = 0;      // bumped by each releaseDueSleepers()
+    int running = 0;         // workers released or started that have not slept (or ended) yet
     std::vector<Sleeper*> sleeping;
     std::chrono::steady_clock::time_point realStart = std::chrono::steady_clock::now();
 };
 
+// Lives as long as the process and is never destroyed: a detached worker may still be waiting on it while the
+// process exits, and destroying a condition variable that has a waiter never returns.
 ClockState& state() {
-    static ClockState s;
-    return s;
+    static ClockState* s = new ClockState();
+    return *s;
 }
 
-// Marks the calling worker as "released and running" until it sleeps again or its thread ends.
-struct RunningMark {
+// What the clock knows about the calling worker: whether it counts as running (released, or started and not
+// yet asleep), and the virtual time its next sleep counts from.
+struct WorkerMark {
     bool running = false;
     uint64_t generation = 0;
+    bool hasBase = false;
+    int64_t base = 0;
+    uint64_t lastRound = 0;
     void set(uint64_t gen) {
         running = true;
         generation = gen;
@@ -53,7 +63,7 @@ struct RunningMark {
             s.barrier.notify_all();
         }
     }
-    ~RunningMark() {
+    ~WorkerMark() {
         if (running) {
             ClockState& s = state();
             std::lock_guard lock(s.mutex);
@@ -61,7 +71,7 @@ struct RunningMark {
         }
     }
 };
-thread_local RunningMark t_mark;
+thread_local WorkerMark t_mark;
 
 } // namespace
 
@@ -115,17 +125,25 @@ void Clock::releaseDueSleepers() {
     ClockState& s = state();
     if (s.mode != Mode::Virtual) return;
     std::unique_lock lock(s.mutex);
-    // Every due sleeper is counted as running before it wakes, so the wait below cannot pass before it has
-    // had its turn.
-    for (Sleeper* sleeper : s.sleeping) {
-        if (!sleeper->released && sleeper->deadline <= s.virtualMicros) {
-            sleeper->released = true;
-            ++s.running;
+    const uint64_t round = ++s.round;
+    const auto giveUp = std::chrono::steady_clock::now() + kBarrierTimeout;
+    for (;;) {
+        // Every due sleeper is counted as running before it wakes, so the wait below cannot pass before it
+        // has had its turn. A worker started since the last frame reaches its first sleep during the wait;
+        // the next pass releases it if that sleep is already due. A thread wakes at most once per frame.
+        bool woke = false;
+        for (Sleeper* sleeper : s.sleeping) {
+            if (!sleeper->released && sleeper->lastRound != round && sleeper->deadline <= s.virtualMicros) {
+                sleeper->released = true;
+                sleeper->releasedAt = s.virtualMicros;
+                ++s.running;
+                woke = true;
+            }
         }
+        if (s.running == 0) return;
+        if (woke) s.sleepers.notify_all();
+        if (!s.barrier.wait_until(lock, giveUp, [&] { return s.running == 0; })) return;
     }
-    if (s.running == 0) return;
-    s.sleepers.notify_all();
-    s.barrier.wait_for(lock, kBarrierTimeout, [&] { return s.running == 0; });
 }
 
 void Clock::sleepFor(int64_t microseconds) {
@@ -136,22 +154,50 @@ void Clock::sleepFor(int64_t microseconds) {
     }
     std::unique_lock lock(s.mutex);
     t_mark.clearLocked(s);
-    Sleeper me{s.virtualMicros + microseconds, false};
     const uint64_t gen = s.generation;
+    const bool counted = t_mark.hasBase && t_mark.generation == gen;
+    const int64_t base = counted ? t_mark.base : s.virtualMicros;
+    Sleeper me{base + microseconds, counted ? t_mark.lastRound : 0, false, 0};
     s.sleeping.push_back(&me);
     while (!me.released && s.generation == gen && s.mode == Mode::Virtual) {
         // The timed wait only guards against a missed wake-up; time itself comes from the frame loop.
         s.sleepers.wait_for(lock, std::chrono::milliseconds(50));
     }
     std::erase(s.sleeping, &me);
-    // Released by the frame loop: counted as running until this thread sleeps again or ends.
-    if (me.released && s.generation == gen) t_mark.set(gen);
+    t_mark.hasBase = false;
+    // Released by the frame loop: counted as running until this thread sleeps again or ends, and its next
+    // sleep counts from the frame that woke it.
+    if (me.released && s.generation == gen) {
+        t_mark.set(gen);
+        t_mark.hasBase = true;
+        t_mark.base = me.releasedAt;
+        t_mark.lastRound = s.round;
+    }
 }
 
 int Clock::sleeperCount() {
     ClockState& s = state();
     std::lock_guard lock(s.mutex);
     return static_cast<int>(s.sleeping.size());
+}
+
+Clock::WorkerTicket Clock::registerWorker() {
+    ClockState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.mode != Mode::Virtual) return {};
+    ++s.running;
+    return WorkerTicket{true, s.generation, s.virtualMicros};
+}
+
+void Clock::enterWorker(const WorkerTicket& ticket) {
+    if (!ticket.counted) return;
+    ClockState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (ticket.generation != s.generation) return; // the clock was reset meanwhile: the count is gone
+    t_mark.set(ticket.generation);
+    t_mark.hasBase = true;
+    t_mark.base = ticket.startMicros;
+    t_mark.lastRound = 0;
 }
 
 void Clock::reset(Mode mode, double wallEpochSeconds) {

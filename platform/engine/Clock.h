@@ -33,13 +33,28 @@ public:
     static void releaseDueSleepers();
 
     // For worker threads: sleeps for the given time on this clock. In virtual mode it returns when virtual
-    // time has advanced that far (or when the clock is reset).
+    // time has advanced that far (or when the clock is reset). The time counts from the frame that last woke
+    // the thread, or, for a registered worker's first sleep, from the moment it was registered.
     static void sleepFor(int64_t microseconds);
     // Workers sleeping on the virtual clock right now (tests wait for a worker to reach its sleep).
     static int sleeperCount();
 
+    // Workers on the virtual clock from the moment they are started (engine::WorkerThread does all of this).
+    // registerWorker(), called on the starting thread before the worker starts, counts the worker as running:
+    // the next frame waits for it to reach its first sleep, and that sleep counts from the virtual time of
+    // the call, so a worker's ticks land on the same frames however the new thread is scheduled. The worker
+    // calls enterWorker(ticket) first thing. In real mode the ticket is empty and both do nothing.
+    struct WorkerTicket {
+        bool counted = false;
+        uint64_t generation = 0;
+        int64_t startMicros = 0;
+    };
+    static WorkerTicket registerWorker();
+    static void enterWorker(const WorkerTicket& ticket);
+
     // Back to a fresh virtual (or real) clock: monotonic 0, wall clock at the given epoch second. Sleepers
-    // are released.
+    // are released: each returns from sleepFor at once and its thread should look at its own stop flag. The
+    // clock itself is never destroyed, so a worker still asleep when the process exits does not hold it up.
     static void reset(Mode mode, double wallEpochSeconds = 1767225600.0 /* 2026-01-01 00:00 UTC */);
 };
 

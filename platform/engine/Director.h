@@ -2,7 +2,8 @@
 // The director owns the frame loop and the running scene.
 //
 // One frame (mainLoop):
-//   1. advance the clock by the frame time (virtual mode) and release worker sleeps that are due;
+//   1. advance the clock by the frame time (virtual mode), release worker sleeps that are due and wait for
+//      those workers (and the ones started since the last frame) to sleep again;
 //   2. drain the main-thread queue;
 //   3. scheduler: actions, per-frame steps, timers, each with dt × the global time scale;
 //   4. apply a pending scene replacement, or finish a transition that has run its time;

@@ -34,6 +34,9 @@ EngineHarness::EngineHarness(float designHeight, double wallEpochSeconds) {
 EngineHarness::~EngineHarness() {
     engine::HttpClient::destroyInstance();
     Director::getInstance()->reset();
+    // Workers still asleep (a battle's easing, say) wake now, see their scene gone and end; none is left
+    // waiting on the clock when the process exits.
+    engine::Clock::reset(engine::Clock::Mode::Virtual);
     engine::Application::setTerminateHook(nullptr);
     engine::AutoreleasePool::getInstance().clear();
 }

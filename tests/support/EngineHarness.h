@@ -20,7 +20,7 @@ public:
     static constexpr float kFrame = 1.f / 60.f;
 
     // Resets the director, the clock (virtual, wall clock at wallEpochSeconds) and the random source (seed
-    // 1).
+    // 1). The destructor resets the director and the clock again, which wakes every worker still asleep.
     explicit EngineHarness(float designHeight = 1242.f, double wallEpochSeconds = 1767225600.0);
     ~EngineHarness();
     EngineHarness(const EngineHarness&) = delete;
