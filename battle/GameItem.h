@@ -7,7 +7,12 @@
 #include <set>
 #include <string>
 
+#include "engine/Geometry.h"
 #include "engine/Node.h"
+
+class BoneInfo;
+class GameItemInfo;
+class MatchstickPlayer;
 
 class GameItem : public engine::Node {
 public:
@@ -18,8 +23,38 @@ public:
     float getAttack() const { return attack; }
     void setAttack(float value) { attack = value; }
 
-    // Fighters this item has already struck while flying (the fighter's body slam keeps it).
+    // Fighters this item has already struck while flying (the fighter's body slam keeps it), and the items.
     std::set<std::string> smashedRoleIds;
+    std::set<std::string> hitItemIds;
+
+    // What a fighter reads and sets when it holds, throws or strikes an item.
+    std::string itemId;
+    GameItemInfo* itemInfo = nullptr;    // not owned: the record the battle gave the item
+    BoneInfo* holdingBone = nullptr;     // the fighter's bone that carries the item, or null
+    MatchstickPlayer* trigger = nullptr; // the fighter that threw or kicked it; not owned
+    int throwGroup = 0; // thrown items of two different non-zero groups pass through each other
+    float spinSpeed = 0.f, configuredSpin = 0.f;
+    bool needCheck = false; // the item asks to be tested against fighters
+    bool movable = false;
+    int teamId = 0;
+    int direction = 1; // 1 right, 2 left
+    float radius = 0.f;
+    float damage = 0.f;
+    engine::Vec2 velocity;
+    // A weapon fragment fades out this long after it comes to rest.
+    float fadeDelay = 0.f;
+    bool fadesOut = false;
+    std::string equipRequiredSkillBookConstId;
+
+    // Launches the item with `role` as its thrower.
+    void setTrigger(MatchstickPlayer* role) {
+        trigger = role;
+        needCheck = true;
+    }
+    void forceSpeed(MatchstickPlayer* role, engine::Vec2 speed) {
+        trigger = role;
+        velocity = speed;
+    }
 
 private:
     float attack = 0.f;

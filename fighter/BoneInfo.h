@@ -35,6 +35,7 @@ public:
     float trackValue = 0.f;
     bool hasLastPosition = false;
     engine::Vec2 lastPosition;
+    engine::Vec2 motionVector; // the move of the last frame, while the bone strikes
     MatchstickPlayer* ownerPlayer = nullptr;
     engine::Node* ownerNode = nullptr;
 

@@ -151,4 +151,5 @@ void MatchstickPlayer::forgetGameItem(GameItem* item) {
     if (!item) return;
     if (heldItem == item) heldItem = nullptr;
     if (equippedWeapon == item) equippedWeapon = nullptr;
+    if (targetItem == item) targetItem = nullptr;
 }

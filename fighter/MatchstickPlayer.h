@@ -205,9 +205,6 @@ public:
     void onEnter() override;
 
     // Skill run and events.
-    void respondCallback(const skeleton::Event& event, std::string skillId);
-    void curSkillFinished();
-    void addOneSkillUsageInfo();
     std::vector<SkillInfo*> getSkillInfoArrayWithSubType(std::string subType);
     void modifySkillTimeLevelAndOpPos();
     void setCurPracticeSkillIndex(int index);
@@ -219,20 +216,13 @@ public:
     void startShowSkill();
     void repeatShowSkill();
     void stopShowSkill();
-    bool prepareToUseSkill(std::string skillId, MatchstickPlayer* target, bool flag);
 
     // Guard, hit and bones.
-    void endDefendingOfPart(HitPart part);
-    void endDodgingOfPart(HitPart part);
-    void attackCheckSuccess(MatchstickPlayer* target);
-    void checkSmashOtherRoles();
-    HitInfoStruct checkGetHitByGameItem(GameItem* item);
     engine::Vec2 getPosOfBone(skeleton::Bone* bone);
     engine::Vec2 getLocalPosOfBone(skeleton::Bone* bone);
     engine::Vec2 getRoleRootPos();
     engine::Vec2 getPredictedPos(float t);
     void fixDirection(bool toRight);
-    void recoverFromHit(bool revived);
 
     // Endings, drops and displays.
     void dropCarriedExp();
@@ -243,11 +233,12 @@ public:
     void levelupEffect();
     void PlayResurgenceEffect();
     bool startSkillTrainLoggingIfPossible(SkillInfo* skill, SkillInfo* targetSkill);
-    void endSkillTrainLoggingIfNeeded();
 
     // Look.
     // Paints the fighter with the skin; with `newShader` the skeleton gets a new program state.
     void setSkin(SkinInfo& skin, bool newShader);
+    // The weapon drawn in the hand: "items/weapon/" + file; an empty name changes nothing.
+    void setWeaponPicFile(const std::string& file);
 
     // ---- Skeleton, bones and skill lists (MatchstickPlayerSkeleton.cpp, MatchstickPlayerBones.cpp,
     // MatchstickPlayerSkills.cpp)
@@ -307,11 +298,105 @@ public:
     void setNextSkillInfoNeedPerform(bool flag);
     void stopRoleAllActions();
     float getTimeScale() const { return speedFactor; }
-    // Resets the run state for a skill animation just set on track 0 (the skill start builds on this).
-    void setCurSkillInfoData(skeleton::TrackEntry* entry, const std::string& skillId, SkillInfo* info);
     // A skill demonstration runs (startShowSkill until stopShowSkill).
     bool showSkillRunning = false;
 
+    // ---- Skill start and execution (MatchstickPlayerSkill.cpp)
+    // Makes the skill the chosen next skill (pending, the caller's flag, the target) and returns it.
+    SkillInfo* prepareToUseSkill(const std::string& skillId, MatchstickPlayer* target, bool flag);
+    // Starts the chosen next skill now: stamina, animation, the swap into curSkillInfo, its end.
+    void executeAction(bool noReadyFollow);
+    void attackAction(bool flag);
+    // Resets the run state for a skill animation just set on track 0, with the cooldown and repeat penalty
+    // of a battle, and hooks the entry's event and completion listeners.
+    void setCurSkillInfoData(skeleton::TrackEntry* entry, const std::string& skillId, SkillInfo* info);
+    SkillInfo* getOneRandomSkillInfoWithSubType(const std::string& subType, bool checkBook, int pose);
+    skeleton::TrackEntry* showSkillAnimOfSubType(const std::string& subType, bool loop, int pose);
+    skeleton::TrackEntry* addSkillAnimOfSubType(const std::string& subType, bool loop, bool asNextSkill);
+    // Answers the ready pose's track entry (null without a ready skill).
+    skeleton::TrackEntry* showReadySkillAnim();
+    void addReadySkillAnim();
+    void setNeedCheckOpForCombo(bool flag);
+    void endDefendingOfAllParts();
+    void endDodgingOfAllParts();
+    void showEnterBattleAnim();
+    void keepState(const std::string& skillId, float seconds);
+    void pauseForTime(float seconds);
+    void slowlyActionForTime(float factor, float seconds);
+    void showGreetingPose();
+    void TakePerformShows(int count);
+    RoleTask* addOneRoleTask(RoleTask* task);
+    void showHitPosHint(engine::Vec2 point);
+    void hideHitPosHint();
+
+    // ---- Hurt, guard, get-up, win and death (MatchstickPlayerReaction.cpp)
+    void playNormalhurt(SkillInfo* attackerSkill, MatchstickPlayer* attacker, bool fromBehind);
+    void playDefendingHurt();
+    void playHurtWithNoAnim();
+    void hurtAction(const std::string& hurtSkillId);
+    SkillInfo* getCandidateSkillInfoForHitEffect(const std::vector<SkillInfo*>& hurtSkills, HitInfoStruct hit,
+                                                 const std::string& bonus);
+    void recoverFromHit(bool forcePlain);
+    bool surrenderAndFleeIfNeeded();
+    bool isAlwaysUseTheSameSkill();
+    void showWinPose();
+    bool showRoleDieAnimIfNeeded();
+    void blinkDismissWithDelay(float seconds);
+    void willDead();
+    void playDefenseBegin(int kind);
+    void playDefenseAccordingToTouchPos();
+    void playDefenseEnd(bool flag);
+    void endSkillTrainLoggingIfNeeded(bool record);
+    void clearChosenSkillInfoArray();
+    void removeAllTasks();
+    void setNeedCheckHit(bool flag) { needCheckHit = flag; }
+    bool isShowGetHitAnim() const;
+    bool isStandState() const;
+    bool isUsingSkillOfType(int type) const;
+    float getSkillPriorityValue(SkillInfo* skill) const;
+
+    // ---- Skill event timeline (MatchstickPlayerTimeline.cpp)
+    void respondCallback(const skeleton::Event& event, std::string skillId);
+    void startAttackingOfPart(HitPart part, EventInfo* event);
+    void setTargetBoneOfPart(HitPart part, EventInfo* event);
+    void startDefendingOfPart(HitPart part, EventInfo* event);
+    void endDefendingOfPart(HitPart part);
+    void startDodgingOfPart(HitPart part, EventInfo* event);
+    void endDodgingOfPart(HitPart part);
+    void playEventSound(const std::string& soundId);
+    void throwItemInHand();
+    void curSkillFinished();
+    bool pickUpAndUseOneWeaponIfPossible(GameItem* item);
+    SkillInfo* getCandidateSkillInfoForGetReady();
+    void addOneSkillUsageInfo();
+
+    // ---- Hit test and damage (MatchstickPlayerHit.cpp)
+    HitInfoStruct getHitInfo(MatchstickPlayer* attacker, MatchstickPlayer* target);
+    void attackCheckSuccess(MatchstickPlayer* target);
+    void setHitInfoAtkVecAndAngle(HitInfoStruct& hit);
+    float getAtkAngleWithAtkVec(engine::Vec2 vec);
+    // Once per fighter: the broken weapon in the hand, its sound, three fragments, the player's item gone.
+    void breakWeaponAndUseHand(engine::Vec2 point);
+    GameItem* addOneFragItemWithPicFileName(const std::string& file, engine::Vec2 point);
+    float getDefenseDRValue() const;
+    bool hasAvailableHurt() const { return lastHitInfo.damage > 0.f; }
+    bool hasHittedRole(MatchstickPlayer* role) const;
+    void checkSmashOtherRoles();
+    HitInfoStruct checkGetHitByGameItem(GameItem* item);
+    void checkHitWithGameItem(GameItem* item);
+    bool canAcceptManualCommand();
+    static float getRotationOfBone(skeleton::Bone* bone);
+    static float getBonesRotScoreWithCalcLevels(int levels, skeleton::Bone* a, skeleton::Bone* b,
+                                                float weight, bool skipFirst);
+    engine::Vec2 getRoleFootCenterPos();
+    bool checkIfisOnGround();
+
+protected:
+    // Parts of the per-frame step the reactions rely on.
+    void endHurtByTimeIfDue(float dt);
+    void playPendingStateSkillIfDue(float dt);
+
+public:
     // ---- Property block
     // -------------------------------------------------------------------------------------
 protected:
@@ -521,6 +606,23 @@ public:
     engine::Node* comboLabel = nullptr;
     bool comboPracticeMode = false;
     bool weaponBroken = false;
+    // Skill event timeline (reset when a skill animation starts, except where noted).
+    bool allAttacksDone = false;
+    bool defendingByEvent = false, dodgingByEvent = false;
+    bool collisionIgnored = false, keepDirection = false, silentAttack = false;
+    std::string processedSkillId;
+    unsigned int eventSoundId = 0;
+    bool muteEventSounds = false; // preview figures
+    bool tutorialHold = true;     // cleared only by the battle tutorial; "opEnd" waits while set
+    int pendingComboInputs = 0;
+    int throwCount = 0;
+    GameItem* targetItem = nullptr; // not owned; cleared by forgetGameItem
+    // Hit test: the depth the fighter stands at, whether it stands on its ground, its move of this frame.
+    float depthZ = 0.f;
+    bool onGround = true;
+    engine::Vec2 frameDisplacement;
+    float hitRadiusFactor = 1.f;
+    bool weaponNeverWears = false, weaponJustBroke = false;
 
 protected:
     // Builds the skeleton node (and its measuring twin) from the book's files, hooks its update listener to

@@ -73,6 +73,14 @@ void MatchstickPlayer::setSkin(SkinInfo& skin, bool newShader) {
     if (newShader) node->setGLProgramState(state);
 }
 
+void MatchstickPlayer::setWeaponPicFile(const std::string& file) {
+    skeleton::SkeletonNode* node = getSpinePlayer();
+    engine::GLProgramState* state = node ? node->getGLProgramState() : nullptr;
+    if (file.empty() || !state) return;
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage("items/weapon/" + file);
+    if (texture) state->setUniformTexture("weaponTex", texture);
+}
+
 // ---- HP for the level -----------------------------------------------------------------------------------
 
 void MatchstickPlayer::updateDataForLevelUpInTower() {
@@ -103,7 +111,14 @@ skeleton::TrackEntry* MatchstickPlayer::setAnimation(int track, const std::strin
     const std::string id = getSkillNameWithConfig(skillId);
     const std::string name = GM::GameManager::sharedManager()->chName(id);
     skeleton::SkeletonNode* node = getSpinePlayer();
+    // The replaced entry's end listener runs inside the skeleton's setAnimation; the animation that replaces
+    // it keeps the motion and the busy and hurting states its caller has just given the fighter.
+    const MotionType motion = getActState();
+    const bool busy = getBusying(), hurting = getHurting();
     skeleton::TrackEntry* entry = node ? node->setAnimation(track, name, loop) : nullptr;
+    setActState(motion);
+    setBusying(busy);
+    setHurting(hurting);
     if (entry) entry->setTrackTime(startTime);
     setSkillName(name);
     if (entry) setCurSkillInfoData(entry, id, info);
@@ -164,38 +179,4 @@ void MatchstickPlayer::setNextSkillInfoNeedPerform(bool flag) {
 
 void MatchstickPlayer::stopRoleAllActions() {
     stopAllActions();
-}
-
-// The run state of a skill animation that has just started. The skill start adds the stamina and cooldown
-// bookkeeping of a battle on top of this.
-void MatchstickPlayer::setCurSkillInfoData(skeleton::TrackEntry* entry, const std::string& skillId,
-                                           SkillInfo* info) {
-    if (info && info != curSkillInfo) {
-        curSkillInfo->initWithSkillInfo(*info);
-        curSkillInfo->startPosX = getPositionX();
-    } else if (!info) {
-        setSkillInfoWithSkillName(curSkillInfo, skillId);
-    }
-    curSkillInfo->cdTimeLeft = curSkillInfo->cdTime;
-
-    lastEventIndex = -1;
-    curAttackIndex = -1;
-    curEvent = nullptr;
-    canSkipAnim = false;
-    attackPhaseActive = false;
-    attackPhaseFrames = 0;
-    uninterruptible = false;
-    curEventInfos = curSkillInfo->eventArrayInfo;
-    eventCount = static_cast<int>(curEventInfos.size());
-    atkStartCount = 0;
-    for (const auto& e : curEventInfos)
-        if (e && e->name == "atkStart") ++atkStartCount;
-
-    // The skill's event handling hooks the entry's event listener when the skill start installs it; the
-    // completion hook lets a looping animation's events fire again on each loop.
-    if (!entry) return;
-    entry->setCompleteListener([this](skeleton::TrackEntry*, int) {
-        lastEventIndex = -1;
-        canSkipAnim = false;
-    });
 }

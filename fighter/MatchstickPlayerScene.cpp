@@ -2,14 +2,25 @@
 // fighter relies on from its very first frame.
 #include <algorithm>
 
+#include "engine/ActionInstants.h"
+#include "engine/Blink.h"
+#include "engine/Sequence.h"
 #include "engine/Sprite.h"
+#include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
+#include "records/BattleRoleInfo.h"
+#include "records/SkillInfo.h"
+#include "skeleton/SkeletonNode.h"
 
 namespace {
 
 constexpr int kMarkerZ = 11;
 constexpr float kIndicatorScale = 0.7f;
 constexpr float kShadowDropWithoutGround = 110.f;
+constexpr float kGetUpDelay = 0.2f;
+constexpr float kDeathSkillDelay = 0.6f;
+constexpr float kBlinkTime = 1.5f;
+constexpr int kBlinks = 5;
 
 } // namespace
 
@@ -48,9 +59,86 @@ void MatchstickPlayer::update(float dt) {
         removeFromParent();
         return;
     }
+    endHurtByTimeIfDue(dt);
+    playPendingStateSkillIfDue(dt);
     balance = std::min(balance + balanceRegenRate * dt, maxBalance);
+    for (auto& [id, skill] : skillsById) {
+        if (!skill) continue;
+        if (skill->cdTimeLeft > 0.f) skill->cdTimeLeft -= dt;
+        if (skill->staminaFactorTime > 0.f) skill->staminaFactorTime -= dt;
+        if (skill->staminaFactorTime <= 0.f) {
+            skill->staminaFactorTime = 0.f;
+            skill->staminaFactor = 1.f;
+            skill->useCount = 0;
+        }
+    }
+    if (curHP > 0.f && !getDead() && hurtState == 2) {
+        if (getUpDelay > 0.f) getUpDelay -= dt;
+        if (getUpDelay <= 0.f) recoverFromHit(false);
+    }
     if (getToBeDead() && !getDead()) {
         dyingTime += dt;
         if (dyingTime >= dyingDuration) setDead(true);
     }
+}
+
+// A hurt that ends by time rather than by its animation's end.
+void MatchstickPlayer::endHurtByTimeIfDue(float dt) {
+    if (getWaitHurt() <= 0.f) return;
+    setWaitHurt(getWaitHurt() - dt);
+    if (getWaitHurt() > 0.f) return;
+    curSkillFinished();
+    setNextSkillInfoNeedPerform(false);
+    hurtState = 2;
+    poseState = getWaitHurtState();
+    if (poseState != 0) getUpDelay = kGetUpDelay;
+    setHurting(false);
+    setBusying(false);
+    setGoding(false);
+    setActState(MotionNone);
+    if (getDead()) {
+        showRoleDieAnimIfNeeded();
+        if (delegate) delegate->playerDidDeaded(this);
+    } else if (delegate) {
+        delegate->currentRoundCompleted(this, 0);
+    }
+}
+
+// A death skill starts 0.6 s after it was chosen and ends in the blink-out.
+void MatchstickPlayer::playPendingStateSkillIfDue(float dt) {
+    if (!pendingStateSkill) return;
+    pendingStateSkillTimer += dt;
+    SkillInfo* skill = pendingStateSkill;
+    const bool dying = skill->isOfSubType("roleDie");
+    if (dying && pendingStateSkillTimer < kDeathSkillDelay) return;
+    pendingStateSkill = nullptr;
+    pendingStateSkillTimer = 0.f;
+    skeleton::TrackEntry* entry = setAnimation(0, skill->name, false, 0.f, nullptr);
+    if (!entry) {
+        if (dying) blinkDismissWithDelay(2.f);
+        return;
+    }
+    setTrackEndListener(entry, [this, dying](skeleton::TrackEntry*) {
+        if (dying) {
+            blinkDismissWithDelay(2.f);
+            return;
+        }
+        if (skeleton::SkeletonNode* node = getSpinePlayer()) node->setDefaultMix(0.f);
+        curSkillInfo->needPerform = false;
+    });
+}
+
+void MatchstickPlayer::dropCarriedExp() {
+    PlayerInfo* player = fighter_rules::profile();
+    if (!roleInfo || !player) return;
+    player->addExp(static_cast<int>(roleInfo->getPossibleDropExpAmount()));
+}
+
+void MatchstickPlayer::blinkDismiss() {
+    PlayerInfo* player = fighter_rules::profile();
+    if (getisCPU() && roleInfo && player) player->addGold(roleInfo->getPossibleDropGoldAmount());
+    if (keepBody) return;
+    setActState(MotionBlinkOut);
+    runAction(engine::Sequence::create(engine::Blink::create(kBlinkTime, kBlinks),
+                                       engine::CallFunc::create([this] { needDismissRole = true; })));
 }
