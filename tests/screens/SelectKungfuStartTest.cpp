@@ -339,3 +339,70 @@ TEST_F(SelectionStart, TheDuelCardNeedsTwoBooks) {
 
 } // namespace
 } // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+// PvP mode, which no screen opens: made directly.
+class PvpSelection : public SelectionStart {
+protected:
+    SelectKungfu* openPvp() {
+        SelectKungfu* layer = SelectKungfu::createPVP();
+        EXPECT_NE(layer, nullptr);
+        layer->setPvpDelegate([this] { ++delegateCalls; });
+        scene->addChild(layer);
+        game.step();
+        return layer;
+    }
+    int delegateCalls = 0;
+};
+
+TEST_F(PvpSelection, PaysTheWeaponAloneAndEntersNoBattle) {
+    setHp(600.f, 1000.f);
+    setRewardAdReady(true);
+    profile->gold = 1000;
+    own(bookId("sl", 1), false, true);
+    own(bookId("ds", 1));
+    SelectKungfu* layer = openPvp();
+    layer->retain();
+    EXPECT_FALSE(find(layer, "full")->isVisible());
+    EXPECT_EQ(at<engine::ui::Text>(layer, "SelectKungfu/btn_start/txt")->getString(), "确定");
+    EXPECT_EQ(look(layer), "plain");
+    EXPECT_EQ(java().callCount("hasRewardAdmob"), 0u);
+
+    engine::ui::PageView* pages = chooseWeaponBook(layer, "ds", 1);
+    swipe(pages, -300.f); // 200
+    EXPECT_EQ(layer->totalCost(), 200);
+    game.stepSeconds(1.0);
+    EXPECT_EQ(goldShown(layer), "200");
+    tapNode(startButton(layer));
+    game.step();
+    EXPECT_EQ(profile->gold, 800);
+    EXPECT_EQ(delegateCalls, 1);
+    EXPECT_FALSE(layer->isRunning());
+    EXPECT_FALSE(profile->isEnteringBattle);
+    layer->release();
+}
+
+TEST_F(PvpSelection, ShortOfTheWeaponNothingHappensAndClosingTellsTheDelegate) {
+    profile->gold = 100;
+    own(bookId("sl", 1), false, true);
+    own(bookId("ds", 1));
+    SelectKungfu* layer = openPvp();
+    layer->retain();
+    engine::ui::PageView* pages = chooseWeaponBook(layer, "ds", 1);
+    swipe(pages, -300.f); // 200 against 100 gold
+    tapNode(startButton(layer));
+    game.step();
+    EXPECT_EQ(profile->gold, 100);
+    EXPECT_TRUE(layer->isRunning());
+    EXPECT_EQ(delegateCalls, 0);
+    game.tap(1104.f, 1230.f); // outside every panel, on the close area
+    game.stepSeconds(0.2);
+    EXPECT_EQ(delegateCalls, 1);
+    EXPECT_FALSE(layer->isRunning());
+    layer->release();
+}
+
+} // namespace
+} // namespace screens_test
