@@ -19,10 +19,7 @@
 #include "engine/ui/Text.h"
 #include "hub/MainScene.h"
 #include "records/PlayerInfo.h"
-#if __has_include("screens/SelectKungfu.h")
 #include "screens/SelectKungfu.h"
-#define QUORLIND_HAS_SELECTION 1
-#endif
 
 using engine::ui::ScrollView;
 using engine::ui::Widget;
@@ -254,10 +251,8 @@ void MapLayer::itemClickSkill(engine::Ref* sender) {
                 p->enterGameScene();
             }
         } else {
-#ifdef QUORLIND_HAS_SELECTION
             if (MainScene* hub = MainScene::currentScene())
                 if (SelectKungfu* selection = SelectKungfu::create(m_currentIndex)) hub->addChild(selection);
-#endif
         }
         if (m_currentIndex >= 0 && m_currentIndex < kCardCount) {
             auto* store = engine::UserDefault::getInstance();

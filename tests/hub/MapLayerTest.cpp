@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "records/SkillBookInfo.h"
+#include "screens/SelectKungfu.h"
 
 namespace hub_test {
 namespace {
@@ -115,6 +116,10 @@ TEST_F(MapLayerTest, TwoBooksOpenThePreBattleSelectionInsteadOfTheBattle) {
     game.step(2);
     EXPECT_FALSE(inBattle());
     EXPECT_EQ(firstLaunchPage(hub), nullptr);
+    int selections = 0;
+    for (engine::Node* child : hub->getChildren())
+        if (dynamic_cast<SelectKungfu*>(child)) ++selections;
+    EXPECT_EQ(selections, 1);
     EXPECT_TRUE(store()->getBoolForKey("_warehouse_", false));
     // The selection decides the refill: the map leaves HP as it is.
     EXPECT_LT(profile->getCurrentHP(), profile->curMaxHP);
