@@ -118,17 +118,6 @@ SelectKungfu::SelectKungfu(bool pvpMode) : m_pvpMode(pvpMode) {
     GM::Platform::showBannerAd(false);
 }
 
-SelectKungfu::~SelectKungfu() {
-    if (m_weaponItem) m_weaponItem->release();
-}
-
-void SelectKungfu::setWeaponItem(engine::ui::Widget* item) {
-    if (item == m_weaponItem) return;
-    if (item) item->retain();
-    if (m_weaponItem) m_weaponItem->release();
-    m_weaponItem = item;
-}
-
 PlayerInfo* SelectKungfu::profile() {
     return GM::GameManager::sharedManager()->getPlayerInfo();
 }
@@ -358,10 +347,10 @@ void SelectKungfu::buildPages(int index, const OwnedBooks& owned, const std::str
     if (!allBooksPage || !model) return;
     model->setCascadeColorEnabled(true);
 
-    std::vector<SkillBookInfo*> newFragments;
-    std::vector<SkillBookInfo*> wholeBooks;
-    std::vector<SkillBookInfo*> lastFragments; // fragment 10 of the families that show it last
-    SkillBookInfo* inUseFragment = nullptr;
+    BookList newFragments;
+    BookList wholeBooks;
+    BookList lastFragments; // fragment 10 of the families that show it last
+    engine::RefPtr<SkillBookInfo> inUseFragment;
     for (const auto& [id, book] : owned) {
         if (book->isFragment()) {
             if (book->isNew == 1)
@@ -377,15 +366,15 @@ void SelectKungfu::buildPages(int index, const OwnedBooks& owned, const std::str
             wholeBooks.push_back(book);
         }
     }
-    for (SkillBookInfo* book : lastFragments)
+    for (const auto& book : lastFragments)
         familyFragments[book->categoryId].push_back(book);
 
     // Shown first to last: whole books (the last in id order first), new fragments (likewise), the fragment
     // in use. The new fragments are not limited: the page grows by rows of five.
     if (inUseFragment) allBooks.insert(allBooks.begin(), inUseFragment);
-    for (SkillBookInfo* book : newFragments)
+    for (const auto& book : newFragments)
         allBooks.insert(allBooks.begin(), book);
-    for (SkillBookInfo* book : wholeBooks)
+    for (const auto& book : wholeBooks)
         if (allBooks.size() < kAllBooksWholeLimit) allBooks.insert(allBooks.begin(), book);
 
     sortKungfu(allBooks, allBooksPage, model, true, index);
@@ -401,13 +390,13 @@ void SelectKungfu::buildPages(int index, const OwnedBooks& owned, const std::str
     }
 }
 
-void SelectKungfu::sortKungfu(std::vector<SkillBookInfo*> books, engine::ui::Widget* page,
-                              engine::ui::Layout* model, bool allBooksPage, int index) {
+void SelectKungfu::sortKungfu(BookList books, engine::ui::Widget* page, engine::ui::Layout* model,
+                              bool allBooksPage, int index) {
     if (!page || !model) return;
     PlayerInfo* player = profile();
     const std::string inUseId = player && player->usingSkillBook ? player->usingSkillBook->id : std::string();
     for (std::size_t i = 0; i < books.size(); ++i) {
-        SkillBookInfo* book = books[i];
+        SkillBookInfo* book = books[i].get();
         engine::ui::Widget* item = model->clone();
         page->addChild(item);
         if (allBooksPage && !firstItem) firstItem = item;

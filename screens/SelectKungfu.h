@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "engine/Layer.h"
+#include "engine/RefPtr.h"
 #include "engine/ui/Widget.h"
-
-class SkillBookInfo;
-class PlayerInfo;
+#include "records/PlayerInfo.h"
+#include "records/SkillBookInfo.h"
 
 namespace engine {
 class Ref;
@@ -35,7 +35,8 @@ class TextBMFont;
 class SelectKungfu : public engine::Layer {
 public:
     using PvpDelegate = std::function<void()>;
-    using OwnedBooks = std::map<std::string, SkillBookInfo*>;
+    using OwnedBooks = decltype(PlayerInfo::skillBookInfoMap);
+    using BookList = std::vector<engine::RefPtr<SkillBookInfo>>;
 
     static constexpr const char* kLayoutFile = "res/clickPage/kungfu/selectKungfu/Layer.csb";
     static constexpr const char* kWeaponLayoutFile = "res/clickPage/kungfu/selectKungfu/weaponView.csb";
@@ -53,7 +54,6 @@ public:
     static SelectKungfu* createPVP();
 
     explicit SelectKungfu(bool pvpMode);
-    ~SelectKungfu() override;
     bool init(int index);
 
     virtual bool getPVPMode() const { return m_pvpMode; }
@@ -66,9 +66,9 @@ public:
     virtual void setLayoutView(engine::ui::Layout* layout) { m_layoutView = layout; }
     virtual engine::ui::PageView* getPageView() const { return m_pageView; }
     virtual void setPageView(engine::ui::PageView* view) { m_pageView = view; }
-    virtual engine::ui::Widget* getWeaponItem() const { return m_weaponItem; }
-    // Retains the new widget and releases the previous one.
-    virtual void setWeaponItem(engine::ui::Widget* item);
+    virtual engine::ui::Widget* getWeaponItem() const { return m_weaponItem.get(); }
+    // Holds a reference on the new widget and lets the previous one go.
+    virtual void setWeaponItem(engine::ui::Widget* item) { m_weaponItem = item; }
     virtual PvpDelegate getPvpDelegate() const { return m_pvpDelegate; }
     virtual void setPvpDelegate(PvpDelegate delegate) { m_pvpDelegate = std::move(delegate); }
 
@@ -78,8 +78,8 @@ public:
     // Records every family of the owned entries not recorded yet, then stores the count.
     void hasPage(OwnedBooks owned);
     // Fills one page with the books, five to a row.
-    void sortKungfu(std::vector<SkillBookInfo*> books, engine::ui::Widget* page, engine::ui::Layout* model,
-                    bool allBooksPage, int index);
+    void sortKungfu(BookList books, engine::ui::Widget* page, engine::ui::Layout* model, bool allBooksPage,
+                    int index);
     // Places the row's items at height y by the single-row rule.
     void sortKungfu1(int count, int y);
 
@@ -152,7 +152,7 @@ private:
     engine::ui::ScrollView* m_rootScroll = nullptr;
     engine::ui::Layout* m_layoutView = nullptr;
     engine::ui::PageView* m_pageView = nullptr;
-    engine::ui::Widget* m_weaponItem = nullptr; // retained
+    engine::RefPtr<engine::ui::Widget> m_weaponItem;
     PvpDelegate m_pvpDelegate;
 
     // The members the three parts of the screen share.
@@ -172,9 +172,9 @@ private:
     std::vector<engine::ui::ImageView*> pageDots;
     engine::ui::ImageView* currentDot = nullptr;
     std::vector<std::string> pageFamilies;
-    std::vector<SkillBookInfo*> allBooks;
+    BookList allBooks;
     std::vector<engine::ui::Widget*> rowItems;
-    std::map<std::string, std::vector<SkillBookInfo*>> familyFragments;
+    std::map<std::string, BookList> familyFragments;
     std::vector<int> hintTags;
 
     // The two-book choice.
