@@ -2,6 +2,7 @@
 // looks, and the start button's ways into the battle.
 #include "SelectKungfuFixture.h"
 
+#include "core/Local.h"
 #include "core/UINumberTextAction.h"
 #include "engine/Action.h"
 
@@ -85,6 +86,28 @@ TEST_F(SelectionStart, WeaponPagesListTheTypeWithPricesAndLocks) {
     // No page is free: none is shown at once and no weapon is equipped yet.
     EXPECT_EQ(pages->getCurrentPageIndex(), 0);
     EXPECT_EQ(weaponInUse("dao"), "");
+}
+
+TEST_F(SelectionStart, TheEnglishEditionLocalisesAndMakesRoomForTheDurability) {
+    bridge::JavaAnswers answers = java().answers();
+    answers.isCN = false;
+    java().setAnswers(answers);
+    GM::Local::resetForTests();
+    own(bookId("sl", 1), false, true);
+    own(bookId("ds", 1));
+    SelectKungfu* layer = open();
+    EXPECT_EQ(at<engine::ui::Text>(layer, "SelectKungfu/btn_start/txt")->getString(), "Start");
+    engine::ui::PageView* pages = chooseWeaponBook(layer, "ds", 1);
+    for (int i : {0, 3}) {
+        engine::ui::Widget* page = pages->getItem(i);
+        auto* hp = at<engine::ui::Text>(page, "wuqiHp");
+        EXPECT_EQ(hp->getString(), "Durability");
+        EXPECT_EQ(hp->getFontName(), "font/MarkerFelt.ttf");
+        // Placed on the first page; the others are its copies.
+        EXPECT_FLOAT_EQ(at<engine::ui::Text>(hp, "num")->getPositionX(),
+                        pages->getItem(0)->getChildByName("wuqiHp")->getContentSize().width + 20.f);
+    }
+    EXPECT_EQ(at<engine::ui::Text>(pages->getItem(3), "lockTxt")->getString(), "Requires level 23");
 }
 
 TEST_F(SelectionStart, AFreePageIsShownOwnedAndInUseAtOnce) {
