@@ -14,4 +14,4 @@ mkdir -p "$out"
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT INT TERM
 sleep 0.5
-./build/default/host/quorlind --frames 600 --screenshot-every 150 --input host/boot-input.txt --out "$out" "$@"
+./build/default/host/quorlind --frames 750 --screenshot-every 150 --input host/boot-input.txt --out "$out" "$@"
