@@ -271,7 +271,6 @@ private:
     const Json::Value& skillEntry(const std::string& id) const;
     Json::Value* documentForType(int type);
 
-    Json::CharReaderBuilder m_readerBuilder;
     std::map<std::string, int> m_partNameMap;
     std::map<std::string, int> m_poseMap;
     engine::ValueMap m_gameRecord;

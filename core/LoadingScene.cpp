@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 #include <json/json.h>
 
@@ -27,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "hub/MainScene.h"
+#include "jsontext/JsonText.h"
 #include "records/PlayerInfo.h"
 
 namespace {
@@ -238,11 +238,8 @@ void LoadingScene::updateAction() {
 
 bool LoadingScene::acceptAccountReply(const std::string& text, Json::Value* reply) {
     if (text.empty()) return false;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) return false;
+    if (!jsontext::parse(text, parsed)) return false;
     // Only an object is ever taken: the reply may end up as the save document.
     if (!parsed.isObject() || GM::jsonInt(GM::jsonMember(parsed, "code")) <= 0) return false;
     *reply = std::move(parsed);

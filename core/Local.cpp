@@ -1,13 +1,12 @@
 #include "core/Local.h"
 
-#include <memory>
-
 #include <json/json.h>
 
 #include "bridge/AppBridge.h"
 #include "core/JsonRead.h"
 #include "engine/FileUtils.h"
 #include "engine/ProcessResets.h"
+#include "jsontext/JsonText.h"
 
 namespace GM {
 
@@ -31,11 +30,8 @@ Json::Value loadEnglishTable() {
     auto* files = engine::FileUtils::getInstance();
     const std::string text = files->getStringFromFile(Local::kEnglishTableFile);
     if (text.empty()) return {};
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value table;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &table, &errors)) return {};
+    if (!jsontext::parse(text, table)) return {};
     return table;
 }
 

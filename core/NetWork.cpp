@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include <json/json.h>
@@ -21,6 +20,7 @@
 #include "engine/HttpResponse.h"
 #include "engine/ProcessResets.h"
 #include "engine/UserDefault.h"
+#include "jsontext/JsonText.h"
 #include "records/PlayerInfo.h"
 
 NetWork* NetWork::s_instance = nullptr;
@@ -33,49 +33,16 @@ constexpr const char* kNotificationBodySuffix = " challenged you and you lost 50
 constexpr std::size_t kPushKeyBuiltLength = 9;
 // A token this short names no device: sending it would hand the key to the push service for nothing.
 constexpr std::size_t kShortestPushToken = 3;
-// Deeper nesting than any reply of ours could need; refused before parsing, because the JSON library gives
-// up on very deep nesting by throwing.
-constexpr int kMaxReplyDepth = 64;
-
 // The push key, built from the settings on first use and kept for the process.
 std::string& pushKey() {
     static std::string key;
     return key;
 }
 
-bool nestingWithin(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}')
-            --depth;
-    }
-    return true;
-}
-
-// The reply as a JSON object, or null when it is not one.
+// The reply as a JSON object, or false when it is not one.
 bool parseReply(const std::string& text, Json::Value* out) {
-    if (!nestingWithin(text, kMaxReplyDepth)) return false;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) return false;
-    if (!parsed.isObject()) return false;
+    if (!jsontext::parse(text, parsed) || !parsed.isObject()) return false;
     *out = std::move(parsed);
     return true;
 }
@@ -136,12 +103,8 @@ void NetWork::loadPKRecord() {
     const std::string path = recordFilePath();
     if (!engine::FileUtils::getInstance()->isFileExist(path)) return;
     const std::string text = GM::AES::getString(path);
-    if (!nestingWithin(text, kMaxReplyDepth)) return;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) || !parsed.isArray()) return;
+    if (!jsontext::parse(text, parsed) || !parsed.isArray()) return;
 
     // Only records the screens can read are kept; then the last kKeptRecords of them, in order.
     std::vector<const Json::Value*> records;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
@@ -251,9 +253,19 @@ void PlayerInfo::loadDataFromPlayerJson() {
 void PlayerInfo::updatePvpHpFromDataPlayer() {
     const float maxHP = dataPlayer ? dataPlayer->getMaxHP() : 0.f;
     pkMaxHP = maxHP;
-    pkHPRecoverLeftTime = pkFullHpTime - GameManager::sharedManager()->getCurrentTime();
+    // The stored time may be anything a damaged save holds: it is taken no further ahead than a recovery
+    // from nothing lasts, and a time long past is simply full health.
+    const int64_t now = GameManager::sharedManager()->getCurrentTime();
+    const double recovery =
+        pkHPRecoverSpeed > 0.f ? std::ceil(static_cast<double>(pkMaxHP) / pkHPRecoverSpeed) : 0.0;
+    const int64_t longest = !(recovery > 0.0)    ? 0
+                            : recovery >= 9.0e18 ? INT64_MAX
+                                                 : static_cast<int64_t>(recovery);
+    int64_t left = 0;
+    if (pkFullHpTime > now && __builtin_sub_overflow(pkFullHpTime, now, &left)) left = longest;
+    pkHPRecoverLeftTime = std::min(left, longest);
     if (pkHPRecoverLeftTime >= 1) {
-        pkCurHP = pkMaxHP - pkHPRecoverSpeed * static_cast<float>(pkHPRecoverLeftTime);
+        pkCurHP = std::max(0.f, pkMaxHP - pkHPRecoverSpeed * static_cast<float>(pkHPRecoverLeftTime));
     } else {
         pkHPRecoverLeftTime = 0;
         pkCurHP = pkMaxHP;

@@ -1,10 +1,10 @@
 #include "bridge/Settings.h"
+#include "jsontext/JsonText.h"
 
 #include <json/json.h>
 
 #include <cmath>
 #include <fstream>
-#include <memory>
 #include <mutex>
 #include <sstream>
 
@@ -172,14 +172,12 @@ Settings Settings::fromFile(const std::string& path) {
 
 Settings Settings::fromJsonText(const std::string& text) {
     Settings s;
-    Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = true;
-    std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+    jsontext::Rules rules;
+    rules.rejectTrailingText = true;
+    rules.rejectDuplicateKeys = true;
     Json::Value root;
-    // The parser's message may quote the file, and the file holds secrets: it is dropped, not kept.
-    std::string ignoredErrors;
-    if (!parser->parse(text.data(), text.data() + text.size(), &root, &ignoredErrors) || !root.isObject()) {
+    // No parser message is kept: it may quote the file, and the file holds secrets.
+    if (!jsontext::parse(text, root, rules) || !root.isObject()) {
         s.source_ = Source::Malformed;
         return s;
     }

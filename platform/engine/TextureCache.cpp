@@ -1,12 +1,12 @@
 #include "engine/TextureCache.h"
 
 #include <json/json.h>
-#include <memory>
 #include <sstream>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Texture2D.h"
+#include "jsontext/JsonText.h"
 
 namespace engine {
 namespace {
@@ -54,11 +54,8 @@ void TextureCache::loadImageSizes() {
     const std::string path = findImageTable();
     if (path.empty()) return;
     const std::string text = FileUtils::getInstance()->getStringFromFile(path);
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value doc;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &doc, &errors) || !doc.isObject()) return;
+    if (!jsontext::parse(text, doc) || !doc.isObject()) return;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const Json::Value& v = *it;
         if (!v.isArray() || v.size() < 2 || !v[0].isNumeric() || !v[1].isNumeric()) continue;

@@ -8,6 +8,7 @@
 
 #include "engine/AndroidLog.h"
 #include "engine/FileUtils.h"
+#include "jsontext/JsonText.h"
 
 namespace engine {
 
@@ -65,20 +66,11 @@ Value fromJson(const Json::Value& j) {
 
 // Parses the file's text into `out`; false when it is not a JSON object.
 bool parseStore(const std::string& text, ValueMap& out) {
-    Json::CharReaderBuilder builder;
-    builder["allowSpecialFloats"] = true;
-    builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    jsontext::Rules rules;
+    rules.allowSpecialFloats = true;
+    rules.rejectTrailingText = true;
     Json::Value root;
-    std::string errors;
-    bool ok = false;
-    // The JSON library throws on pathological nesting; to the store that is just a damaged file.
-    try {
-        ok = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (...) {
-        ok = false;
-    }
-    if (!ok || !root.isObject()) return false;
+    if (!jsontext::parse(text, root, rules) || !root.isObject()) return false;
     for (auto it = root.begin(); it != root.end(); ++it) {
         Value v = fromJson(*it);
         if (!v.isNull()) out.insert_or_assign(it.name(), std::move(v));

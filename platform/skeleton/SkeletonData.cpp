@@ -418,10 +418,16 @@ private:
 
 std::shared_ptr<const SkeletonData> SkeletonData::parse(const std::string& skeletonJson,
                                                         const std::string& atlasJson, float scale) {
-    auto data = std::make_shared<SkeletonData>();
-    SkeletonDataParser parser(*data, scale);
-    if (!parser.parse(skeletonJson, atlasJson)) return nullptr;
-    return data;
+    // Every read answers an error code; the catch is for what no check can rule out (running out of memory
+    // on a huge text), so that a bad file gives null whatever made it bad.
+    try {
+        auto data = std::make_shared<SkeletonData>();
+        SkeletonDataParser parser(*data, scale);
+        if (!parser.parse(skeletonJson, atlasJson)) return nullptr;
+        return data;
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 } // namespace skeleton

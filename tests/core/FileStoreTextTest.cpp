@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "core/AES.h"
 #include "core/GameManager.h"
+#include "jsontext/JsonText.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -23,11 +25,18 @@ std::string libraryCompactText(const Json::Value& doc) {
     return Json::writeString(builder, doc);
 }
 
+// The library's reader under the store's nesting limit (past it the library throws), comments not kept.
 bool libraryParse(const std::string& text, Json::Value& out) {
     Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    builder["stackLimit"] = jsontext::kMaxDepth;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 class FileStoreTextTest : public ::testing::Test {
@@ -124,7 +133,10 @@ TEST_F(FileStoreTextTest, AnyTextReadsAsTheLibraryReadsIt) {
         "7",
         "  \"root text\"  ",
         R"({"k" 1})",
-        "[" + std::string(300, '[') + std::string(300, ']') + "]",
+        std::string(jsontext::kMaxDepth, '[') + std::string(jsontext::kMaxDepth, ']'),
+        std::string(jsontext::kMaxDepth + 1, '[') + std::string(jsontext::kMaxDepth + 1, ']'),
+        "/**/" + std::string(jsontext::kMaxDepth, '[') + std::string(jsontext::kMaxDepth, ']'),
+        "/**/" + std::string(jsontext::kMaxDepth + 1, '[') + std::string(jsontext::kMaxDepth + 1, ']'),
     };
     for (const std::string& text : texts) {
         support::GameHarness::writeEnciphered(path(), text);

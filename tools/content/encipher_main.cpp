@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 
 #include "bridge/AESUtils.h"
 #include "bridge/Settings.h"
+#include "jsontext/JsonText.h"
 
 namespace {
 
@@ -31,11 +31,10 @@ bool readFile(const std::string& path, std::string& out) {
 }
 
 bool isJson(const std::string& text, std::string& errors) {
-    Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    jsontext::Rules rules;
+    rules.rejectTrailingText = true;
     Json::Value doc;
-    return reader->parse(text.data(), text.data() + text.size(), &doc, &errors);
+    return jsontext::parse(text, doc, rules, &errors);
 }
 
 bool writeWhole(const std::string& path, const std::string& text) {

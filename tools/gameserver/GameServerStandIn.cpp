@@ -1,8 +1,8 @@
 #include "tools/gameserver/GameServerStandIn.h"
+#include "jsontext/JsonText.h"
 
 #include <charconv>
 #include <ctime>
-#include <memory>
 #include <optional>
 
 #include <json/json.h>
@@ -44,10 +44,8 @@ HttpResponse storageFailed() {
 }
 
 std::optional<Json::Value> parse(const std::string& text) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
-    if (!reader->parse(text.data(), text.data() + text.size(), &value, nullptr)) return std::nullopt;
+    if (!jsontext::parse(text, value)) return std::nullopt;
     return value;
 }
 

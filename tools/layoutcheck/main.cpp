@@ -3,16 +3,15 @@
 // usage.
 #include <json/json.h>
 
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/ui/LayoutSchema.h"
+#include "jsontext/JsonText.h"
 
 namespace fs = std::filesystem;
 
@@ -28,20 +27,12 @@ bool checkFile(const fs::path& path) {
     text << in.rdbuf();
     const std::string json = text.str();
 
-    Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true;
-    builder["stackLimit"] = 200;
-    builder["rejectDupKeys"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    jsontext::Rules rules;
+    rules.rejectTrailingText = true;
+    rules.rejectDuplicateKeys = true;
     Json::Value document;
     std::string errors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(json.data(), json.data() + json.size(), &document, &errors);
-    } catch (const std::exception& e) {
-        errors = e.what();
-    }
-    if (!parsed) {
+    if (!jsontext::parse(json, document, rules, &errors)) {
         std::cout << path.string() << ": not valid JSON: " << errors << "\n";
         return false;
     }

@@ -2,8 +2,7 @@
 
 #include <json/json.h>
 
-#include <exception>
-#include <memory>
+#include <string_view>
 
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "jsontext/JsonText.h"
 
 namespace engine {
 namespace {
@@ -188,7 +188,8 @@ Node* build(const Json::Value& e) {
     auto* pageView = dynamic_cast<PageView*>(node);
     auto* listView = dynamic_cast<ListView*>(node);
     for (const char* listKey : {"pages", "children"}) {
-        if (!e.isMember(listKey)) continue;
+        // Only a page view has pages; on any other kind the key is ignored, as the check leaves it.
+        if (!e.isMember(listKey) || (!pageView && std::string_view(listKey) == "pages")) continue;
         for (const Json::Value& c : e[listKey]) {
             Node* child = build(c);
             if (!child) {
@@ -212,22 +213,10 @@ Node* build(const Json::Value& e) {
 } // namespace
 
 Node* CSLoader::createNodeFromString(const std::string& json) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
-    builder["stackLimit"] = 200;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    jsontext::Rules rules;
+    rules.rejectTrailingText = true;
     Json::Value document;
-    std::string errors;
-    bool parsed = false;
-    // The JSON library reports a few limits (nesting depth) by throwing; a document that hits one is as
-    // malformed as any other.
-    try {
-        parsed = reader->parse(json.data(), json.data() + json.size(), &document, &errors);
-    } catch (const std::exception&) {
-        parsed = false;
-    }
-    if (!parsed) return nullptr;
+    if (!jsontext::parse(json, document, rules)) return nullptr;
     if (!ui::LayoutSchema::validate(document, ui::LayoutSchema::Mode::Loader)) return nullptr;
     return build(document["root"]);
 }

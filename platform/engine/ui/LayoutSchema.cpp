@@ -177,16 +177,20 @@ public:
         for (const std::string& key : e.getMemberNames()) {
             bool common = false;
             const KeyRule* rule = findRule(key, common);
-            if (!rule || (!common && !kindTakes(kind, key))) {
-                if (m_mode == LayoutSchema::Mode::Strict)
-                    problem(path, "unknown key \"" + key + "\" for " + kind);
+            const bool taken = rule && (common || kindTakes(kind, key));
+            if (!taken && m_mode == LayoutSchema::Mode::Strict) {
+                problem(path, "unknown key \"" + key + "\" for " + kind);
                 continue;
             }
+            if (!rule) continue; // never read
+            // A key of ours has its type even on a kind that ignores it: nothing the loader reads goes
+            // unchecked.
             const Json::Value& v = e[key];
             if (!hasType(v, rule->type)) {
                 problem(path, "\"" + key + "\" must be " + typeName(rule->type));
                 continue;
             }
+            if (!taken) continue;
             if (key == "direction") {
                 const std::string d = v.asString();
                 const bool ok = kind == "LoadingBar"

@@ -1,0 +1,43 @@
+#pragma once
+// Strict JSON built straight into the library's values. The library's reader makes a string stream for every
+// real it reads, which was most of a restore of the game's profile. Anything beyond strict JSON (comments,
+// trailing commas, a byte-order mark, duplicate keys, raw control characters in a text, numbers outside the
+// plain forms, text after the document) answers NotStrict, and the library's reader reads the text instead:
+// every text reads as the library reads it.
+#include <string>
+#include <string_view>
+
+#include <json/value.h>
+
+namespace jsontext {
+
+class StrictJsonReader {
+public:
+    enum class Result { Read, NotStrict, TooDeep };
+
+    // `maxDepth`: a value at nesting level n (the root is 0) is read while n < maxDepth.
+    StrictJsonReader(std::string_view text, int maxDepth);
+
+    // Fills `root` (which may be left half-built unless the result is Read).
+    Result read(Json::Value& root);
+
+private:
+    void skipSpace();
+    bool take(char c);
+    bool value(Json::Value& out, int depth);
+    bool literal(std::string_view word, Json::Value&& v, Json::Value& out);
+    bool object(Json::Value& out, int depth);
+    bool array(Json::Value& out, int depth);
+    bool string(std::string_view& out);
+    bool hex4(uint32_t& code);
+    void appendUtf8(uint32_t code);
+    bool number(Json::Value& out);
+
+    const char* m_p;
+    const char* m_end;
+    int m_maxDepth;
+    bool m_tooDeep = false;
+    std::string m_buffer;
+};
+
+} // namespace jsontext

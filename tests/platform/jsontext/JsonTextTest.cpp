@@ -1,0 +1,137 @@
+// The one reader of outside JSON text: limits, comments and the two readers behind it agree.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "jsontext/JsonText.h"
+
+namespace {
+
+using jsontext::kMaxDepth;
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// `levels` arrays one inside the other around `inner`.
+std::string arrays(int levels, const std::string& inner = "") {
+    return repeat("[", levels) + inner + repeat("]", levels);
+}
+
+// `levels` objects one inside the other ({"k":{"k":...}}), the innermost holding `inner` or empty.
+std::string objects(int levels, const std::string& inner = "") {
+    std::string out;
+    for (int i = 0; i < levels - 1; ++i)
+        out += "{\"k\":";
+    out += inner.empty() ? "{}" : "{\"k\":" + inner + "}";
+    return out + repeat("}", levels - 1);
+}
+
+struct Case {
+    const char* what;
+    std::string text;
+    bool reads;
+};
+
+TEST(JsonTextTest, NestingLimitHoldsWithAndWithoutExtensions) {
+    const Case cases[] = {
+        {"arrays at the limit", arrays(kMaxDepth), true},
+        {"arrays one past the limit", arrays(kMaxDepth + 1), false},
+        {"a scalar inside arrays at the limit", arrays(kMaxDepth - 1, "1"), true},
+        {"a scalar one past the limit", arrays(kMaxDepth, "1"), false},
+        {"objects at the limit", objects(kMaxDepth), true},
+        {"objects one past the limit", objects(kMaxDepth + 1), false},
+        {"block comment, at the limit", "/* x */" + arrays(kMaxDepth), true},
+        {"block comment, past the limit", "/* x */" + arrays(kMaxDepth + 1), false},
+        {"line comment, at the limit", "// x\n" + arrays(kMaxDepth), true},
+        {"line comment, past the limit", "// x\n" + arrays(kMaxDepth + 1), false},
+        {"trailing comma, past the limit", arrays(kMaxDepth + 1, "1,"), false},
+        {"objects with a comment, at the limit", "/**/" + objects(kMaxDepth), true},
+        {"objects with a comment, past the limit", "/**/" + objects(kMaxDepth + 1), false},
+        {"a commented scalar inside arrays at the limit", "/**/" + arrays(kMaxDepth - 1, "1"), true},
+        {"a commented scalar one past the limit", "/**/" + arrays(kMaxDepth, "1"), false},
+        {"a comment holding a quote before deep arrays",
+         "{\"code\":0,\"data\":/*\"*/" + arrays(1200) + "/*\"*/}", false},
+        {"a line comment holding a quote before deep arrays",
+         "{\"code\":0,\"data\"://\"\n" + arrays(1200) + "//\"\n}", false},
+        {"brackets inside a text do not nest", "[\"" + repeat("[", 5000) + "\"]", true},
+        {"brackets inside a text in a commented document", "/**/[\"" + repeat("{", 5000) + "\"]", true},
+        {"very deep nesting", arrays(100000), false},
+        {"not JSON", "{\"a\":", false},
+        {"empty text", "", false},
+    };
+    for (const Case& c : cases) {
+        Json::Value out("untouched");
+        EXPECT_EQ(jsontext::parse(c.text, out), c.reads) << c.what;
+        if (!c.reads) {
+            EXPECT_EQ(out, Json::Value("untouched")) << c.what;
+        }
+    }
+}
+
+TEST(JsonTextTest, AReaderMayAskForLessDepth) {
+    jsontext::Rules rules;
+    rules.maxDepth = 3;
+    Json::Value out;
+    EXPECT_TRUE(jsontext::parse(arrays(3), out, rules));
+    EXPECT_FALSE(jsontext::parse(arrays(4), out, rules));
+    EXPECT_FALSE(jsontext::parse("/**/" + arrays(4), out, rules));
+    rules.maxDepth = kMaxDepth * 4; // never above the shared limit
+    EXPECT_FALSE(jsontext::parse(arrays(kMaxDepth + 1), out, rules));
+}
+
+TEST(JsonTextTest, StrictAndExtendedTextsReadAlike) {
+    Json::Value strict;
+    Json::Value commented;
+    ASSERT_TRUE(jsontext::parse(R"({"a":[1,2.5,"t\u00e9",true,null],"b":{"c":-7}})", strict));
+    ASSERT_TRUE(jsontext::parse("// note\n{\"a\":[1,2.5,\"t\\u00e9\",true,null],/* x */\"b\":{\"c\":-7}}",
+                                commented));
+    EXPECT_EQ(strict, commented);
+    EXPECT_TRUE(strict["a"][0].isInt());
+    EXPECT_TRUE(strict["a"][1].isDouble());
+}
+
+TEST(JsonTextTest, RulesApplyToEveryText) {
+    jsontext::Rules strictRules;
+    strictRules.rejectDuplicateKeys = true;
+    strictRules.rejectTrailingText = true;
+    Json::Value out;
+    EXPECT_FALSE(jsontext::parse(R"({"a":1,"a":2})", out, strictRules));
+    EXPECT_FALSE(jsontext::parse(R"({"a":1} x)", out, strictRules));
+    EXPECT_TRUE(jsontext::parse(R"({"a":1} // end)", out, strictRules));
+    // Without the rules the library's reading holds: the later key wins, trailing text is ignored.
+    ASSERT_TRUE(jsontext::parse(R"({"a":1,"a":2})", out));
+    EXPECT_EQ(out["a"].asInt(), 2);
+    EXPECT_TRUE(jsontext::parse(R"({"a":1} x)", out));
+    EXPECT_FALSE(jsontext::parse("[NaN]", out));
+    jsontext::Rules floats;
+    floats.allowSpecialFloats = true;
+    EXPECT_TRUE(jsontext::parse("[NaN,-Infinity]", out, floats));
+}
+
+TEST(JsonTextTest, ErrorsAreReportedOnlyWhenAskedFor) {
+    Json::Value out;
+    std::string error;
+    EXPECT_FALSE(jsontext::parse(arrays(kMaxDepth + 1), out, {}, &error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(jsontext::parse("/**/" + arrays(kMaxDepth + 1), out, {}, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(JsonTextTest, TypedLookUpsNeverStop) {
+    Json::Value doc;
+    ASSERT_TRUE(jsontext::parse(R"({"a":[1],"n":5})", doc));
+    EXPECT_EQ(jsontext::find(doc, "a"), &doc["a"]);
+    EXPECT_EQ(jsontext::find(doc, "b"), nullptr);
+    EXPECT_EQ(jsontext::find(doc["n"], "a"), nullptr);
+    EXPECT_EQ(jsontext::find(doc["a"], "a"), nullptr);
+    EXPECT_NE(jsontext::at(doc["a"], 0), nullptr);
+    EXPECT_EQ(jsontext::at(doc["a"], 1), nullptr);
+    EXPECT_EQ(jsontext::at(doc, 0), nullptr);
+}
+
+} // namespace
