@@ -102,6 +102,16 @@ bool Host::startUp() {
     say("settings " + m_settingsPath + ": " + sourceName(source));
     for (const std::string& field : settings.problems())
         say("  invalid setting: " + field);
+    // Without the key every enciphered file reads as nothing and no save could ever be written: the game
+    // would run but lose everything. Better not to start.
+    if (!settings.hasCipherKey()) {
+        std::fprintf(
+            stderr,
+            "quorlind: no usable cipher key: the setting \"cipherKey\" in %s must hold the file key's 16 "
+            "character codes (host/README.md says where the key comes from)\n",
+            m_settingsPath.c_str());
+        return false;
+    }
 
     if (!m_options.inputScript.empty()) {
         std::string error;

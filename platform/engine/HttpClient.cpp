@@ -27,10 +27,22 @@ std::unique_ptr<HttpClient>& instanceSlot() {
 // How often a worker looks at the cancel flag while waiting on its socket.
 constexpr int kPollMillis = 20;
 
+struct BodySink {
+    std::vector<char>* out = nullptr;
+    std::size_t cap = 0;
+    bool overflowed = false;
+};
+
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* out = static_cast<std::vector<char>*>(user);
-    out->insert(out->end(), data, data + size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    const std::size_t n = size * count;
+    // Past the cap the transfer is broken off (a short count stops it): a server cannot fill the memory.
+    if (n > sink->cap - sink->out->size()) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->out->insert(sink->out->end(), data, data + n);
+    return n;
 }
 
 std::size_t appendHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -56,6 +68,7 @@ struct HttpClient::Transfer {
     std::vector<std::string> headers;
     long connectMillis = 0;
     long totalMillis = 0;
+    std::size_t maxResponseBytes = 0;
     std::uint64_t generation = 0;
 
     HttpResponse* response = nullptr;    // one reference, handed to the main thread with the reply
@@ -101,6 +114,10 @@ void HttpClient::setTimeoutForRead(int seconds) {
     if (seconds > 0) m_readTimeout = seconds;
 }
 
+void HttpClient::setMaxResponseBytes(std::size_t bytes) {
+    if (bytes > 0) m_maxResponseBytes = bytes;
+}
+
 std::size_t HttpClient::getTransfersInFlight() const {
     std::lock_guard lock(m_mutex);
     std::size_t n = 0;
@@ -118,6 +135,7 @@ void HttpClient::send(HttpRequest* request) {
     transfer->headers = request->getHeaders();
     transfer->connectMillis = static_cast<long>(m_connectTimeout) * 1000;
     transfer->totalMillis = static_cast<long>(m_readTimeout) * 1000;
+    transfer->maxResponseBytes = m_maxResponseBytes;
     transfer->generation = g_generation.load();
     transfer->response = new HttpResponse(request); // retains the request
 
@@ -166,6 +184,7 @@ void HttpClient::run(Transfer& t) {
     CURL* easy = curl_easy_init();
     CURLM* multi = easy ? curl_multi_init() : nullptr;
     curl_slist* headerList = nullptr;
+    BodySink sink{&response->responseData(), t.maxResponseBytes, false};
     if (easy && multi) {
         for (const auto& line : t.headers)
             headerList = curl_slist_append(headerList, line.c_str());
@@ -179,7 +198,9 @@ void HttpClient::run(Transfer& t) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.totalMillis);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &response->responseData());
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+        // A declared length past the cap fails before anything is read.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxResponseBytes));
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &response->responseHeaders());
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
@@ -221,9 +242,13 @@ void HttpClient::run(Transfer& t) {
     response->setResponseCode(completed ? code : 0);
     response->setSucceed(completed && code >= 200 && code < 300);
     if (!completed) {
-        std::string why = errorText[0] ? errorText : curl_easy_strerror(result);
+        std::string why = sink.overflowed || result == CURLE_FILESIZE_EXCEEDED
+                              ? "reply larger than " + std::to_string(t.maxResponseBytes) + " bytes"
+                          : errorText[0] ? errorText
+                                         : curl_easy_strerror(result);
         response->setErrorBuffer(std::move(why));
         response->responseData().clear();
+        response->responseData().shrink_to_fit();
     }
 
     const std::uint64_t generation = t.generation;

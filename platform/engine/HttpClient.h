@@ -8,7 +8,9 @@
 //   - read: how long the whole transfer may take from its start, connection included. It is a total limit
 //     rather than a stall limit, so a server that trickles bytes cannot hold a request open either: no
 //     request lives longer than the read time-out.
-// A transfer that fails (refused, unreachable, timed out) is delivered like any other reply, with
+// A reply body is capped (client-wide, 1 MiB unless set): a larger one breaks the transfer off and fails it,
+// so a server cannot make the client hold more than that.
+// A transfer that fails (refused, unreachable, timed out, too large) is delivered like any other reply, with
 // isSucceed() false, code 0 and an error text.
 //
 // send, the time-out setters and cancelAll are main-thread calls.
@@ -25,6 +27,7 @@ class HttpClient {
 public:
     static constexpr int kDefaultConnectTimeout = 30;
     static constexpr int kDefaultReadTimeout = 60;
+    static constexpr std::size_t kDefaultMaxResponseBytes = 1024 * 1024;
 
     static HttpClient* getInstance();
     // Cancels what is in flight (see cancelAll) and drops the instance; the next getInstance starts afresh
@@ -39,6 +42,9 @@ public:
     int getTimeoutForConnect() const { return m_connectTimeout; }
     void setTimeoutForRead(int seconds);
     int getTimeoutForRead() const { return m_readTimeout; }
+    // Bytes of reply body a transfer may receive; 0 is ignored.
+    void setMaxResponseBytes(std::size_t bytes);
+    std::size_t getMaxResponseBytes() const { return m_maxResponseBytes; }
 
     // Transfers started and not yet finished on their worker (replies waiting in the main-thread queue are
     // not counted).
@@ -63,6 +69,7 @@ private:
 
     int m_connectTimeout = kDefaultConnectTimeout;
     int m_readTimeout = kDefaultReadTimeout;
+    std::size_t m_maxResponseBytes = kDefaultMaxResponseBytes;
     mutable std::mutex m_mutex;
     std::list<std::unique_ptr<Transfer>> m_transfers;
 };

@@ -10,6 +10,7 @@
 #include "core/AES.h"
 #include "core/GameManager.h"
 #include "engine/FileUtils.h"
+#include "jsontext/JsonText.h"
 
 namespace nettest {
 namespace {
@@ -179,8 +180,15 @@ TEST_F(NetWorkTest, ScoresFromTheServerAreCheckedBeforeTheyTakeGold) {
     EXPECT_EQ(bodiesOf("pkData"), std::vector<std::string>{"uid=me&pid=0&appSign=Brisvale"});
 }
 
+// `levels` arrays one inside the other.
+std::string nested(int levels) {
+    return std::string(static_cast<std::size_t>(levels), '[') +
+           std::string(static_cast<std::size_t>(levels), ']');
+}
+
 TEST_F(NetWorkTest, MalformedRepliesEndInTheFailurePathWithNothingChanged) {
     const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const int limit = jsontext::kMaxDepth;
     struct Case {
         std::string body;
         int status;
@@ -197,6 +205,14 @@ TEST_F(NetWorkTest, MalformedRepliesEndInTheFailurePathWithNothingChanged) {
         {R"({"code": 0, "data": {"pid": 1}})", 200, true},
         {R"([{"code": 0, "data": []}])", 200, false},
         {deep, 200, false},
+        // A quote inside a comment is no string: the nesting after it counts.
+        {"{\"code\":0,\"data\":/*\"*/" + nested(1200) + "/*\"*/}", 200, false},
+        {"{\"code\":0,\"data\"://\"\n" + nested(1200) + "//\"\n}", 200, false},
+        {"{\"code\":0,\"data\":" + nested(limit - 1) + "}", 200, true},
+        {"{\"code\":0,\"data\":" + nested(limit) + "}", 200, false},
+        {"/* note */{\"code\":0,\"data\":" + nested(limit - 1) + "}", 200, true},
+        {"/* note */{\"code\":0,\"data\":" + nested(limit) + "}", 200, false},
+        {"{\"code\":0,\"data\":\"" + std::string(3000, '[') + "\"}", 200, true},
         {R"({"code": 0, "data": [{"pid": 1, "pk": false, "pkresult": 1, "score": 10}]})", 500, false},
     };
     for (const Case& c : cases) {
@@ -229,8 +245,16 @@ TEST_F(NetWorkTest, RecordFileKeepsItsLastTwentyAtTheNextStart) {
         unsigned count;
     };
     const std::vector<Case> cases = {
-        {records(1, 25), 6, 20}, {records(1, 20), 1, 20}, {records(1, 3), 1, 3},
-        {R"({"pid": 1})", 0, 0}, {"garbage", 0, 0},
+        {records(1, 25), 6, 20},
+        {records(1, 20), 1, 20},
+        {records(1, 3), 1, 3},
+        {R"({"pid": 1})", 0, 0},
+        {"garbage", 0, 0},
+        {"[{\"pid\":1,\"x\":/*\"*/" + nested(1200) + "/*\"*/}]", 0, 0},
+        {"[{\"pid\":1,\"x\"://\"\n" + nested(1200) + "}]", 0, 0},
+        {"[{\"pid\":1,\"x\":" + nested(jsontext::kMaxDepth - 2) + "}]", 1, 1},
+        {"[{\"pid\":1,\"x\":" + nested(jsontext::kMaxDepth - 1) + "}]", 0, 0},
+        {"[{\"pid\":1,\"x\":\"" + std::string(3000, '{') + "\"}]", 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.substr(0, 40));

@@ -7,8 +7,11 @@
 #include <sstream>
 
 #include "PlayerInfoFixture.h"
+#include "core/AES.h"
+#include "core/GameManager.h"
 #include "core/Platform.h"
 #include "fighter/MatchstickPlayer.h"
+#include "jsontext/JsonText.h"
 #include "records/GameItemInfo.h"
 #include "records/SkillBookInfo.h"
 
@@ -227,6 +230,102 @@ TEST_F(PlayerInfoSaveTest, ADamagedSaveIsKeptAsideAndTheProfileStartsFresh) {
         EXPECT_EQ(readRaw(game.writableDir() + PlayerInfo::kDamagedSaveFileName), before);
         // The fresh profile's first save is whole.
         EXPECT_EQ(storedSave()["usingSkillBookConstId"].asString(), "whole_book_0001_1");
+    }
+}
+
+// A whole save with one member too deeply nested to read (however the nesting is written) is damaged as a
+// whole: set aside, and the profile starts fresh. Up to the limit it is an ordinary save.
+TEST_F(PlayerInfoSaveTest, ASaveNestedPastTheLimitIsSetAside) {
+    bootProfile()->gold = 4321;
+    GM::GameManager::sharedManager()->getPlayerInfo()->saveJsonData();
+    const std::string whole = GM::AES::getString(savePath());
+    ASSERT_EQ(whole.front(), '{');
+    const auto withMember = [&](const std::string& member) {
+        return "{\"deep\":" + member + "," + whole.substr(1);
+    };
+    const auto arrays = [](int n) {
+        return std::string(static_cast<std::size_t>(n), '[') + std::string(static_cast<std::size_t>(n), ']');
+    };
+    const auto objects = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += "{\"k\":";
+        return out + "1" + std::string(static_cast<std::size_t>(n), '}');
+    };
+    const int limit = jsontext::kMaxDepth;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"arrays 1001 deep", withMember(arrays(1001)), false},
+        {"arrays at the limit", withMember(arrays(limit - 1)), true},
+        {"arrays one past the limit", withMember(arrays(limit)), false},
+        {"objects past the limit", withMember(objects(1001)), false},
+        {"a comment and arrays at the limit", "/* x */" + withMember(arrays(limit - 1)), true},
+        {"a comment and arrays past the limit", "/* x */" + withMember(arrays(limit)), false},
+        {"a comment holding a quote", withMember("/*\"*/" + arrays(1200)), false},
+        {"a line comment holding a quote", withMember("//\"\n" + arrays(1200)), false},
+        {"brackets in a text", withMember("\"" + std::string(3000, '[') + "\""), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(game.writableDir() + PlayerInfo::kDamagedSaveFileName);
+        writeSave(c.text);
+        const std::string before = readRaw(savePath());
+        PlayerInfo* p = bootProfile();
+        EXPECT_EQ(p->isNewUser, !c.reads);
+        EXPECT_EQ(p->gold, c.reads ? 4321 : 0);
+        EXPECT_EQ(std::filesystem::exists(game.writableDir() + PlayerInfo::kDamagedSaveFileName), !c.reads);
+        if (!c.reads) {
+            EXPECT_EQ(readRaw(game.writableDir() + PlayerInfo::kDamagedSaveFileName), before);
+        }
+    }
+}
+
+// Whatever time a save holds for full PvP health, the health read from it lies between nothing and full, and
+// the time left is never longer than a recovery from nothing.
+TEST_F(PlayerInfoSaveTest, StoredPvpTimesOfAnyValueGiveAHealthInItsRange) {
+    const std::string values[] = {"-9223372036854775808",
+                                  "9223372036854775807",
+                                  "-1e308",
+                                  "1e308",
+                                  "1e400",
+                                  "\"1e18\"",
+                                  "[1]",
+                                  "{}",
+                                  "0"};
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        writeSave("{\"pkFullHpTime\": " + value + "}");
+        PlayerInfo* p = bootProfile();
+        ASSERT_GT(p->pkMaxHP, 0.f);
+        EXPECT_GE(p->pkCurHP, 0.f);
+        EXPECT_LE(p->pkCurHP, p->pkMaxHP);
+        EXPECT_GE(p->pkHPRecoverLeftTime, 0);
+        EXPECT_LE(static_cast<double>(p->pkHPRecoverLeftTime) * p->pkHPRecoverSpeed, p->pkMaxHP + 1.0);
+    }
+    // A time just ahead still counts down as before.
+    const int64_t now = GM::GameManager::sharedManager()->getCurrentTime();
+    writeSave("{\"pkFullHpTime\": " + std::to_string(now + 40) + "}");
+    PlayerInfo* p = bootProfile();
+    EXPECT_EQ(p->pkHPRecoverLeftTime, 40);
+    EXPECT_FLOAT_EQ(p->pkCurHP, p->pkMaxHP - 40 * p->pkHPRecoverSpeed);
+}
+
+// Every member of the writer set to the most negative real: the profile loads and saves without an
+// overflow anywhere.
+TEST_F(PlayerInfoSaveTest, ASaveOfExtremeNumbersLoadsAndSaves) {
+    for (const char* number : {"-1e308", "1e308"}) {
+        std::string text = "{";
+        for (const char* key : kNewUserKeys)
+            text += std::string(text.size() > 1 ? "," : "") + "\"" + key + "\":" + number;
+        writeSave(text + "}");
+        PlayerInfo* p = bootProfile();
+        EXPECT_GE(p->pkCurHP, 0.f) << number;
+        p->saveJsonData();
+        EXPECT_TRUE(storedSave().isObject()) << number;
     }
 }
 

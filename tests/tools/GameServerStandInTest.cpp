@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +13,10 @@
 #include <unistd.h>
 
 #include "LoopbackHttpClient.h"
+#include "jsontext/JsonText.h"
 #include "tools/gameserver/FormBody.h"
 #include "tools/gameserver/GameServerStandIn.h"
+#include "tools/gameserver/HttpServer.h"
 
 using tools::FormBody;
 using tools::GameServerStandIn;
@@ -291,6 +294,106 @@ TEST_F(GameServerStandInTest, SurvivesMalformedRequests) {
     // Still serving, and none of it reached the handler.
     EXPECT_TRUE(m_server.requests().empty());
     okData("pkData", "uid=a&appSign=Brisvale");
+}
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// An uploaded description is read under the shared nesting limit, whatever extensions it holds; past it the
+// upload is refused and nothing is stored.
+TEST_F(GameServerStandInTest, RefusesDescriptionsNestedPastTheLimit) {
+    const int limit = jsontext::kMaxDepth;
+    const auto withMember = [](const std::string& uid, const std::string& member) {
+        return "{\"uid\":\"" + uid + "\",\"x\":" + member + "}";
+    };
+    struct Case {
+        const char* what;
+        std::string body; // the whole form body
+        bool stored;
+    };
+    const Case cases[] = {
+        {"arrays sent encoded", "json=" + repeat("%5B", 1001) + repeat("%5D", 1001), false},
+        {"a member at the limit",
+         "json=" + FormBody::encode(withMember("under", repeat("[", limit - 1) + repeat("]", limit - 1))),
+         true},
+        {"a member past the limit",
+         "json=" + FormBody::encode(withMember("over", repeat("[", limit) + repeat("]", limit))), false},
+        {"objects past the limit",
+         "json=" +
+             FormBody::encode(withMember("objects", repeat("{\"k\":", limit) + "1" + repeat("}", limit))),
+         false},
+        {"a comment holding a quote",
+         "json=" + FormBody::encode(withMember("comment", "/*\"*/" + repeat("[", 1200) + repeat("]", 1200))),
+         false},
+        {"a line comment holding a quote",
+         "json=" + FormBody::encode(withMember("line", "//\"\n" + repeat("[", 1200) + repeat("]", 1200))),
+         false},
+        {"brackets in a text",
+         "json=" + FormBody::encode(withMember("text", "\"" + repeat("[", 3000) + "\"")), true},
+    };
+    for (const Case& c : cases) {
+        const Json::Value root = call("upData", c.body);
+        EXPECT_EQ(root["code"].asInt() == 0, c.stored) << c.what;
+    }
+    for (const char* uid : {"over", "objects", "comment", "line"})
+        EXPECT_EQ(okData("pkQuest", std::string("uid=me&tid=") + uid).size(), 0u) << uid;
+    EXPECT_EQ(okData("pkQuest", "uid=me&tid=text")["uid"].asString(), "text");
+}
+
+// Clients that trickle their heads hold a slot for the head's own time at most, and give it up to a newcomer
+// when the slots run out: ordinary requests keep being answered.
+TEST_F(GameServerStandInTest, SlowHeadsDoNotStarveOrdinaryClients) {
+    constexpr std::size_t kSlow = tools::HttpServer::kMaxConnections;
+    const std::string head = "POST /kungfu/app/pkData.do HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+    std::vector<int> slow;
+    for (std::size_t i = 0; i < kSlow; ++i) {
+        const int fd = toolstest::connectLoopback(m_server.port());
+        ASSERT_GE(fd, 0);
+        slow.push_back(fd);
+    }
+    std::atomic<bool> trickling{true};
+    std::thread trickle([&] {
+        for (std::size_t at = 0; trickling && at < 40; ++at) {
+            for (const int fd : slow)
+                ::send(fd, head.data() + at % head.size(), 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 8; ++i) {
+        const HttpReply reply = toolstest::post(m_server.port(), "/kungfu/app/pkData.do", "uid=a&appSign=x");
+        EXPECT_EQ(reply.status, 200) << i << ": " << reply.raw.substr(0, 80);
+    }
+    trickling = false;
+    trickle.join();
+    for (const int fd : slow)
+        ::close(fd);
+}
+
+TEST_F(GameServerStandInTest, AHeadMustArriveWithinItsOwnTime) {
+    const int fd = toolstest::connectLoopback(m_server.port());
+    ASSERT_GE(fd, 0);
+    const std::string head =
+        "POST /kungfu/app/pkData.do HTTP/1.1\r\nX-Slow: "
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+    const auto begin = std::chrono::steady_clock::now();
+    std::size_t at = 0;
+    HttpReply reply;
+    // One byte every 100 ms, never the end of the head: the server gives up after its head time.
+    while (std::chrono::steady_clock::now() - begin < std::chrono::seconds(8)) {
+        if (::send(fd, head.data() + at++ % head.size(), 1, MSG_NOSIGNAL) <= 0) break;
+        reply = toolstest::readReply(fd, 100);
+        if (reply.received) break;
+    }
+    ::close(fd);
+    const auto took = std::chrono::steady_clock::now() - begin;
+    EXPECT_EQ(reply.status, 408);
+    EXPECT_GE(took, std::chrono::milliseconds(tools::HttpServer::kHeaderTimeoutMs - 200));
+    EXPECT_LT(took, std::chrono::milliseconds(tools::HttpServer::kRequestTimeoutMs));
 }
 
 TEST_F(GameServerStandInTest, WaitsForTheBodyAfterExpectContinue) {

@@ -205,9 +205,11 @@ long long bodyLength(const HttpRequest& request, int& status) {
     return length;
 }
 
-ReadResult readRequest(int fd, HttpRequest& request, const std::atomic<bool>& stopping) {
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(HttpServer::kRequestTimeoutMs);
+// The head has its own, shorter time: a client that trickles its head holds a slot for that long at most
+// (and less when the slots run out, see acceptLoop). The body's time starts once the head is in.
+ReadResult readRequest(int fd, HttpRequest& request, const std::atomic<bool>& stopping,
+                       std::atomic<bool>& readingHead) {
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(HttpServer::kHeaderTimeoutMs);
     std::string buffer;
     std::size_t headEnd = std::string::npos;
     long long wanted = -1; // body length, known once the head is parsed
@@ -226,6 +228,8 @@ ReadResult readRequest(int fd, HttpRequest& request, const std::atomic<bool>& st
                 int status = 0;
                 wanted = bodyLength(request, status);
                 if (wanted < 0) return {false, status};
+                readingHead = false;
+                deadline = Clock::now() + std::chrono::milliseconds(HttpServer::kRequestTimeoutMs);
             }
         }
         if (headEnd != std::string::npos) {
@@ -351,7 +355,8 @@ void HttpServer::acceptLoop() {
         if (client < 0) continue;
 
         std::lock_guard lock(m_connectionsMutex);
-        if (m_connections.size() >= kMaxConnections) {
+        if (live() >= kMaxConnections) evictSlowestHeadLocked();
+        if (live() >= kMaxConnections || m_connections.size() >= 2 * kMaxConnections) {
             // Too many at once: say so without a thread and move on.
             std::string busy = serialise(errorResponse(503));
             [[maybe_unused]] ssize_t ignored = ::send(client, busy.data(), busy.size(), MSG_NOSIGNAL);
@@ -360,6 +365,7 @@ void HttpServer::acceptLoop() {
         }
         auto connection = std::make_unique<Connection>();
         connection->fd = client;
+        connection->opened = Clock::now();
         Connection* raw = connection.get();
         m_connections.push_back(std::move(connection));
         raw->thread = std::thread([this, raw] {
@@ -373,13 +379,33 @@ void HttpServer::acceptLoop() {
 
 void HttpServer::serve(Connection& connection) {
     HttpRequest request;
-    ReadResult read = readRequest(connection.fd, request, m_stopping);
+    ReadResult read = readRequest(connection.fd, request, m_stopping, connection.readingHead);
     if (!read.complete) {
         if (read.errorStatus != 0)
             finishConnection(connection.fd, errorResponse(read.errorStatus), m_stopping);
         return;
     }
     finishConnection(connection.fd, m_handler(request), m_stopping);
+}
+
+std::size_t HttpServer::live() const {
+    std::size_t n = 0;
+    for (const auto& connection : m_connections)
+        if (!connection->evicted && !connection->done) ++n;
+    return n;
+}
+
+void HttpServer::evictSlowestHeadLocked() {
+    // The connection that has spent longest on its head gives its slot up: an ordinary client sends its head
+    // at once, so only a trickling one is ever this far behind.
+    Connection* oldest = nullptr;
+    for (const auto& connection : m_connections)
+        if (!connection->evicted && !connection->done && connection->readingHead &&
+            (!oldest || connection->opened < oldest->opened))
+            oldest = connection.get();
+    if (!oldest) return;
+    oldest->evicted = true;
+    ::shutdown(oldest->fd, SHUT_RDWR); // its thread sees the end at its next poll and finishes
 }
 
 void HttpServer::reapFinished(bool all) {

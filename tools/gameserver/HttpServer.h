@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -35,8 +36,11 @@ struct HttpResponse {
 
 // A small HTTP/1.1 server on the loopback interface, for tools and tests only. One request per connection
 // (every reply closes it), bodies sized by Content-Length, one thread per connection with a cap on how many
-// run at once. Requests that break the size limits or the grammar are answered with a 4xx status by the
-// server itself and never reach the handler. The handler may be called from several threads at once.
+// run at once. The head must arrive within kHeaderTimeoutMs, the body within kRequestTimeoutMs after it;
+// when every slot is taken, the connection longest on its head is dropped for the newcomer, so clients
+// that trickle their heads cannot keep the others out. Requests that break the size limits or the grammar are
+// answered with a 4xx status by the server itself and never reach the handler. The handler may be called from
+// several threads at once.
 class HttpServer {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
@@ -44,6 +48,7 @@ public:
     static constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
     static constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
     static constexpr std::size_t kMaxConnections = 64;
+    static constexpr int kHeaderTimeoutMs = 3000;
     static constexpr int kRequestTimeoutMs = 10000;
 
     HttpServer() = default;
@@ -65,9 +70,15 @@ private:
         int fd = -1;
         std::thread thread;
         std::atomic<bool> done{false};
+        std::atomic<bool> readingHead{true};
+        std::chrono::steady_clock::time_point opened;
+        bool evicted = false; // under m_connectionsMutex
     };
 
     void acceptLoop();
+    // Connections still counted against kMaxConnections. Caller holds m_connectionsMutex.
+    std::size_t live() const;
+    void evictSlowestHeadLocked();
     void serve(Connection& connection);
     void reapFinished(bool all);
 

@@ -167,7 +167,7 @@ public:
         : m_mode(mode), m_problems(problems) {}
 
     void element(const Json::Value& e, const std::string& path, int depth) {
-        if (depth > 64) return problem(path, "nested too deeply");
+        if (depth > LayoutSchema::kMaxElementDepth) return problem(path, "nested too deeply");
         if (!e.isObject()) return problem(path, "an element must be an object");
         const Json::Value& kindValue = e["kind"];
         if (!kindValue.isString()) return problem(path, "\"kind\" must be a string");

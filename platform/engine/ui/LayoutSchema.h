@@ -23,6 +23,8 @@ namespace engine::ui {
 class LayoutSchema {
 public:
     enum class Mode { Loader, Strict };
+    // How many levels of elements may lie below the root.
+    static constexpr int kMaxElementDepth = 64;
     // True when the document follows the rules; each problem found is appended to `problems` (when given)
     // as "<path>: <message>", the path naming the element by its position and name.
     static bool validate(const Json::Value& document, Mode mode,

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <string>
+
+#include "jsontext/JsonText.h"
 
 using bridge::Settings;
 
@@ -33,23 +37,36 @@ TEST(Settings, HostSettingsFileHoldsTheBuiltInDefaults) {
 
 TEST(Settings, MissingOrMalformedFilesGiveTheDefaults) {
     bridge_test::TempDir dir;
+    const auto nested = [](int levels) {
+        return std::string(static_cast<std::size_t>(levels), '[') +
+               std::string(static_cast<std::size_t>(levels), ']');
+    };
+    const int limit = jsontext::kMaxDepth;
     struct Case {
         const char* name;
-        const char* text; // nullptr: no file
+        std::optional<std::string> text; // none: no file
         Settings::Source source;
     };
     const Case cases[] = {
-        {"missing", nullptr, Settings::Source::Missing},
+        {"missing", std::nullopt, Settings::Source::Missing},
         {"empty", "", Settings::Source::Malformed},
         {"not json", "cipherKey = 1,2,3", Settings::Source::Malformed},
         {"cut short", "{\"cipherKey\": [81, 117", Settings::Source::Malformed},
         {"an array", "[1, 2, 3]", Settings::Source::Malformed},
         {"trailing garbage", "{} {}", Settings::Source::Malformed},
         {"empty object", "{}", Settings::Source::File},
+        {"nested 1001 deep", "{\"javaLayer\":" + nested(1001) + "}", Settings::Source::Malformed},
+        {"nested one past the limit", "{\"other\":" + nested(limit) + "}", Settings::Source::Malformed},
+        {"nested up to the limit", "{\"other\":" + nested(limit - 1) + "}", Settings::Source::File},
+        {"a comment holding a quote", "{\"other\":/*\"*/" + nested(1200) + "/*\"*/}",
+         Settings::Source::Malformed},
+        {"a line comment holding a quote", "{\"other\"://\"\n" + nested(1200) + "}",
+         Settings::Source::Malformed},
+        {"brackets in a text", "{\"other\":\"" + std::string(3000, '[') + "\"}", Settings::Source::File},
     };
     for (const Case& c : cases) {
         const std::string path = dir.file(std::string(c.name) + ".json");
-        if (c.text) writeFile(path, c.text);
+        if (c.text) writeFile(path, *c.text);
         const Settings s = Settings::fromFile(path);
         EXPECT_EQ(s.source(), c.source) << c.name;
         EXPECT_TRUE(s.sameValues(Settings())) << c.name;

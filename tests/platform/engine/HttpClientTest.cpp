@@ -3,6 +3,13 @@
 // cancellation.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -262,6 +269,76 @@ TEST_F(HttpClientTest, CancellingStopsTransfersAtOnceAndDropsEveryUndeliveredRep
     send(HttpRequest::Type::POST, server.url("/quick"), "", {}, again);
     ASSERT_TRUE(stepUntil([&] { return again.called; }));
     EXPECT_EQ(again.body, "done");
+}
+
+TEST_F(HttpClientTest, AReplyBodyPastTheCapFailsTheTransfer) {
+    client->setMaxResponseBytes(1000);
+    const struct {
+        std::size_t bytes;
+        bool succeeded;
+    } cases[] = {{0, true}, {1000, true}, {1001, false}, {200000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::string target = "/b" + std::to_string(c.bytes);
+        server.setReply(target, {200, std::string(c.bytes, 'x'), 0, false, {}});
+        Outcome out;
+        send(HttpRequest::Type::POST, server.url(target), "", {}, out);
+        ASSERT_TRUE(stepUntil([&] { return out.called; }));
+        EXPECT_EQ(out.succeeded, c.succeeded);
+        EXPECT_EQ(out.body.size(), c.succeeded ? c.bytes : 0u);
+        EXPECT_EQ(out.error.empty(), c.succeeded) << out.error;
+    }
+}
+
+// A server that answers with a body of no declared length and no end: the client stops at the cap, long
+// before the read time-out, holding no more than the cap.
+TEST_F(HttpClientTest, AnEndlessReplyStopsAtTheCapWithoutFillingTheMemory) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    constexpr std::size_t kOffered = 256u * 1024 * 1024;
+    std::atomic<std::size_t> sent{0};
+    std::thread streamer([&] {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        if (fd < 0) return;
+        char request[4096];
+        [[maybe_unused]] const ssize_t got = ::recv(fd, request, sizeof request, 0);
+        const std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
+        ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+        const std::string chunk(64 * 1024, '[');
+        while (sent < kOffered) {
+            const ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    });
+
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    Outcome out;
+    const auto start = Clock::now();
+    send(HttpRequest::Type::POST, "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x", "a=1",
+         {}, out);
+    ASSERT_TRUE(stepUntil([&] { return out.called; }, 9000));
+    streamer.join();
+    ::close(listener);
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+
+    EXPECT_FALSE(out.succeeded);
+    EXPECT_EQ(out.body, "");
+    EXPECT_NE(out.error.find("larger than"), std::string::npos) << out.error;
+    EXPECT_LT(millisSince(start, out.at), 5000);
+    EXPECT_LT(sent.load(), kOffered) << "the client broke the transfer off";
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "kilobytes of peak memory gained";
 }
 
 } // namespace

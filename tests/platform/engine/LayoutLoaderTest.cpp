@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,7 @@ TEST_F(LayoutLoaderTest, ALayoutWithEveryKindLoadsWithItsNamesTagsKindsAndProper
 TEST_F(LayoutLoaderTest, MissingOrMalformedLayoutsLoadAsNull) {
     EXPECT_EQ(CSLoader::createNode("nowhere.csb"), nullptr);
     EXPECT_EQ(CSLoader::createNode(""), nullptr);
-    const std::pair<const char*, const char*> broken[] = {
+    const std::pair<const char*, std::optional<std::string>> broken[] = {
         {"empty", ""},
         {"not JSON", "{ \"root\": { \"kind\": \"Node\" "},
         {"trailing text", R"({ "root": { "kind": "Node" } } x)"},
@@ -182,13 +183,26 @@ TEST_F(LayoutLoaderTest, MissingOrMalformedLayoutsLoadAsNull) {
         {"deep child of wrong type", R"({ "root": { "kind": "Node", "children": [ { "kind": "Layout",
             "children": [ { "kind": "Text", "fontSize": "big" } ] } ] } })"},
         {"bad direction", R"({ "root": { "kind": "ScrollView", "direction": "diagonal" } })"},
-        {"nested too deeply", nullptr},
+        // Keys a kind ignores are still of their type: the loader must never meet a value it did not check.
+        {"pages of a node not a list", R"({"root":{"kind":"Node","pages":{"a":5}}})"},
+        {"pages of a node holding a bad element",
+         R"({"root":{"kind":"Node","pages":{"p":{"kind":"Sprite","pos":7}}}})"},
+        {"pages list of a node holding a bad element",
+         R"({"root":{"kind":"Node","pages":[{"kind":"Sprite","pos":7}]}})"},
+        {"a key the kind ignores of the wrong type", R"({"root":{"kind":"Node","texture":5}})"},
+        {"nested too deeply", std::nullopt},
+        {"nested past the reader's limit behind a comment", "{\"root\":{\"kind\":\"Node\",\"x\":/*\"*/" +
+                                                                std::string(1200, '[') +
+                                                                std::string(1200, ']') + "}}"},
+        {"nested past the reader's limit behind a line comment", "{\"root\":{\"kind\":\"Node\",\"x\"://\"\n" +
+                                                                     std::string(1200, '[') +
+                                                                     std::string(1200, ']') + "}}"},
     };
     for (const auto& [name, text] : broken) {
         SCOPED_TRACE(name);
         std::string doc;
         if (text) {
-            doc = text;
+            doc = *text;
         } else {
             for (int i = 0; i < 300; ++i)
                 doc += R"({ "kind": "Node", "children": [)";
@@ -201,6 +215,26 @@ TEST_F(LayoutLoaderTest, MissingOrMalformedLayoutsLoadAsNull) {
         EXPECT_EQ(CSLoader::createNode("broken.csb"), nullptr);
     }
     harness.step(); // the pool takes whatever half-built trees were left
+}
+
+TEST_F(LayoutLoaderTest, ElementsNestUpToTheCheckersLimit) {
+    const auto chain = [](int elements) {
+        std::string doc = R"({ "kind": "Node", "name": "leaf" })";
+        for (int i = 1; i < elements; ++i)
+            doc = R"({ "kind": "Node", "children": [)" + doc + "] }";
+        return R"({ "root": )" + doc + "}";
+    };
+    const int kElements = engine::ui::LayoutSchema::kMaxElementDepth + 1; // the root and its descendants
+    write("chain.csb.json", chain(kElements));
+    Node* root = CSLoader::createNode("chain.csb");
+    ASSERT_NE(root, nullptr);
+    Node* leaf = root;
+    while (!leaf->getChildren().empty())
+        leaf = leaf->getChildren().front();
+    EXPECT_EQ(leaf->getName(), "leaf");
+    write("chain.csb.json", chain(kElements + 1));
+    EXPECT_EQ(CSLoader::createNode("chain.csb"), nullptr);
+    harness.step();
 }
 
 TEST_F(LayoutLoaderTest, StrictCheckReportsUnknownKeysAndDuplicateSiblingNames) {

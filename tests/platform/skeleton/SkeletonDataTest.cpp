@@ -40,6 +40,18 @@ TEST(SkeletonData, ScaleAppliesToLengthsPositionsAndTranslations) {
     EXPECT_FLOAT_EQ(data->findBone("head")->rotation, 90.f); // angles are not scaled
 }
 
+std::string nested(int levels) {
+    return std::string(static_cast<std::size_t>(levels), '[') +
+           std::string(static_cast<std::size_t>(levels), ']');
+}
+
+std::string objects(int levels) {
+    std::string out;
+    for (int i = 0; i < levels; ++i)
+        out += "{\"k\":";
+    return out + "1" + std::string(static_cast<std::size_t>(levels), '}');
+}
+
 TEST(SkeletonData, MalformedDocumentsGiveNull) {
     const std::string bones = R"("bones": [ { "name": "root" }, { "name": "a", "parent": "root" } ])";
     struct Case {
@@ -90,6 +102,10 @@ TEST(SkeletonData, MalformedDocumentsGiveNull) {
          R"({ "r": )" + std::string(200, '[') + std::string(200, ']') + "}"},
         {"atlas rect short", "{" + bones + "}", R"({ "r": { "image": "a.png", "rect": [ 1, 2 ] } })"},
         {"atlas region not an object", "{" + bones + "}", R"({ "r": 3 })"},
+        {"bones nested past the reader's limit", "{\"bones\":" + nested(1001) + "}", ""},
+        {"objects nested past the limit", "{" + bones + ",\"x\":" + objects(1001) + "}", ""},
+        {"a comment holding a quote", "{" + bones + ",\"x\":/*\"*/" + nested(1200) + "/*\"*/}", ""},
+        {"a line comment holding a quote", "{" + bones + ",\"x\"://\"\n" + nested(1200) + "}", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SkeletonData::parse(c.skeleton, c.atlas), nullptr) << c.what;
@@ -97,6 +113,8 @@ TEST(SkeletonData, MalformedDocumentsGiveNull) {
     EXPECT_TRUE(SkeletonData::parse(
         "{" + bones + R"(, "extra": )" + std::string(20, '[') + std::string(20, ']') + "}", ""))
         << "an unknown member nested well past a skeleton's own depth is still ignored";
+    EXPECT_TRUE(SkeletonData::parse("{" + bones + ",\"x\":\"" + std::string(3000, '[') + "\"}", ""))
+        << "brackets in a text do not nest";
 }
 
 TEST(SkeletonCache, ParsesOncePerFilePairAndCachesNoFailure) {
