@@ -235,8 +235,9 @@ void MainScene::readPlayerInfo(engine::Node* info, float dy) {
         const int need = p->getLevelUpExpForDisplay();
         if (need > 0) exp->setPercent(static_cast<float>(p->getExpForDisplay() * 100.0 / need));
     }
+    // The current HP, not the stored remainder: a new player has none stored and starts full.
     if (auto* hp = info->getChildByName<engine::ui::LoadingBar*>("hpbar"); hp && p->curMaxHP > 0.f)
-        hp->setPercent(p->curRemainHP * 100.f / p->curMaxHP);
+        hp->setPercent(p->getCurrentHP() * 100.f / p->curMaxHP);
     if (auto* time = info->getChildByName<engine::ui::TextBMFont*>("timeTxt")) time->setString("");
     m_avatarIcon = info->getChildByName<engine::ui::ImageView*>("avatar");
     if (m_avatarIcon) {

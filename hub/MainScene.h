@@ -144,4 +144,5 @@ private:
     engine::Sprite* m_shopIcon = nullptr;
     engine::Sprite* m_lotteryLight = nullptr;
     engine::ui::Button* m_badgeKungfuBtn = nullptr;
+    std::string m_lotteryFireKey; // the layout's text of the lottery button's "fire"
 };

@@ -310,7 +310,9 @@ void MainScene::initLotteryIcon() {
     if (prompt) prompt->setVisible(false);
     if (text) text->setVisible(state == State::Countdown);
     if (fire) {
-        if (state != State::UsedUp) fire->setString(GM::Local::localString(fire->getString()));
+        // Localised from the layout's own text each time: the shown text is already a translation.
+        if (m_lotteryFireKey.empty()) m_lotteryFireKey = fire->getString();
+        if (state != State::UsedUp) fire->setString(GM::Local::localString(m_lotteryFireKey));
         fire->setVisible(state != State::Countdown);
     }
     if (m_lotteryLight) {

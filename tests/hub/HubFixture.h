@@ -31,8 +31,11 @@ protected:
     void TearDown() override { bridge::JavaStandIn::instance().waitForAds(); }
 
     // The device's height over its width decides the design height (2208 × ratio).
-    void boot(float heightWidthRatio = 0.5625f) {
+    void boot(float heightWidthRatio = 0.5625f, bool chinese = true) {
         setDevice(heightWidthRatio);
+        bridge::JavaAnswers answers = bridge::JavaStandIn::instance().answers();
+        answers.isCN = chinese;
+        bridge::JavaStandIn::instance().setAnswers(answers);
         quorlindLibraryEntry();
         GameApplication* app = GameApplication::current();
         ASSERT_NE(app, nullptr);

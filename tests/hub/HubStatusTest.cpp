@@ -197,5 +197,20 @@ TEST_F(HubStatusTest, LotteryCountdownDropsTheHoursAndChoosesAgainAtTheEnd) {
     EXPECT_FALSE(text->isVisible());
 }
 
+class EnglishHubTest : public HubStatusTest {
+protected:
+    void SetUp() override { boot(0.5625f, false); }
+};
+
+TEST_F(EnglishHubTest, TheLotteryTextStaysTranslatedWhenTheStateIsChosenAgain) {
+    MainScene* hub = openHub();
+    auto* fire = dynamic_cast<engine::ui::Text*>(hub->getLotteryBtn()->getChildByName("fire"));
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->getString(), "Free");
+    hub->initLotteryIcon();
+    EXPECT_EQ(fire->getString(), "Free");
+    EXPECT_EQ(cardChild<engine::ui::Text>(hub, 0, "title/clgLabel")->getString(), "[Floor 1 of 12]");
+}
+
 } // namespace
 } // namespace hub_test

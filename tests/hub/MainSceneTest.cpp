@@ -3,8 +3,11 @@
 #include <string>
 
 #include "HubFixture.h"
+#include "engine/GLProgramState.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "hub/ClickHeadView.h"
@@ -31,6 +34,15 @@ TEST_F(MainSceneTest, GoldLabelShowsTheNumberBelowTheLimitAndAnOverflowMarkAtIt)
         EXPECT_EQ(hub->getGoldLabel()->getString(), c.text) << c.gold;
         EXPECT_FLOAT_EQ(hub->getGoldLabel()->getScale(), c.scale) << c.gold;
     }
+}
+
+TEST_F(MainSceneTest, PlayerBarShowsLevelExperienceAndAFullHPBarForANewPlayer) {
+    MainScene* hub = openHub();
+    EXPECT_FLOAT_EQ(rootChild<engine::ui::LoadingBar>(hub, "playerinfo/hpbar")->getPercent(), 100.f);
+    EXPECT_EQ(rootChild<engine::ui::TextBMFont>(hub, "playerinfo/levelLabel")->getString(), "1");
+    EXPECT_FLOAT_EQ(rootChild<engine::ui::LoadingBar>(hub, "playerinfo/expbar")->getPercent(), 0.f);
+    EXPECT_EQ(rootChild<engine::ui::TextBMFont>(hub, "playerinfo/timeTxt")->getString(), "");
+    EXPECT_NE(hub->getAvatarIcon()->getGLProgramState(), nullptr);
 }
 
 TEST_F(MainSceneTest, KungfuBadgeCountsNewlyCollectedFragments) {
