@@ -23,6 +23,7 @@
 #include "engine/ui/TextBMFont.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
+#include "screens/NoviceGuideView.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ constexpr std::array<Family, SelectKungfu::kFamilyCount> kFamilies = {{
     {"ksd", true},
 }};
 constexpr int kLastFragmentIndex = 10;
+// The new-player guide's step that points at the first book.
+constexpr int kGuideStep = 5;
 
 constexpr float kLayoutDesignHeight = 1242.f;
 constexpr float kFadeInSeconds = 0.2f;
@@ -169,8 +172,11 @@ bool SelectKungfu::init(int index) {
         listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
             listener, this);
+    } else if (PlayerInfo* player = profile();
+               player && firstItem && !player->hasFinishedNovice(kGuideStep)) {
+        // Never due while the profile reports every guide step finished.
+        NoviceGuideView::showStep(kGuideStep, firstItem, nullptr);
     }
-    // The new-player guide's step over the first item is never due: the profile reports every step finished.
     return true;
 }
 

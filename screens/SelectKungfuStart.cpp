@@ -21,6 +21,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "hub/MainScene.h"
 #include "records/GameItemInfo.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
@@ -532,6 +533,7 @@ void SelectKungfu::startPvp() {
     if (weaponPrice >= 1 && player->getGold() < weaponPrice) return;
     m_leaving = true;
     player->spendGold(weaponPrice);
+    if (MainScene* hub = MainScene::currentScene()) hub->UpdateGold();
     if (m_pvpDelegate) m_pvpDelegate();
     removeFromParent();
 }
