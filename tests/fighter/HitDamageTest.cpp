@@ -1,0 +1,301 @@
+// The hit test on posed bones and the damage chain: the first frame of an attack, sides and depths, guards
+// and their breaking, parts, combos, book defence, counters, the damage floor, weapons, dodges, weapon wear
+// and its break, the blow's angle, and the body slam.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "ActionFixture.h"
+#include "engine/Random.h"
+#include "fighter/BoneInfo.h"
+#include "records/BattleRoleInfo.h"
+#include "records/GameItemInfo.h"
+#include "records/SkillBookInfo.h"
+
+namespace {
+
+using fighter_test::ActionGame;
+using fighter_test::entry;
+using Part = MatchstickPlayer::HitPart;
+
+// An attacker and a target close together, posed, with the attack's event in hand.
+struct Duel {
+    ActionGame g;
+    MatchstickPlayer* a;
+    MatchstickPlayer* t;
+    EventInfo event = entry("atkStart");
+
+    Duel() {
+        a = g.addRole(900.f, 1);
+        t = g.addRole(1000.f, 2);
+        event.damage = 10.f;
+        event.checkRadius = 5000.f; // every pair overlaps; the closest pair decides
+        reset();
+    }
+
+    void reset() {
+        for (MatchstickPlayer* r : {a, t}) {
+            r->attackFactor = 1.f;
+            r->getRoleInfo()->configAtkFac = BattleRoleInfo::kUnset;
+            r->level = 1;
+            r->comboCount = 0;
+            r->skillBook->curLevel = 1;
+            r->defendingByEvent = r->dodgingByEvent = false;
+            r->curSkillInfo->isCounter = false;
+            r->curSkillInfo->target = nullptr;
+            r->hitRoles.clear();
+            r->equippedWeapon = nullptr;
+            r->poseState = 0;
+            for (auto& [name, bone] : r->bonesByName) {
+                bone->guarding = false;
+                bone->guardValue = 0.f;
+                bone->dodging = false;
+            }
+        }
+    }
+
+    // Two frames of the attack with the striking bone against one bone of the target's part.
+    HitInfoStruct strike(Part part = Part::HitPartBody, const char* striking = "righthand") {
+        a->curEvent = &event;
+        BoneInfo* bone = a->getOneBoneInfoWithName(striking);
+        bone->hasLastPosition = false;
+        a->attackingBones = {bone};
+        a->targetBones = {t->bonesByPart[part].front()};
+        first = a->getHitInfo(a, t);
+        a->hitRoles.clear();
+        return a->getHitInfo(a, t);
+    }
+    HitInfoStruct first;
+};
+
+TEST(HitTest, TheFirstFrameOnlyRecordsAndOnlyTheOtherSideAtTheSameDepthIsHit) {
+    Duel d;
+    HitInfoStruct hit = d.strike();
+    EXPECT_EQ(d.first.hitPart, 0) << "the striking bone only records where it starts";
+    EXPECT_EQ(hit.hitPart, Part::HitPartBody);
+    EXPECT_EQ(hit.attacker, d.a);
+    EXPECT_EQ(hit.target, d.t);
+    EXPECT_EQ(d.a->hitRoles.count(d.t->uniqueId), 1u);
+
+    d.t->depthZ = 10.f;
+    EXPECT_EQ(d.strike().hitPart, 0);
+    d.t->depthZ = 0.f;
+    d.t->teamId = 1;
+    EXPECT_EQ(d.strike().hitPart, 0);
+    d.t->teamId = 2;
+    d.t->poseState = 1;
+    EXPECT_EQ(d.strike().hitPart, 0) << "a targeted attack misses a fighter that is down";
+    d.t->poseState = 0;
+    // The reach of the bones alone: far apart, no hit; the event's radius 0 needs the circles to touch.
+    d.event.checkRadius = 0.f;
+    EXPECT_EQ(d.strike().hitPart, 0);
+}
+
+TEST(HitTest, TheDamageChain) {
+    struct Case {
+        const char* name;
+        Part part;
+        float eventDamage;
+        std::function<void(Duel&)> setup;
+        float damage;
+        bool guarded, broken;
+    };
+    const float book = 0.95f; // book level 1: 1 - (20 + 30) / 1000
+    const std::vector<Case> cases = {
+        {"body", Part::HitPartBody, 10.f, [](Duel&) {}, 10.f * book, false, false},
+        {"head", Part::HitPartHead, 10.f, [](Duel&) {}, 10.f * 1.2f * book, false, false},
+        {"leg", Part::HitPartLeg, 10.f, [](Duel&) {}, 10.f * 0.8f * book, false, false},
+        {"attack override", Part::HitPartBody, 10.f, [](Duel& d) { d.a->getRoleInfo()->configAtkFac = 2.f; },
+         20.f * book, false, false},
+        {"guard 65 leaves 0.35: broken", Part::HitPartBody, 1.f,
+         [](Duel& d) {
+             for (BoneInfo* b : d.t->bonesByPart[Part::HitPartBody])
+                 b->guarding = true, b->guardValue = 65.f;
+         },
+         0.7f * book, true, true},
+        {"guard 80 holds", Part::HitPartBody, 1.f,
+         [](Duel& d) {
+             for (BoneInfo* b : d.t->bonesByPart[Part::HitPartBody])
+                 b->guarding = true, b->guardValue = 80.f;
+         },
+         0.2f * book, true, false},
+        {"level gap 6 breaks any guard", Part::HitPartBody, 1.f,
+         [](Duel& d) {
+             d.a->level = 10;
+             d.t->level = 4;
+             for (BoneInfo* b : d.t->bonesByPart[Part::HitPartBody])
+                 b->guarding = true, b->guardValue = 90.f;
+         },
+         0.2f * book, true, true},
+        {"guard by event", Part::HitPartBody, 2.f, [](Duel& d) { d.t->defendingByEvent = true; }, 0.2f * book,
+         true, false},
+        {"combo 5", Part::HitPartBody, 10.f, [](Duel& d) { d.a->comboCount = 5; }, 10.f * 1.04f * book, false,
+         false},
+        {"combo 50 stops at 1.4", Part::HitPartBody, 10.f, [](Duel& d) { d.a->comboCount = 50; },
+         10.f * 1.4f * book, false, false},
+        {"countered", Part::HitPartBody, 10.f,
+         [](Duel& d) {
+             d.t->curSkillInfo->isCounter = true;
+             d.t->curSkillInfo->target = d.a;
+         },
+         10.f * book * 0.1f, false, false},
+        {"tiny blow floored", Part::HitPartBody, 0.01f, [](Duel&) {}, 0.1001f, false, false},
+        {"tiny grab kept", Part::HitPartBody, 0.01f, [](Duel& d) { d.event.isGrab = true; }, 0.01f * book,
+         false, false},
+        {"book level 60 takes it all, no healing", Part::HitPartBody, 10.f,
+         [](Duel& d) {
+             d.t->skillBook->curLevel = 60;
+             d.event.isGrab = true;
+         },
+         0.f, false, false},
+    };
+    Duel d;
+    auto* record = new GameItemInfo("item_dao_0001");
+    auto* weapon = new GameItem();
+    weapon->itemInfo = record;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.reset();
+        d.event.damage = c.eventDamage;
+        d.event.isGrab = false;
+        c.setup(d);
+        const HitInfoStruct hit = d.strike(c.part);
+        ASSERT_EQ(hit.hitPart, c.part);
+        EXPECT_NEAR(hit.damage, c.damage, 1e-4);
+        EXPECT_EQ(hit.isGuarded, c.guarded);
+        EXPECT_EQ(hit.isGuardBroken, c.broken);
+        EXPECT_EQ(hit.isHeadHit, c.part == Part::HitPartHead);
+
+        // An equipped weapon adds 3 % of its attack on top.
+        d.a->equippedWeapon = weapon;
+        d.a->hitRoles.clear();
+        EXPECT_NEAR(d.strike(c.part).damage, c.damage + record->attack * 0.03f, 1e-4);
+    }
+    weapon->release();
+    record->release();
+}
+
+TEST(HitTest, ADodgeMissesOnceAndTheTargetStaysStruckForTheAttack) {
+    Duel d;
+    d.t->dodgingByEvent = true;
+    const HitInfoStruct hit = d.strike();
+    EXPECT_EQ(hit.hitPart, 0);
+    EXPECT_TRUE(d.a->hasHittedRole(d.t));
+    d.a->attackCheckSuccess(d.t);
+    EXPECT_TRUE(d.g.delegate.blows.empty()) << "no second strike in the same attack";
+    EXPECT_EQ(d.t->lastHitInfo.hitPart, 0);
+
+    // A new attack: its first frame reports nothing, the next one the blow.
+    d.t->dodgingByEvent = false;
+    d.a->hitRoles.clear();
+    d.a->attackingBones.front()->hasLastPosition = false;
+    d.a->attackCheckSuccess(d.t);
+    EXPECT_TRUE(d.g.delegate.blows.empty());
+    d.a->attackCheckSuccess(d.t);
+    ASSERT_EQ(d.g.delegate.blows.size(), 1u);
+    EXPECT_EQ(d.t->lastHitInfo.hitPart, Part::HitPartBody);
+    EXPECT_GT(d.t->lastHitInfo.damage, 0.f);
+    EXPECT_TRUE(d.t->hasAvailableHurt());
+}
+
+TEST(HitTest, AWeaponWearsWithTheBookLevelAndBreaksOnceIntoThreeFragments) {
+    Duel d;
+    auto* record = new GameItemInfo("item_dao_0001");
+    auto* weapon = new GameItem();
+    weapon->itemInfo = record;
+    d.a->equippedWeapon = weapon;
+    BoneInfo* blade = d.a->getOneBoneInfoWithName("righthand");
+    blade->hitPart = Part::HitPartWeapon;
+
+    struct Wear {
+        int bookLevel;
+        float lost; // of an event damage of 10
+    };
+    for (const Wear w : {Wear{1, 10.f}, Wear{11, 5.f}, Wear{30, 0.f}}) {
+        SCOPED_TRACE(w.bookLevel);
+        record->curHp = 100.f;
+        d.a->skillBook->curLevel = w.bookLevel;
+        d.strike();
+        EXPECT_NEAR(record->curHp, 100.f - w.lost, 1e-4);
+    }
+    d.a->weaponNeverWears = true;
+    d.strike();
+    EXPECT_NEAR(record->curHp, 100.f, 1e-4);
+    d.a->weaponNeverWears = false;
+    // Without the weapon's record there is nothing to wear.
+    d.a->equippedWeapon = nullptr;
+    d.strike();
+
+    d.a->equippedWeapon = weapon;
+    d.a->skillBook->curLevel = 1;
+    record->curHp = 5.f;
+    d.strike();
+    EXPECT_TRUE(d.a->weaponBroken);
+    EXPECT_TRUE(d.a->weaponJustBroke);
+    ASSERT_EQ(d.g.delegate.itemsAdded.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(d.g.delegate.itemsAdded[i]["texFileName"].asString(),
+                  "item_dao_0001_frag" + std::to_string(i + 1) + ".png");
+    record->curHp = 5.f;
+    d.strike();
+    EXPECT_EQ(d.g.delegate.itemsAdded.size(), 3u) << "a weapon breaks once";
+    blade->hitPart = Part::HitPartRightArm;
+    d.a->equippedWeapon = nullptr;
+    weapon->release();
+    record->release();
+}
+
+TEST(HitTest, TheBlowsAngleUsesTheGamesPiAndMirrorsForALeftFacingFighter) {
+    ActionGame g;
+    MatchstickPlayer* role = g.addRole(900.f, 1);
+    struct Case {
+        engine::Vec2 vec;
+        float right, left;
+    };
+    // Half a turn measured with 3.14 for pi: 180.0913°, so a blow straight back lands just past 0.
+    const float k = static_cast<float>(3.14159265358979 / 3.14 * 180.0);
+    const Case cases[] = {
+        {{1.f, 0.f}, 180.f, 0.f},
+        {{-1.f, 0.f}, k - 180.f, 360.f - k},
+        {{0.f, 1.f}, k / 2.f - 180.f, -k / 2.f},
+        {{0.f, -1.f}, 180.f - k / 2.f, k / 2.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.vec.x << "," << c.vec.y);
+        ActionGame::face(role, MatchstickPlayer::DirectionRight);
+        EXPECT_NEAR(role->getAtkAngleWithAtkVec(c.vec), c.right, 1e-3);
+        ActionGame::face(role, MatchstickPlayer::DirectionLeft);
+        EXPECT_NEAR(role->getAtkAngleWithAtkVec(c.vec), c.left, 1e-3);
+    }
+    // A blow from the left is turned toward the target even when the bone moved back.
+    Duel d;
+    const HitInfoStruct hit = d.strike();
+    EXPECT_GT(hit.atkVec.x, 0.f);
+}
+
+TEST(HitTest, ASlamStrikesANeighbourForRealOnlyWithinTheChance) {
+    ActionGame g;
+    MatchstickPlayer* slammer = g.addRole(900.f, 1);
+    MatchstickPlayer* near = g.addRole(905.f, 2);
+    MatchstickPlayer* far = g.addRole(1200.f, 2);
+    // The roll that makes the first touch real fails (40 > 29): that fighter is not touched again in this slam.
+    engine::Random::script({40});
+    slammer->checkSmashOtherRoles();
+    EXPECT_EQ(slammer->bodyItem->smashedRoleIds.count(near->uniqueId), 1u);
+    EXPECT_EQ(slammer->bodyItem->smashedRoleIds.count(far->uniqueId), 0u);
+    EXPECT_EQ(near->lastHitInfo.hitPart, 0);
+    engine::Random::script({0});
+    slammer->checkSmashOtherRoles();
+    EXPECT_EQ(near->lastHitInfo.hitPart, 0);
+
+    // A new slam: the roll 29 makes the touch a knock-up.
+    slammer->bodyItem->smashedRoleIds.clear();
+    engine::Random::script({29});
+    slammer->checkSmashOtherRoles();
+    EXPECT_NE(near->lastHitInfo.hitPart, 0);
+    EXPECT_EQ(near->lastHitInfo.bonusEffect, "knockUp");
+    EXPECT_FLOAT_EQ(near->lastHitInfo.bonusEffectValue, 300.f);
+    EXPECT_GT(near->lastHitInfo.damage, 0.f);
+}
+
+} // namespace
