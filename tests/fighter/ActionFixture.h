@@ -2,6 +2,7 @@
 // Fighters in action on a floor of their own: the game's real content (skill table, books, the stick fighter
 // skeleton), fighters built by the real factories and placed in a running scene, and a battle stand-in that
 // records what the fighters tell it and, like the battle, resolves each reported blow one frame later.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,12 +135,45 @@ struct ActionGame {
             inBattle ? &delegate : nullptr, false, "whole_book_0001_1",
             isMainRole ? "role_main_0001" : "role_soldier_0002", 1, teamId, false, isMainRole);
         role->retain();
+        // The books list only their own moves: the fighters here also know the common ones (hurts, get-ups,
+        // poses, death).
+        for (const std::string& id :
+             GM::GameManager::sharedManager()->getAllSkillNamesWithTypeAndPack(-1, "common"))
+            role->addOneSkillInfoWithSkillIdIfNeeded(id);
         role->setPosition(x, 300.f);
         if (teamId != 1) face(role, MatchstickPlayer::DirectionLeft);
         scene->addChild(role);
         delegate.roles.push_back(role);
         role->getSpinePlayer()->update(0.f);
         return role;
+    }
+
+    // A non-looping animation with nothing queued ends once it has completed: its track is cleared, which
+    // fires its end. (Until the skeleton runtime does this on its own, the floor does it after each frame.)
+    void endCompletedAnimations() {
+        for (MatchstickPlayer* role : delegate.roles) {
+            skeleton::SkeletonNode* node = role->getSpinePlayer();
+            skeleton::TrackEntry* entry = node ? node->getCurrent(0) : nullptr;
+            if (entry && !entry->getLoop() && entry->isComplete() && !entry->getNext()) node->clearTrack(0);
+        }
+    }
+    // One battle frame: the frame loop, then the blows reported last frame, the hit checks, the ends.
+    void frame() {
+        game.harness.step();
+        delegate.resolveBlows();
+        delegate.checkHits();
+        endCompletedAnimations();
+    }
+    bool frameUntil(const std::function<bool()>& pred, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            frame();
+        }
+        return pred();
+    }
+    void frames(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
+            frame();
     }
 
     static void face(MatchstickPlayer* role, MatchstickPlayer::DirectionType dir) {
