@@ -46,6 +46,8 @@ public:
     void onPlayerAttackBegin(MatchstickPlayer*) override { ++attacksBegun; }
     void playerAttackDidReachBody(MatchstickPlayer* attacker, MatchstickPlayer* victim, SkillInfo* skill,
                                   engine::Vec2&) override {
+        // As the battle does: a blow of the attacker's last attack phase kills outright.
+        victim->lastPhaseHit = attacker->curAttackIndex >= attacker->atkStartCount - 1;
         blows.push_back({attacker, victim, skill, 0});
     }
     void currentRoundCompleted(MatchstickPlayer*, int code) override { roundCodes.push_back(code); }
