@@ -246,8 +246,8 @@ TEST(HitTest, AWeaponWearsWithTheBookLevelAndBreaksOnceIntoThreeFragments) {
 }
 
 TEST(HitTest, TheBlowsAngleUsesTheGamesPiAndMirrorsForALeftFacingFighter) {
-    ActionGame g;
-    MatchstickPlayer* role = g.addRole(900.f, 1);
+    Duel d;
+    MatchstickPlayer* role = d.a;
     struct Case {
         engine::Vec2 vec;
         float right, left;
@@ -268,7 +268,7 @@ TEST(HitTest, TheBlowsAngleUsesTheGamesPiAndMirrorsForALeftFacingFighter) {
         EXPECT_NEAR(role->getAtkAngleWithAtkVec(c.vec), c.left, 1e-3);
     }
     // A blow from the left is turned toward the target even when the bone moved back.
-    Duel d;
+    ActionGame::face(role, MatchstickPlayer::DirectionRight);
     const HitInfoStruct hit = d.strike();
     EXPECT_GT(hit.atkVec.x, 0.f);
 }

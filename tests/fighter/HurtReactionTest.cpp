@@ -78,7 +78,9 @@ TEST(HurtReaction, TheContestOfPriorities) {
         x.blow(!c.itemBlow);
         EXPECT_EQ(x.hurt(), c.hurt);
         EXPECT_EQ(x.g.delegate.hpChanges, 1);
-        if (!c.hurt && !c.attackerOverpowered) EXPECT_TRUE(x.attacker->attackOverpowered);
+        if (!c.hurt && !c.attackerOverpowered) {
+            EXPECT_TRUE(x.attacker->attackOverpowered);
+        }
     }
 }
 
