@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/TimeTolerance.h"
 #include "skeleton/Bone.h"
 #include "skeleton/Slot.h"
 
@@ -82,7 +83,7 @@ float shortestTurn(float from, float to) {
 } // namespace
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data)
-    : m_data(std::move(data)), m_tracks(kMaxTracks, nullptr) {
+    : m_data(std::move(data)), m_tracks(kMaxTracks, nullptr), m_holds(kMaxTracks, nullptr) {
     m_target.resize(m_data->getBones().size());
     m_blended.resize(m_data->getBones().size(), 0);
     m_pending.reserve(32);
@@ -103,6 +104,8 @@ AnimationState::~AnimationState() {
         let(e);
         e = nullptr;
     }
+    for (int t = 0; t < kMaxTracks; ++t)
+        dropHold(t);
 }
 
 // ------------------------------------------------------------------------------------------------ entries
@@ -177,11 +180,11 @@ void AnimationState::endEntry(TrackEntry* entry) {
 }
 
 void AnimationState::computeTakeover(TrackEntry* previous, TrackEntry* next) {
-    const float d = previous->getDuration();
-    const float t = std::max(previous->m_trackTime, 0.f);
-    float end;
+    const double d = previous->getDuration();
+    const double t = std::max(previous->m_trackTime, 0.0);
+    double end;
     if (previous->m_loop)
-        end = d > 0.f ? d * (1.f + std::floor(t / d)) : t;
+        end = d > 0.0 ? d * (1.0 + std::floor((t + engine::kTimeEpsilon) / d)) : t;
     else
         end = std::max(d, t);
     next->m_takeover = end + next->m_delay;
@@ -194,8 +197,16 @@ TrackEntry* AnimationState::setAnimation(int track, const std::string& name, boo
     if (!anim) return nullptr;
     TrackEntry* e = makeEntry(track, *anim, loop);
     TrackEntry* current = m_tracks[static_cast<std::size_t>(track)];
-    m_tracks[static_cast<std::size_t>(track)] = e;
-    e->m_phase = TrackEntry::Phase::Current;
+    TrackEntry* held = current ? nullptr : std::exchange(m_holds[static_cast<std::size_t>(track)], nullptr);
+    take(track, e);
+    if (held) {
+        // The entry that ended here on its own ended already; the new one mixes from its last pose.
+        e->m_mixDuration = mixFor(held->m_animation, anim);
+        if (e->m_mixDuration > 0.f)
+            e->m_mixingFrom = held;
+        else
+            let(held);
+    }
     if (current) {
         e->m_mixDuration = mixFor(current->m_animation, anim);
         dropMixingFrom(current); // a mix in progress is cut: the new one blends from the outgoing entry only
@@ -219,8 +230,7 @@ TrackEntry* AnimationState::addAnimation(int track, const std::string& name, boo
     TrackEntry* current = m_tracks[static_cast<std::size_t>(track)];
     if (!current) {
         // Nothing to wait for but the delay.
-        m_tracks[static_cast<std::size_t>(track)] = e;
-        e->m_phase = TrackEntry::Phase::Current;
+        take(track, e);
         e->m_trackTime = -std::max(delay, 0.f);
         // Its start waits for the next update, so the caller can install a start listener first, as on any
         // queued entry.
@@ -241,8 +251,20 @@ TrackEntry* AnimationState::getCurrent(int track) const {
     return m_tracks[static_cast<std::size_t>(track)];
 }
 
+// The entry becomes the track's current entry; a pose held from an entry that ended on its own goes.
+void AnimationState::take(int track, TrackEntry* entry) {
+    m_tracks[static_cast<std::size_t>(track)] = entry;
+    dropHold(track);
+    entry->m_phase = TrackEntry::Phase::Current;
+}
+
+void AnimationState::dropHold(int track) {
+    if (TrackEntry* held = std::exchange(m_holds[static_cast<std::size_t>(track)], nullptr)) let(held);
+}
+
 void AnimationState::clearTrack(int track) {
     if (track < 0 || track >= kMaxTracks) return;
+    dropHold(track);
     TrackEntry* current = m_tracks[static_cast<std::size_t>(track)];
     if (!current) return;
     m_tracks[static_cast<std::size_t>(track)] = nullptr;
@@ -278,30 +300,35 @@ void AnimationState::update(float dt) {
     drain();
 }
 
-void AnimationState::advanceTrack(int track, float dt) {
+// Ranges of track time are read with the tolerance: a step from t0 to t1 covers events in [lo, hi) and ends
+// in (lo, hi], where hi = t1 + tolerance and lo is the previous step's hi (t0 itself on an entry's first
+// step, so an event at its start fires).
+void AnimationState::advanceTrack(int track, double dt) {
+    constexpr double eps = engine::kTimeEpsilon;
     TrackEntry* e = m_tracks[static_cast<std::size_t>(track)];
     if (!e) return;
     if (TrackEntry* from = e->m_mixingFrom) {
         from->m_trackTime += dt;
         e->m_mixTime += dt;
-        if (e->m_mixTime >= e->m_mixDuration) dropMixingFrom(e);
+        if (e->m_mixTime + eps >= e->m_mixDuration) dropMixingFrom(e);
     }
-    float remaining = dt;
+    double remaining = dt;
     for (int takeovers = 0;; ++takeovers) {
-        const float t0 = e->m_trackTime;
-        const float t1 = t0 + remaining;
+        const double t0 = e->m_trackTime;
+        const double t1 = t0 + remaining;
+        const double lo = e->m_fresh ? t0 : t0 + eps;
+        e->m_fresh = false;
         TrackEntry* next = e->m_next;
         if (next && takeovers < kMaxTakeoversPerStep) {
             if (!next->m_takeoverKnown) computeTakeover(e, next);
-            const float at = std::max(next->m_takeover, t0);
-            if (t1 >= at) {
-                queueRange(e, t0, at);
+            const double at = std::max(next->m_takeover, t0);
+            if (t1 + eps >= at) {
+                queueRange(e, lo, at);
                 e->m_trackTime = t1;
-                remaining = t1 - at;
+                remaining = std::max(t1 - at, 0.0);
                 // The queued entry takes the track's reference over from the chain.
                 e->m_next = nullptr;
-                m_tracks[static_cast<std::size_t>(track)] = next;
-                next->m_phase = TrackEntry::Phase::Current;
+                take(track, next);
                 dropMixingFrom(e);
                 e->m_phase = TrackEntry::Phase::Ended;
                 push(Kind::End, e);
@@ -317,44 +344,56 @@ void AnimationState::advanceTrack(int track, float dt) {
                 continue;
             }
         }
-        queueRange(e, t0, t1);
+        const int completions = e->m_loopCount;
+        queueRange(e, lo, t1 + eps);
         e->m_trackTime = t1;
+        if (!e->m_loop && !e->m_next && e->m_loopCount > completions) finishNaturally(track, e);
         break;
     }
 }
 
-// Queues the events and completions of [t0, t1) of track time, in time order.
-void AnimationState::queueRange(TrackEntry* e, float t0, float t1) {
-    if (!(t1 > t0)) return;
+// A non-looping entry with nothing queued has just completed: it leaves the track (its end follows the
+// completion) and the track keeps its last pose.
+void AnimationState::finishNaturally(int track, TrackEntry* entry) {
+    m_tracks[static_cast<std::size_t>(track)] = nullptr;
+    dropMixingFrom(entry);
+    entry->m_phase = TrackEntry::Phase::Ended;
+    push(Kind::End, entry);
+    m_holds[static_cast<std::size_t>(track)] = entry; // the track's reference moves to the hold
+}
+
+// Queues the events (in [lo, hi)) and completions (in (lo, hi]) of track time, in time order.
+void AnimationState::queueRange(TrackEntry* e, double lo, double hi) {
+    if (!(hi > lo)) return;
     const AnimationData& anim = *e->m_animation;
-    const float d = anim.duration;
-    if (d <= 0.f) {
+    const double d = anim.duration;
+    if (d <= 0.0) {
         // A still pose: it completes at once (each step for a looping one).
-        if (t1 < 0.f || (!e->m_loop && e->m_loopCount > 0)) return;
+        if (hi < 0.0 || (!e->m_loop && e->m_loopCount > 0)) return;
         for (const Event& ev : anim.events)
-            if (t0 <= 0.f) push(Kind::Event, e, 0, &ev);
+            if (lo <= 0.0) push(Kind::Event, e, 0, &ev);
         push(Kind::Complete, e, ++e->m_loopCount);
         return;
     }
     if (!e->m_loop) {
         for (const Event& ev : anim.events)
-            if (ev.time < d && ev.time >= t0 && ev.time < t1) push(Kind::Event, e, 0, &ev);
-        if (t0 < d && d <= t1) push(Kind::Complete, e, ++e->m_loopCount);
+            if (ev.time < d && ev.time >= lo && ev.time < hi) push(Kind::Event, e, 0, &ev);
+        if (lo < d && d <= hi) push(Kind::Complete, e, ++e->m_loopCount);
         for (const Event& ev : anim.events)
-            if (ev.time >= d && ev.time >= t0 && ev.time < t1) push(Kind::Event, e, 0, &ev);
+            if (ev.time >= d && ev.time >= lo && ev.time < hi) push(Kind::Event, e, 0, &ev);
         return;
     }
-    const float first = std::max(std::floor(t0 / d), 0.f);
-    const float last = std::floor(t1 / d);
+    const double first = std::max(std::floor(lo / d), 0.0);
+    const double last = std::floor(hi / d);
     int loops = 0;
-    for (float k = first; k <= last && loops < kMaxLoopsPerStep; k += 1.f, ++loops) {
-        const float base = k * d;
+    for (double k = first; k <= last && loops < kMaxLoopsPerStep; k += 1.0, ++loops) {
+        const double base = k * d;
         for (const Event& ev : anim.events) {
-            const float at = base + ev.time;
-            if (at >= t0 && at < t1) push(Kind::Event, e, 0, &ev);
+            const double at = base + ev.time;
+            if (at >= lo && at < hi) push(Kind::Event, e, 0, &ev);
         }
-        const float end = base + d;
-        if (t0 < end && end <= t1) push(Kind::Complete, e, ++e->m_loopCount);
+        const double end = base + d;
+        if (lo < end && end <= hi) push(Kind::Complete, e, ++e->m_loopCount);
     }
 }
 
@@ -420,11 +459,23 @@ void AnimationState::dispatch(const Pending& p) {
 
 void AnimationState::apply(std::vector<Bone>& bones, std::vector<Slot>& slots) {
     const auto& setup = m_data->getBones();
-    for (TrackEntry* e : m_tracks) {
-        if (!e) continue;
+    for (std::size_t track = 0; track < m_tracks.size(); ++track) {
+        TrackEntry* e = m_tracks[track];
+        if (!e) {
+            const TrackEntry* held = m_holds[track];
+            if (!held) continue;
+            const float t = held->getAnimationTime();
+            for (const BoneTimeline& tl : held->m_animation->bones) {
+                Bone& b = bones[static_cast<std::size_t>(tl.bone)];
+                applyTimeline(tl, setup[static_cast<std::size_t>(tl.bone)], t, b.m_x, b.m_y, b.m_rotation,
+                              b.m_scaleX, b.m_scaleY);
+            }
+            applySlots(*held->m_animation, t, slots);
+            continue;
+        }
         const float t = e->getAnimationTime();
         TrackEntry* from = e->m_mixingFrom;
-        if (!from || e->m_mixDuration <= 0.f || e->m_mixTime >= e->m_mixDuration) {
+        if (!from || e->m_mixDuration <= 0.f || e->m_mixTime + engine::kTimeEpsilon >= e->m_mixDuration) {
             for (const BoneTimeline& tl : e->m_animation->bones) {
                 Bone& b = bones[static_cast<std::size_t>(tl.bone)];
                 applyTimeline(tl, setup[static_cast<std::size_t>(tl.bone)], t, b.m_x, b.m_y, b.m_rotation,
@@ -435,7 +486,7 @@ void AnimationState::apply(std::vector<Bone>& bones, std::vector<Slot>& slots) {
         }
         // Blend: the outgoing pose onto the bones, this entry's pose into the scratch targets, then move
         // every bone either keys from the one towards the other.
-        const float alpha = e->m_mixTime / e->m_mixDuration;
+        const float alpha = static_cast<float>(e->m_mixTime / e->m_mixDuration);
         const float tf = from->getAnimationTime();
         for (const BoneTimeline& tl : from->m_animation->bones) {
             Bone& b = bones[static_cast<std::size_t>(tl.bone)];

@@ -12,9 +12,14 @@
 //
 // Rules:
 //  - complete fires each time playback crosses the end of the animation: once per loop for a looping entry,
-//    once for a non-looping one, which then holds its last pose; it does not end until something replaces it.
+//    once for a non-looping one. A non-looping entry with nothing queued behind it then leaves its track:
+//    complete, then end; the track has no current entry and the bones keep the entry's last pose until
+//    something else plays on that track or it is cleared. With an entry queued behind it, it holds its last
+//    pose until the queued one takes over.
 //  - end fires when an entry stops being its track's entry: replaced by setAnimation, taken over by a queued
-//    entry, or cleared. Nothing fires for an entry after its end.
+//    entry, cleared, or at the natural end above. Nothing fires for an entry after its end.
+//  - track time is summed in double and an end (of a loop, an animation, a delay or a mix) within the
+//    engine's time tolerance counts as reached, so a 1 s animation completes on the frame a 1 s timer fires.
 //  - a queued entry takes over when the current entry finishes (the end of the loop in progress for a looping
 //    one) plus the queued entry's delay. Entries still queued when their track is set or cleared are dropped
 //    without notifications (they never started).
@@ -82,8 +87,11 @@ private:
 
     TrackEntry* makeEntry(int track, const AnimationData& animation, bool loop);
     float mixFor(const AnimationData* from, const AnimationData* to) const;
-    void advanceTrack(int track, float dt);
-    void queueRange(TrackEntry* entry, float t0, float t1);
+    void advanceTrack(int track, double dt);
+    void queueRange(TrackEntry* entry, double lo, double hi);
+    void finishNaturally(int track, TrackEntry* entry);
+    void take(int track, TrackEntry* entry);
+    void dropHold(int track);
     static void computeTakeover(TrackEntry* previous, TrackEntry* next);
     void endEntry(TrackEntry* entry);
     void dropQueued(TrackEntry* entry);
@@ -95,6 +103,9 @@ private:
 
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<TrackEntry*> m_tracks; // kMaxTracks slots, current entry of each (retained) or null
+    // Per track, the entry that ended on its own there (retained, ended): its last pose stays on the empty
+    // track, and an animation set on the track next mixes from it, until the track is used or cleared.
+    std::vector<TrackEntry*> m_holds;
     std::vector<Pending> m_pending;
     std::size_t m_dispatching = 0; // index of the notification being dispatched
     bool m_draining = false;

@@ -30,8 +30,11 @@ public:
 
     // Seconds since the entry started (negative while a queued delay on an empty track runs). Setting it
     // starts the entry that far in; the events and completions before that point do not fire.
-    float getTrackTime() const { return m_trackTime; }
-    void setTrackTime(float seconds) { m_trackTime = seconds; }
+    float getTrackTime() const { return static_cast<float>(m_trackTime); }
+    void setTrackTime(float seconds) {
+        m_trackTime = seconds;
+        m_fresh = true;
+    }
     // The time within the animation that is posed: wrapped for a looping entry, held at the end otherwise.
     float getAnimationTime() const;
     // The length of one play of the animation; also its end time.
@@ -43,7 +46,7 @@ public:
     // this one's. Set from the skeleton's per-pair or default mix when the entry is made; 0 means no mix.
     float getMixDuration() const { return m_mixDuration; }
     void setMixDuration(float seconds) { m_mixDuration = seconds; }
-    float getMixTime() const { return m_mixTime; }
+    float getMixTime() const { return static_cast<float>(m_mixTime); }
 
     int getLoopCount() const { return m_loopCount; }
     bool isComplete() const { return m_loopCount > 0; }
@@ -74,13 +77,17 @@ private:
     bool m_loop = false;
     Phase m_phase = Phase::Queued;
     float m_delay = 0.f;
-    float m_trackTime = 0.f;
+    // Time is summed in double and read with the engine's time tolerance, as timers and actions are: equal
+    // durations end on the same frame.
+    double m_trackTime = 0.0;
+    bool m_fresh =
+        true; // the next step's range starts exactly at m_trackTime (a start, or a time set by hand)
     float m_mixDuration = 0.f;
-    float m_mixTime = 0.f;
+    double m_mixTime = 0.0;
     int m_loopCount = 0;
     // Track time of the previous entry at which this queued entry takes over; set once the previous is
     // current.
-    float m_takeover = 0.f;
+    double m_takeover = 0.0;
     bool m_takeoverKnown = false;
     bool m_startPending = false;        // added to an empty track: its start fires at the next update
     TrackEntry* m_next = nullptr;       // retained

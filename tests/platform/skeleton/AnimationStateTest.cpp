@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "SkeletonFixture.h"
+#include "engine/Actions.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "support/EngineHarness.h"
 
 using skeleton::SkeletonNode;
@@ -82,7 +86,7 @@ TEST_F(SkeletonPlayback, SettingAnotherAnimationEndsTheOldEntryThenStartsTheNew)
     EXPECT_EQ(node->getCurrent(0), raise);
     EXPECT_EQ(node->getCurrent(0)->getAnimationName(), "raise");
     harness.step(60);
-    EXPECT_EQ(take(), (Log{"complete raise 1"})) << "the ended entry fires nothing more";
+    EXPECT_EQ(take(), (Log{"complete raise 1", "end raise"})) << "the replaced entry fires nothing more";
 }
 
 TEST_F(SkeletonPlayback, QueuedEntryTakesOverWhenTheCurrentCompletes) {
@@ -113,7 +117,7 @@ TEST_F(SkeletonPlayback, EntryAddedToAnEmptyTrackStartsAtTheNextUpdateAfterItsDe
     EXPECT_TRUE(ownStart) << "installed after addAnimation returned, still heard";
     EXPECT_EQ(take(), Log{"start swing"});
     harness.step(5); // the delay holds the first frame
-    EXPECT_FLOAT_EQ(upper(), 0.f);
+    EXPECT_NEAR(upper(), 0.f, 1e-3f);
     harness.step(16); // 0.367 s: 0.267 s into the animation
     EXPECT_EQ(take(), Log{"event swing hit 7"});
 }
@@ -131,17 +135,51 @@ TEST_F(SkeletonPlayback, QueuedDelayCountsFromTheEndOfTheLoopInProgress) {
     EXPECT_EQ(log[log.size() - 2], "end swing");
 }
 
-TEST_F(SkeletonPlayback, NonLoopingEntryWithNothingQueuedCompletesOnceAndHolds) {
-    TrackEntry* e = node->setAnimation(0, "swing", false);
-    harness.stepSeconds(3.0);
-    EXPECT_EQ(take(), (Log{"start swing", "event swing hit 7", "event swing hit 0", "complete swing 1"}));
-    EXPECT_NEAR(upper(), 90.f, 1e-3f);
-    EXPECT_TRUE(e->isCurrent()) << "held, not ended";
-    EXPECT_FLOAT_EQ(e->getAnimationEnd(), 1.f);
-    EXPECT_GT(e->getTrackTime(), 2.9f);
-    node->clearTrack(0);
-    EXPECT_EQ(take(), Log{"end swing"});
+// The hurt, death, get-up and skill-end flows wait for this end.
+TEST_F(SkeletonPlayback, NonLoopingEntryWithNothingQueuedEndsAfterItCompletesAndKeepsItsLastPose) {
+    TrackEntry* e = node->setAnimation(0, "raise", false); // 0.5 s
+    bool ownEnd = false;
+    e->setEndListener([&](TrackEntry*) { ownEnd = true; });
+    harness.step(29);
+    EXPECT_EQ(take(), Log{"start raise"});
+    harness.step(1); // 0.5 s: the frame a 0.5 s timer fires
+    EXPECT_EQ(take(), (Log{"complete raise 1", "end raise"}));
+    EXPECT_TRUE(ownEnd);
+    EXPECT_TRUE(e->hasEnded());
     EXPECT_EQ(node->getCurrent(0), nullptr);
+    harness.step(90);
+    EXPECT_TRUE(take().empty());
+    EXPECT_NEAR(upper(), 90.f, 1e-3f) << "the bones keep the last pose";
+    EXPECT_NEAR(node->findBone("lower")->getY(), 10.f, 1e-3f);
+    node->clearTrack(0);
+    harness.step(1);
+    EXPECT_TRUE(take().empty()) << "nothing is left to end";
+    EXPECT_NEAR(upper(), 0.f, 1e-3f) << "a cleared track lets the setup pose back";
+}
+
+TEST_F(SkeletonPlayback, AnimationSetAfterANaturalEndMixesFromTheKeptPose) {
+    ASSERT_TRUE(node->setMix("raise", "rest", 0.2f));
+    node->setAnimation(0, "raise", false);
+    harness.step(60);
+    ASSERT_EQ(node->getCurrent(0), nullptr);
+    take();
+    node->setAnimation(0, "rest", true);
+    EXPECT_EQ(take(), Log{"start rest"}) << "the ended entry does not end twice";
+    harness.step(6); // half the mix
+    EXPECT_NEAR(upper(), 45.f, 1.f);
+    harness.step(12);
+    EXPECT_NEAR(upper(), 0.f, 1e-3f);
+}
+
+TEST_F(SkeletonPlayback, EndListenerOfANaturalEndMayPlayTheNextAnimation) {
+    TrackEntry* e = node->setAnimation(0, "swing", false);
+    e->setEndListener([this](TrackEntry*) { node->setAnimation(0, "rest", true); });
+    harness.stepSeconds(1.5);
+    EXPECT_EQ(take(), (Log{"start swing", "event swing hit 7", "event swing hit 0", "complete swing 1",
+                           "end swing", "start rest"}));
+    ASSERT_TRUE(node->getCurrent(0));
+    EXPECT_EQ(node->getCurrent(0)->getAnimationName(), "rest");
+    EXPECT_NEAR(upper(), 0.f, 1e-3f);
 }
 
 TEST_F(SkeletonPlayback, EventListenerThatSetsANewAnimationRunsSafely) {
@@ -246,7 +284,7 @@ TEST_F(SkeletonPlayback, StartTimeSkipsEarlierEventsAndExplicitUpdateZeroShowsTh
     EXPECT_NEAR(node->findBone("hand")->getWorldY(), 20.f * std::sin(45.f * 3.14159265f / 180.f), 1e-3f);
     take();
     harness.stepSeconds(1.0);
-    EXPECT_EQ(take(), (Log{"event swing hit 0", "complete swing 1"}));
+    EXPECT_EQ(take(), (Log{"event swing hit 0", "complete swing 1", "end swing"}));
 }
 
 TEST_F(SkeletonPlayback, SteppedKeysAndAttachmentKeys) {
@@ -313,6 +351,48 @@ TEST_F(SkeletonMix, MirroredTwinPosedByExplicitUpdate) {
     // turns from -x to +x.
     EXPECT_NEAR(node->findBone("hand")->getWorldX(), 5.f, 1e-4f);
     EXPECT_NEAR(node->findBone("hand")->getWorldY(), 20.f, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+// Skeleton tracks keep time as timers and actions do: a 1 s loop completes on the frame a 1 s timer and a 1 s
+// delay fire, under the global time scale or the node's own.
+TEST(SkeletonTimeBase, OneSecondLoopCompletesOnTheFrameOfAOneSecondTimerAndAction) {
+    struct Case {
+        float globalScale, nodeScale;
+        int frame;
+    };
+    for (const Case& c : {Case{1.f, 1.f, 60}, Case{0.75f, 1.f, 80}, Case{1.5f, 1.f, 40}, Case{1.f, 0.75f, 80},
+                          Case{1.f, 1.5f, 40}, Case{0.75f, 1.5f, 54}}) {
+        SCOPED_TRACE(testing::Message() << "global " << c.globalScale << ", node " << c.nodeScale);
+        support::EngineHarness h;
+        h.runScene();
+        engine::Director* director = engine::Director::getInstance();
+        director->getScheduler()->setTimeScale(c.globalScale);
+        SkeletonNode* node = skeleton_test::makeArm();
+        ASSERT_TRUE(node);
+        h.runningScene()->addChild(node);
+        node->setTimeScale(c.nodeScale);
+        const uint64_t base = director->getTotalFrames();
+        auto frame = [&] { return static_cast<int>(director->getTotalFrames() - base) + 1; };
+        int completed = 0, timer = 0, action = 0;
+        node->setCompleteListener([&](TrackEntry*, int loops) {
+            if (loops == 1) completed = frame();
+        });
+        node->setAnimation(0, "rest", true);
+        node->scheduleOnce([&](float) { timer = frame(); }, 1.f, "one second");
+        node->runAction(engine::Sequence::create(engine::DelayTime::create(1.f),
+                                                 engine::CallFunc::create([&] { action = frame(); })));
+        h.step(120);
+        EXPECT_EQ(completed, c.frame);
+        if (c.nodeScale == 1.f) {
+            EXPECT_EQ(timer, c.frame);
+            EXPECT_EQ(action, c.frame);
+        }
+        node->release();
+    }
 }
 
 } // namespace
