@@ -114,14 +114,17 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     ++m_updating;
+    // Actions added during this pass, to any node, start stepping next frame: an action started from another
+    // action's call step counts its time from the next frame, as one started from a step or timer does.
     const std::size_t count = m_entries.size();
+    for (std::size_t i = 0; i < count; ++i)
+        m_entries[i]->ready = m_entries[i]->actions.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry* e = m_entries[i].get();
         if (e->removed || e->paused) continue;
         Node* target = e->target;
         target->retain();
-        // Actions added during this pass start stepping next frame.
-        const std::size_t n = e->actions.size();
+        const std::size_t n = e->ready;
         for (std::size_t k = 0; k < n && !e->removed; ++k) {
             Action* a = e->actions[k];
             if (!a) continue;

@@ -35,6 +35,7 @@ private:
     struct Entry {
         Node* target;
         std::vector<Action*> actions; // each retained; null once removed
+        std::size_t ready = 0;        // actions there when the pass began: the ones this pass steps
         bool paused = false;
         bool removed = false;
     };

@@ -34,7 +34,9 @@ public:
 
     // The first scene enters at once.
     void runWithScene(Scene* scene);
-    // Takes effect at step 4 of the next frame (a TransitionScene runs its transition first).
+    // Takes effect at the next step 4: of this frame when asked for during it (main-thread queue, actions,
+    // steps, timers), of the next frame when asked for between frames. A TransitionScene runs its transition
+    // first; its time counts from the next frame.
     void replaceScene(Scene* scene);
     // The scene the game is in: during a transition, the incoming scene.
     Scene* getRunningScene() const;

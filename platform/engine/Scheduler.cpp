@@ -174,18 +174,20 @@ void Scheduler::runTimer(Timer& t, double dt) {
 void Scheduler::update(float rawDt) {
     const float dt = rawDt * m_timeScale;
     ++m_updating;
+    // What is scheduled during the pass (from an action, a step or a timer) starts with the next pass, so a
+    // timer counts from the frame after the one that made it, wherever it was made.
+    const std::size_t updates = m_updates.size();
+    const std::size_t timers = m_timers.size();
     if (m_actionManager) {
         RefGuard keep(m_actionManager);
         m_actionManager->update(dt);
     }
-    const std::size_t updates = m_updates.size();
     for (std::size_t i = 0; i < updates; ++i) {
         UpdateEntry* e = m_updates[i].get();
         if (e->removed || e->paused) continue;
         RefGuard keep(e->target);
         e->fn(dt);
     }
-    const std::size_t timers = m_timers.size();
     for (std::size_t i = 0; i < timers; ++i) {
         Timer* t = m_timers[i].get();
         if (t->removed || t->paused) continue;
