@@ -97,6 +97,21 @@ TEST_F(MapLayerTest, FewerThanTwoBooksGoThroughTheFirstLaunchPageOnceThenStraigh
     EXPECT_TRUE(inBattle());
 }
 
+TEST_F(MapLayerTest, OnAWideScreenTheFirstLaunchPageShrinksAndItsMiddleSitsLower) {
+    setDevice(0.45f); // 2208 × 993.6: wider than twice its height
+    MainScene* hub = openHub();
+    tapNode(card(hub, 0));
+    engine::Node* page = firstLaunchPage(hub);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FLOAT_EQ(page->getScale(), 1.f);
+    EXPECT_FLOAT_EQ(page->getChildByName("bigBg")->getScale(), 1.f);
+    for (const char* name : {"bg", "page1", "btn_start"})
+        EXPECT_FLOAT_EQ(page->getChildByName(name)->getScale(), 0.8f) << name;
+    EXPECT_FLOAT_EQ(page->getChildByName("page1")->getPositionY(), 680.f - 100.f);
+    EXPECT_FLOAT_EQ(page->getChildByName("bg")->getPositionY(), 680.f - 100.f);
+    EXPECT_FLOAT_EQ(page->getChildByName("btn_start")->getPositionY(), 170.f);
+}
+
 TEST_F(MapLayerTest, EnteringFlagBlocksEveryCard) {
     store()->setBoolForKey(MapLayer::kFirstLaunchKey, false);
     openHub();
