@@ -300,7 +300,7 @@ void MainScene::enableMenuButtons() {
 
 void MainScene::setClickEnable(const std::string& pressedName) {
     if (m_mapLayer) m_mapLayer->setBgVisible(true);
-    if (m_tempLayer) {
+    if (m_tempLayer.get()) {
         if (m_mapLayer) m_mapLayer->removeChildByName(kPopupName, true);
         removeChildByName(kPopupName, true);
         m_tempLayer = nullptr;
@@ -325,7 +325,7 @@ void MainScene::closeButton() {
 
 void MainScene::onHeadClicked() {
     PlayerInfo* p = profile();
-    if (m_tempLayer || !p || p->getCurrentHP() >= p->curMaxHP) return;
+    if (m_tempLayer.get() || !p || p->getCurrentHP() >= p->curMaxHP) return;
     clickHead(this);
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/closeLayerDelegate.h"
 #include "engine/Layer.h"
+#include "engine/WeakRef.h"
 
 class MapLayer;
 
@@ -97,7 +98,7 @@ public:
     virtual void setRootNode(engine::Node* node) { m_rootNode = node; }
     virtual engine::ui::ScrollView* getRootScroll() const { return m_rootScroll; }
     virtual void setRootScroll(engine::ui::ScrollView* view) { m_rootScroll = view; }
-    virtual engine::Layer* getTempLayer() const { return m_tempLayer; }
+    virtual engine::Layer* getTempLayer() const { return m_tempLayer.get(); }
     virtual void setTempLayer(engine::Layer* layer) { m_tempLayer = layer; }
     virtual MapLayer* getMapLayer() const { return m_mapLayer; }
     virtual void setMapLayer(MapLayer* map) { m_mapLayer = map; }
@@ -132,7 +133,8 @@ private:
 
     engine::Node* m_rootNode = nullptr;
     engine::ui::ScrollView* m_rootScroll = nullptr;
-    engine::Layer* m_tempLayer = nullptr;
+    // Watched, not held: a pop-up that went without telling the hub counts as closed.
+    engine::WeakRef<engine::Layer> m_tempLayer;
     MapLayer* m_mapLayer = nullptr;
     engine::ui::Text* m_kungfuLab = nullptr;
     engine::ui::ImageView* m_avatarIcon = nullptr;

@@ -72,10 +72,8 @@ NoviceGuideView::~NoviceGuideView() {
     // However the overlay goes, it no longer shows: a parent torn down must not leave the flag set for the
     // rest of the run.
     SHOWING = false;
-    if (m_listener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_listener);
-        m_listener->release();
-    }
+    if (m_listener)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(m_listener.get());
 }
 
 bool NoviceGuideView::initWithStep(int step, const engine::Vec2& point) {
@@ -115,7 +113,6 @@ bool NoviceGuideView::initWithStep(int step, const engine::Vec2& point) {
     }
 
     m_listener = engine::EventListenerTouchOneByOne::create();
-    m_listener->retain();
     m_listener->setSwallowTouches(true);
     m_listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
         if (!m_outline) return true;
@@ -129,7 +126,7 @@ bool NoviceGuideView::initWithStep(int step, const engine::Vec2& point) {
         removeFromParentAndCleanup(true);
         return true;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_listener,
-                                                                                                  this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        m_listener.get(), this);
     return true;
 }

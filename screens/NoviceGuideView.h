@@ -7,10 +7,11 @@
 // or its parent torn down). Main thread only.
 #include <functional>
 
+#include "engine/EventListener.h"
 #include "engine/Layer.h"
+#include "engine/RefPtr.h"
 
 namespace engine {
-class EventListenerTouchOneByOne;
 class Sprite;
 } // namespace engine
 
@@ -33,7 +34,7 @@ public:
 
     virtual engine::Sprite* getStencilSP() const { return m_stencilSP; }
     virtual void setStencilSP(engine::Sprite* sprite) { m_stencilSP = sprite; }
-    virtual engine::EventListenerTouchOneByOne* getListener() const { return m_listener; }
+    virtual engine::EventListenerTouchOneByOne* getListener() const { return m_listener.get(); }
     virtual void setListener(engine::EventListenerTouchOneByOne* listener) { m_listener = listener; }
 
     int getGuideStep() const { return guideStep; }
@@ -41,8 +42,8 @@ public:
 private:
     static bool SHOWING;
 
-    engine::Sprite* m_stencilSP = nullptr;                    // never set
-    engine::EventListenerTouchOneByOne* m_listener = nullptr; // registered on the overlay
+    engine::Sprite* m_stencilSP = nullptr;                         // never set
+    engine::RefPtr<engine::EventListenerTouchOneByOne> m_listener; // registered on the overlay
     engine::Sprite* m_outline = nullptr;
     int guideStep = 0;
     TapCallback tapCallback;
