@@ -81,6 +81,18 @@ TEST_F(ClickHeadViewTest, ShortOfGoldSaysSoAndPayingChangesNothing) {
     EXPECT_FALSE(refillOpen(hub));
 }
 
+TEST_F(ClickHeadViewTest, PayingAtFullHPSpendsNothingAndCloses) {
+    setMissingHP(100);
+    profile->gold = 1000;
+    MainScene* hub = openHub();
+    ClickHeadView* view = openRefill(hub);
+    ASSERT_NE(view, nullptr);
+    profile->recoverFullHP(nullptr); // full again while the pop-up is open
+    tapNode(part(view, "btn"));
+    EXPECT_EQ(profile->gold, 1000);
+    EXPECT_FALSE(refillOpen(hub));
+}
+
 TEST_F(ClickHeadViewTest, ThePriceChargedIsThePriceShown) {
     setMissingHP(400);
     profile->gold = 2000;
