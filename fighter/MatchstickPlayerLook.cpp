@@ -1,5 +1,6 @@
 // The fighter's look (skin and weapon through its shader), its HP by level, and the thin layer through which
 // every other fighter operation plays animations on its skeleton.
+#include "battle/GameItem.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "engine/GLProgramState.h"
@@ -21,6 +22,11 @@ constexpr const char* kDefaultWeaponTexture = "items/weapon/weaponStaff1.png";
 constexpr const char* kFallbackSkill = "skill_0030";
 constexpr const char* kReadySkillTag = "readySkill";
 constexpr float kStartTimeEpsilon = 0.001f;
+
+// The item table names weapon images with or without their extension.
+std::string withPng(const std::string& name) {
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0 ? name : name + ".png";
+}
 
 engine::Texture2D* partTexture(const std::string& part) {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
@@ -53,12 +59,16 @@ void MatchstickPlayer::setSkin(SkinInfo& skin, bool newShader) {
                   : node->getGLProgramState();
     if (!state) return;
 
-    // The battle item in the hand carries no record of its own yet; the book's default weapon paints it.
-    std::string weaponName;
-    if (skillBook) weaponName = weaponTextureName(skillBook->defaultWeaponItemId);
+    // The weapon in the hand paints it; without one, the book's default weapon.
+    std::string weaponId = skillBook ? skillBook->defaultWeaponItemId : std::string();
+    if (equippedWeapon && equippedWeapon->itemInfo)
+        weaponId = equippedWeapon->itemInfo->id;
+    else if (equippedWeapon && !equippedWeapon->itemId.empty())
+        weaponId = equippedWeapon->itemId;
+    const std::string weaponName = weaponTextureName(weaponId);
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     engine::Texture2D* weapon =
-        weaponName.empty() ? nullptr : cache->addImage("items/weapon/" + weaponName + ".png");
+        weaponName.empty() ? nullptr : cache->addImage("items/weapon/" + withPng(weaponName));
     // A weapon image that cannot be loaded shows the default staff: the shader needs a texture and its width.
     if (!weapon) weapon = cache->addImage(kDefaultWeaponTexture);
 

@@ -7,8 +7,10 @@
 #include "ActionFixture.h"
 #include "core/GameGlobals.h"
 #include "engine/AudioEngine.h"
+#include "engine/GLProgramState.h"
 #include "fighter/BoneInfo.h"
 #include "records/BattleRoleInfo.h"
+#include "records/GameItemInfo.h"
 
 namespace {
 
@@ -324,6 +326,31 @@ TEST(SkillTimeline, AThrownItemLeavesFromItsHoldingBoneAndAPickUpHidesTheItem) {
     EXPECT_FALSE(sword->isVisible());
     EXPECT_TRUE(role->curSkillInfo->getFinished());
     EXPECT_EQ(role->equippedWeapon, nullptr);
+}
+
+TEST(SkillTimeline, ThePlayersFighterTakesUpAWeaponAndHoldsItInItsLook) {
+    ActionGame g;
+    MatchstickPlayer* role = g.addRole(900.f, 1, true, true);
+    role->setColorAccordingToTeamId();
+    auto* record = new GameItemInfo("item_staff_0005");
+    auto* staff = new GameItem();
+    g.scene->addChild(staff);
+    staff->release();
+    staff->itemInfo = record;
+    staff->equipRequiredSkillBookConstId = record->equipRequiredSkillBookConstId;
+    role->targetItem = staff;
+    ActionGame::setTimeline(role, kSkill, {entry("pickUpItem")});
+    run(role);
+    ActionGame::fire(role);
+    EXPECT_EQ(role->equippedWeapon, staff);
+    EXPECT_FALSE(staff->isVisible());
+    const engine::GLProgramState::Uniform* tex =
+        role->getSpinePlayer()->getGLProgramState()->getUniform("weaponTex");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(std::get<std::string>(*tex), "items/weapon/weaponStaff5.png");
+    role->equippedWeapon = nullptr;
+    staff->itemInfo = nullptr;
+    record->release();
 }
 
 } // namespace
