@@ -8,15 +8,19 @@
 #include "ActionFixture.h"
 #include "engine/Random.h"
 #include "fighter/BoneInfo.h"
+#include "fighter/RoleTask.h"
 #include "records/BattleRoleInfo.h"
 #include "records/GameItemInfo.h"
 #include "records/SkillBookInfo.h"
+#include "skeleton/Bone.h"
 
 namespace {
 
 using fighter_test::ActionGame;
 using fighter_test::entry;
 using Part = MatchstickPlayer::HitPart;
+
+struct IdleTask : RoleTask {};
 
 // An attacker and a target close together, posed, with the attack's event in hand.
 struct Duel {
@@ -296,6 +300,133 @@ TEST(HitTest, ASlamStrikesANeighbourForRealOnlyWithinTheChance) {
     EXPECT_EQ(near->lastHitInfo.bonusEffect, "knockUp");
     EXPECT_FLOAT_EQ(near->lastHitInfo.bonusEffectValue, 300.f);
     EXPECT_GT(near->lastHitInfo.damage, 0.f);
+}
+
+TEST(HitTest, ABoneCircleStruckByAFlyingItem) {
+    Duel d;
+    auto* knife = new GameItem();
+    d.g.scene->addChild(knife);
+    knife->release();
+    BoneInfo* head = d.t->bonesByPart[Part::HitPartHead].front();
+    knife->setPosition(d.t->getPosOfBone(head->bone));
+    knife->radius = 10.f;
+    knife->damage = 4.f;
+    knife->teamId = 1;
+    knife->direction = MatchstickPlayer::DirectionRight;
+    knife->velocity = engine::Vec2(-500.f, 0.f);
+
+    EXPECT_EQ(d.t->checkGetHitByGameItem(knife).hitPart, 0) << "an item that does not ask to be checked";
+    knife->needCheck = true;
+    HitInfoStruct hit = d.t->checkGetHitByGameItem(knife);
+    ASSERT_EQ(hit.hitPart, Part::HitPartHead);
+    EXPECT_TRUE(hit.atkVecGiven);
+    EXPECT_EQ(hit.atkVec, knife->velocity);
+    EXPECT_FLOAT_EQ(hit.damage, 4.f * 2.f) << "items hit heads twice as hard";
+    d.t->setDefending(true);
+    EXPECT_FLOAT_EQ(d.t->checkGetHitByGameItem(knife).damage, 4.f * d.t->getDefenseDRValue() * 2.f);
+    d.t->setDefending(false);
+    // An item of the fighter's own side flying its way passes by.
+    knife->teamId = 2;
+    knife->direction = MatchstickPlayer::DirectionLeft;
+    EXPECT_EQ(d.t->checkGetHitByGameItem(knife).hitPart, 0);
+    knife->teamId = 1;
+    d.g.game.profile->itemCanHitRoles = false;
+    EXPECT_EQ(d.t->checkGetHitByGameItem(knife).hitPart, 0);
+    d.g.game.profile->itemCanHitRoles = true;
+    for (int level : {1, 30, 60}) {
+        d.t->level = level;
+        EXPECT_NEAR(d.t->getDefenseDRValue(), std::max(0.1f, 0.6f - 0.01f * static_cast<float>(level)), 1e-6);
+    }
+
+    // The attacker's bone inside a movable item's box kicks it once per attack.
+    auto* vase = new GameItem();
+    d.g.scene->addChild(vase);
+    vase->release();
+    vase->itemId = "vase";
+    vase->needCheck = vase->movable = true;
+    vase->setContentSize(engine::Size(40.f, 40.f));
+    BoneInfo* hand = d.a->getOneBoneInfoWithName("righthand");
+    vase->setPosition(d.a->getPosOfBone(hand->bone) - engine::Vec2(20.f, 20.f));
+    d.a->attackingBones = {hand};
+    engine::Random::script({0x40000000u});
+    d.a->checkHitWithGameItem(vase);
+    EXPECT_FLOAT_EQ(vase->velocity.x, 600.f) << "(0.5 × 2 + 1) × 300";
+    EXPECT_FLOAT_EQ(vase->velocity.y, 600.f);
+    EXPECT_EQ(vase->trigger, d.a);
+    EXPECT_FLOAT_EQ(d.a->getGameItemCD(), 1.5f);
+    vase->velocity = engine::Vec2();
+    d.a->checkHitWithGameItem(vase);
+    EXPECT_FLOAT_EQ(vase->velocity.x, 0.f);
+}
+
+TEST(HitTest, ManualCommandsPosesAndTheGround) {
+    Duel d;
+    MatchstickPlayer* r = d.a;
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        bool accepts;
+    };
+    const std::vector<Case> cases = {
+        {"idle", [] {}, true},
+        {"a task queued",
+         [&] {
+             auto* task = new IdleTask();
+             r->taskQueue.pushBack(task);
+             task->release();
+         },
+         false},
+        {"showing a hurt", [&] { r->curSkillInfo->type = 3, r->setActState(MatchstickPlayer::MotionHurt); },
+         false},
+        {"about to counter", [&] { r->nextSkillInfo->type = 4, r->nextSkillInfo->needPerform = true; },
+         false},
+        {"performing an attack", [&] { r->curSkillInfo->type = 1, r->curSkillInfo->needPerform = true; },
+         false},
+        {"an attack that may be skipped",
+         [&] { r->curSkillInfo->type = 1, r->curSkillInfo->needPerform = true, r->canSkipAnim = true; },
+         true},
+        {"guarding", [&] { r->curSkillInfo->type = 6, r->curSkillInfo->needPerform = true; }, true},
+        {"a dodge whose attacks are done",
+         [&] {
+             r->curSkillInfo->type = 2, r->curSkillInfo->needPerform = true;
+             r->atkStartCount = 1, r->allAttacksDone = true;
+         },
+         true},
+        {"the get-up is due", [&] { r->hurtState = 2; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r->taskQueue.clear();
+        r->curSkillInfo->type = 0;
+        r->curSkillInfo->needPerform = false;
+        r->nextSkillInfo->needPerform = false;
+        r->canSkipAnim = r->allAttacksDone = false;
+        r->hurtState = 0;
+        r->setActState(MatchstickPlayer::MotionNone);
+        c.setup();
+        EXPECT_EQ(r->canAcceptManualCommand(), c.accepts);
+    }
+    r->taskQueue.clear();
+
+    // The pose score of two skeletons in the same pose is 0; a turned bone counts its folded difference.
+    skeleton::Bone* root = r->getSpinePlayer()->findBone("role");
+    EXPECT_FLOAT_EQ(MatchstickPlayer::getBonesRotScoreWithCalcLevels(3, root, root, 10.f, false), 0.f);
+    skeleton::Bone* other = d.t->getSpinePlayer()->findBone("role");
+    EXPECT_FLOAT_EQ(MatchstickPlayer::getBonesRotScoreWithCalcLevels(1, root, nullptr, 10.f, false), 0.f);
+    // A leaf against a bone with children: the children the leaf lacks are not walked; the other way round
+    // the missing children score nothing.
+    skeleton::Bone* leaf = r->getSpinePlayer()->findBone("righthand");
+    ASSERT_TRUE(leaf->getChildren().empty());
+    ASSERT_FALSE(other->getChildren().empty());
+    const float one = MatchstickPlayer::getBonesRotScoreWithCalcLevels(1, other, leaf, 1.f, false);
+    EXPECT_FLOAT_EQ(MatchstickPlayer::getBonesRotScoreWithCalcLevels(4, other, leaf, 1.f, false), one);
+    EXPECT_FLOAT_EQ(MatchstickPlayer::getBonesRotScoreWithCalcLevels(4, leaf, other, 1.f, false), one);
+
+    // Standing in the ready pose on the fighters' line, a foot is within 50 of the ground.
+    r->groundY = r->getPosOfBone(r->leftFootBoneInfo->bone).y;
+    EXPECT_TRUE(r->checkIfisOnGround());
+    r->groundY -= 60.f;
+    EXPECT_FALSE(r->checkIfisOnGround());
 }
 
 } // namespace
