@@ -135,22 +135,25 @@ public:
     static MatchstickPlayer* create();
     // The profile's fighter for statistics: role data at a level, no skeleton, no delegate, no battle.
     static MatchstickPlayer* createPlayerForData(std::string roleId, int level);
+    // A fighter completed from a role record; null for a null record.
     static MatchstickPlayer* createRoleWithBattleRoleInfo(BattleRoleInfo* role, PlayerDelegate* delegate);
     static MatchstickPlayer* createRoleWithConfig(PlayerDelegate* delegate, bool isCPU, std::string bookId,
                                                   std::string roleId, int level, int teamId, bool isBoss,
                                                   bool isMainRole);
     // The player's own fighter.
     static MatchstickPlayer* createMainRole(PlayerDelegate* delegate, std::string bookId, std::string roleId);
-    // The PvP opponent.
+    // The PvP opponent; null for a null record.
     static MatchstickPlayer* createPkRole(BattleRoleInfo* role, PlayerDelegate* delegate);
     // A computer soldier of the current battle level (`role` null: the level's next soldier). The text is not
-    // used.
+    // used. Null when there is no record (none given and no soldier left, or no battle level).
     static MatchstickPlayer* createCPU(PlayerDelegate* delegate, BattleRoleInfo* role, std::string text);
-    // A boss of the current battle level (`role` null: the level's last boss).
+    // A boss of the current battle level (`role` null: the level's last boss). Null when there is no record
+    // (none given and no battle level or boss).
     static MatchstickPlayer* createBoss(BattleRoleInfo* role, PlayerDelegate* delegate);
     static MatchstickPlayer* createWithRoleId(std::string& roleId, bool isCPU, PlayerDelegate* delegate,
                                               int level);
-    // A fighter of the player's role fighting with a kungfu book at a level.
+    // A fighter of the player's role fighting with a kungfu book at a level: the book and the role record
+    // take the level, the fighter stays at level 1 (ungrown HP, cooldown and chances).
     static MatchstickPlayer* createWithBookId(std::string bookId, int level, PlayerDelegate* delegate);
 
     // Completes a constructed fighter from a role record. A scale below 1 (a small preview) gets no team

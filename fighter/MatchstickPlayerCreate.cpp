@@ -243,7 +243,8 @@ MatchstickPlayer* MatchstickPlayer::createWithBookId(std::string bookId, int for
     role->setTheRoleInfo(record);
     record->release();
     record->setStaminaData();
-    role->level = forLevel;
+    // Only the record and the book take the level: the fighter itself stays at level 1, so its HP, cooldown
+    // and chances are the role's ungrown ones.
     role->initRoleDataWithRoleConstId("role_main_0001");
     role->initWithSkillBookInfo(book);
     book->release();

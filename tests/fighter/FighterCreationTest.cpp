@@ -228,6 +228,26 @@ TEST_F(BattleFighters, EachCreateFunctionGivesTheGrownValuesOfItsRole) {
     EXPECT_FLOAT_EQ(cases[3].role->balanceRegenRate, 26.f);
 }
 
+TEST_F(BattleFighters, BookFighterTakesTheLevelOnlyInItsRecordAndBook) {
+    MatchstickPlayer* role = MatchstickPlayer::createWithBookId("whole_book_0001", 10, &battle);
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(role->level, 1);
+    EXPECT_FLOAT_EQ(role->getMaxHP(), 100.f) << "the role's ungrown HP";
+    EXPECT_FLOAT_EQ(role->attackFactor, 3.f);
+    ASSERT_NE(role->getRoleInfo(), nullptr);
+    EXPECT_EQ(role->getRoleInfo()->level, 10);
+    EXPECT_FLOAT_EQ(role->getRoleInfo()->maxStamina, (2.f * 9 + 120.f) * 3.f);
+    ASSERT_NE(role->getSkillBook(), nullptr);
+    EXPECT_EQ(role->getSkillBook()->curLevel, 10);
+}
+
+TEST_F(BattleFighters, CreateFunctionsTakingARecordAnswerNullWithoutOne) {
+    EXPECT_EQ(MatchstickPlayer::createRoleWithBattleRoleInfo(nullptr, &battle), nullptr);
+    EXPECT_EQ(MatchstickPlayer::createPkRole(nullptr, &battle), nullptr);
+    EXPECT_EQ(MatchstickPlayer::createBoss(nullptr, &battle), nullptr) << "the level has no boss";
+    EXPECT_EQ(MatchstickPlayer::createCPU(&battle, nullptr, ""), nullptr) << "the level has no soldier";
+}
+
 TEST_F(BattleFighters, BossCooldownIsNotHalvedInAPvpFight) {
     level.isPkLevel = true;
     MatchstickPlayer* boss = MatchstickPlayer::createBoss(record("role_boss_0001", 3, 2, true), &battle);
