@@ -460,19 +460,9 @@ void AnimationState::dispatch(const Pending& p) {
 void AnimationState::apply(std::vector<Bone>& bones, std::vector<Slot>& slots) {
     const auto& setup = m_data->getBones();
     for (std::size_t track = 0; track < m_tracks.size(); ++track) {
-        TrackEntry* e = m_tracks[track];
-        if (!e) {
-            const TrackEntry* held = m_holds[track];
-            if (!held) continue;
-            const float t = held->getAnimationTime();
-            for (const BoneTimeline& tl : held->m_animation->bones) {
-                Bone& b = bones[static_cast<std::size_t>(tl.bone)];
-                applyTimeline(tl, setup[static_cast<std::size_t>(tl.bone)], t, b.m_x, b.m_y, b.m_rotation,
-                              b.m_scaleX, b.m_scaleY);
-            }
-            applySlots(*held->m_animation, t, slots);
-            continue;
-        }
+        // An empty track shows the last pose of the entry that ended there on its own (it mixes from nothing).
+        TrackEntry* e = m_tracks[track] ? m_tracks[track] : m_holds[track];
+        if (!e) continue;
         const float t = e->getAnimationTime();
         TrackEntry* from = e->m_mixingFrom;
         if (!from || e->m_mixDuration <= 0.f || e->m_mixTime + engine::kTimeEpsilon >= e->m_mixDuration) {
