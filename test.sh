@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs what is missing, builds and runs every test: the default build, then the address and
-# undefined-behaviour sanitizer build.
+# Installs what is missing, checks the include rule between source folders (scripts/check-includes.sh),
+# builds and runs every test: the default build, then the address and undefined-behaviour sanitizer build.
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+./scripts/check-includes.sh
 jobs="$(nproc)"
 for preset in default asan; do
   echo "== $preset"
