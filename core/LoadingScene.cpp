@@ -72,14 +72,9 @@ LoadingScene* LoadingScene::create() {
     return engine::createObject<LoadingScene>();
 }
 
-LoadingScene::~LoadingScene() {
-    if (m_mainScene) m_mainScene->release();
-}
+LoadingScene::~LoadingScene() = default;
 
 void LoadingScene::setMainscene(engine::Scene* scene) {
-    if (scene == m_mainScene) return;
-    if (scene) scene->retain();
-    if (m_mainScene) m_mainScene->release();
     m_mainScene = scene;
 }
 

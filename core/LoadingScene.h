@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
 
 namespace Json {
 class Value;
@@ -66,7 +68,7 @@ private:
     void onLoginReply(const std::string& text);
     void onSynchroniseReply(const std::string& text);
 
-    engine::Scene* m_mainScene = nullptr;
+    engine::RefPtr<engine::Scene> m_mainScene;
     engine::ui::Button* m_startBtn = nullptr;
     engine::Node* m_loadingBg = nullptr;
     engine::Node* m_loadingBarBg = nullptr;

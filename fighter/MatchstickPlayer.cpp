@@ -45,7 +45,7 @@ MatchstickPlayer::MatchstickPlayer(bool cpu)
       CDTime(0.f), CDInterval(0.f), WaitCD(false), JumpEdging(false), IndexTag(0), FTGState(false),
       MaxHP(2.f), isBoss(false), TrackVisible(false), VisionRange(1000.f), Active(true), Defending(false),
       ZombieFrame(0), ShadowPic(nullptr), ShowMode(false), WeaponTrack(nullptr), skillView(nullptr) {
-    bodyItem = new GameItem();
+    bodyItem = engine::RefPtr<GameItem>::adopt(new GameItem());
 
     debugStateLabel = engine::Label::createWithSystemFont("idle", "Arial", kDebugFontSize);
     debugStateLabel->setColor(engine::Color3B(0, 0, 255));
@@ -89,7 +89,6 @@ MatchstickPlayer::MatchstickPlayer(bool cpu)
 }
 
 MatchstickPlayer::~MatchstickPlayer() {
-    if (bodyItem) bodyItem->release();
     bodyItem = nullptr;
     delete curSkillInfo;
     delete nextSkillInfo;
@@ -113,7 +112,6 @@ MatchstickPlayer::~MatchstickPlayer() {
     GM::GameManager::cleanUpStdMap<BoneInfo>(bonesByName);
     GM::GameManager::cleanUpStdVector<SkillUsageInfo>(skillUsages);
 
-    if (indicator) indicator->release();
     indicator = nullptr;
 
     // The custom look shader goes with the fighter.
@@ -122,9 +120,6 @@ MatchstickPlayer::~MatchstickPlayer() {
 }
 
 void MatchstickPlayer::setSpinePlayer(skeleton::SkeletonNode* node) {
-    if (node == SpinePlayer) return;
-    if (node) node->retain();
-    if (SpinePlayer) SpinePlayer->release();
     SpinePlayer = node;
 }
 

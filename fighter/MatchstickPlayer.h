@@ -7,10 +7,10 @@
 // its bones, its HP bar, its task queue and a few marker sprites; it retains its role record and its kungfu
 // book; it refers, without owning, to the battle (through its delegate) and to other fighters.
 //
-// References to objects the battle removes (the target, a held item, the equipped weapon, the battle behind
-// the delegate) are plain pointers that the battle must clear when it removes those objects: the battle calls
-// `forgetRole` on every fighter when it removes one, `forgetGameItem` when it removes an item, and
-// `setDelegate(nullptr)` when it goes. Nothing in the fighter deletes or releases them.
+// References to objects the battle removes (the target, a skill's target, a held item, the equipped weapon)
+// are weak handles: they answer null once their object is gone, so a fighter never reaches one through a
+// stale pointer. The battle still calls `forgetRole` / `forgetGameItem` to drop them at once (a removed
+// fighter's body may stay on the floor), and `setDelegate(nullptr)` when it goes.
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +20,8 @@
 #include <json/value.h>
 
 #include "engine/Node.h"
+#include "engine/RefPtr.h"
+#include "engine/WeakRef.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
 
@@ -194,8 +196,8 @@ public:
     PlayerDelegate* getDelegate() const { return delegate; }
     GameScene* getGameScene() const { return scene; }
     void resetGetHitAndPoseState();
-    // The battle tells every fighter when it removes a fighter or an item, so no reference outlives its
-    // object.
+    // The battle tells every fighter when it takes a fighter or an item out of play; the references go at
+    // once, even while the object itself lives on.
     void forgetRole(MatchstickPlayer* role);
     void forgetGameItem(GameItem* item);
 
@@ -403,7 +405,7 @@ public:
     // ---- Property block
     // -------------------------------------------------------------------------------------
 protected:
-    skeleton::SkeletonNode* SpinePlayer = nullptr;
+    engine::RefPtr<skeleton::SkeletonNode> SpinePlayer;
 
 public:
     virtual skeleton::SkeletonNode* getSpinePlayer() const { return SpinePlayer; }
@@ -494,7 +496,7 @@ public:
     GameScene* scene = nullptr;                     // the battle layer behind `delegate`; not owned
     PlayerDelegate* delegate = nullptr;             // not owned
     MotionType actState = MotionNone;
-    engine::Sprite* indicator = nullptr; // retained
+    engine::RefPtr<engine::Sprite> indicator;
     float maxAttackReach = 0.f, minAttackReach = 0.f;
     std::map<std::string, int> hitRoles;
     int stepHitCount = 0;
@@ -521,9 +523,9 @@ public:
     float roleScale = 1.f;
     engine::Sprite* defIcon = nullptr; // child
     float balance = 100.f, maxBalance = 100.f, balanceRegenRate = 20.f;
-    RoleHpBar* hpBar = nullptr;         // child
-    BattleRoleInfo* roleInfo = nullptr; // retained
-    GameItem* bodyItem = nullptr;       // owned
+    RoleHpBar* hpBar = nullptr; // child
+    engine::RefPtr<BattleRoleInfo> roleInfo;
+    engine::RefPtr<GameItem> bodyItem; // the fighter's own
     bool needCheckOpForCombo = false;
     int comboCount = 0;
     float comboTimeout = 2.5f, comboTimer = 0.f;
@@ -547,7 +549,7 @@ public:
     float aimError = 0.f;
     float useCounterSkillProb = 1.f, useDefensiveSkillProb = 1.f;
     float useCounterSkillProbGrowth = 0.f, useDefensiveSkillProbGrowth = 0.f;
-    SkillBookInfo* skillBook = nullptr; // retained
+    engine::RefPtr<SkillBookInfo> skillBook;
     std::vector<std::string> roleAttachments;
     bool defendingAny = false, dodgingAny = false;
     bool attackOverpowered = false;
@@ -560,7 +562,7 @@ public:
     bool isMainRole = false;
     bool killPending = true;
     float battlePower = 0.f;
-    MatchstickPlayer* curTarget = nullptr; // not owned; cleared by forgetRole
+    engine::WeakRef<MatchstickPlayer> curTarget; // null once the target is gone
     float rootOffsetY = 0.f;
     engine::Vec2 basePos;
     bool basePosTaken = false;
@@ -594,8 +596,8 @@ public:
     bool needCheckHit = false;
     std::string showSkillName;
     float lastAnimationStartTime = 0.f;
-    GameItem* heldItem = nullptr;       // not owned; cleared by forgetGameItem
-    GameItem* equippedWeapon = nullptr; // not owned; cleared by forgetGameItem
+    engine::WeakRef<GameItem> heldItem;       // null once the item is gone
+    engine::WeakRef<GameItem> equippedWeapon; // null once the item is gone
     std::string skillBookId;
     bool rootFollowStarted = false;
     float lastRootX = 0.f, lastRootY = 0.f;

@@ -375,16 +375,10 @@ void MatchstickPlayer::initRoleDataWithRoleConstId(std::string roleId) {
 // --------------------------------------------------------------------------------
 
 void MatchstickPlayer::setTheRoleInfo(BattleRoleInfo* record) {
-    if (record == roleInfo) return;
-    if (record) record->retain();
-    if (roleInfo) roleInfo->release();
     roleInfo = record;
 }
 
 void MatchstickPlayer::setTheSkillBookInfo(SkillBookInfo* book) {
-    if (book == skillBook) return;
-    if (book) book->retain();
-    if (skillBook) skillBook->release();
     skillBook = book;
 }
 

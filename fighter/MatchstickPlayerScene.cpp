@@ -41,10 +41,7 @@ void MatchstickPlayer::onEnter() {
     const char* image = isMainRole    ? "indicator_self.png"
                         : teamId == 1 ? "indicator_fellow.png"
                                       : "indicator_enemy.png";
-    if (!indicator) {
-        indicator = engine::Sprite::create(image);
-        if (indicator) indicator->retain();
-    }
+    if (!indicator) indicator = engine::Sprite::create(image);
     if (indicator) {
         indicator->setScale(kIndicatorScale);
         indicator->setPosition(getPositionX(), y);

@@ -12,6 +12,7 @@
 
 #include <json/value.h>
 
+#include "engine/RefPtr.h"
 #include "records/InfoWithJsonData.h"
 
 class BattleRoleInfo;
@@ -190,10 +191,9 @@ public:
     int enemiesOnFieldNum = 0;
     int throwingWeaponSoldiersLeft = 0;
     int multiSpawnTimesLeft = 0;
-    BattleRoleInfo* lastBossRoleInfo =
-        nullptr;                          // one reference (also when it is an entry of bossesToAddArray)
-    BattleRoleInfo* pkRoleInfo = nullptr; // an entry of bossesToAddArray; not owned here
-    std::map<std::string, std::string> pkRoleData; // "uid", "token", "lev", "name"
+    engine::RefPtr<BattleRoleInfo> lastBossRoleInfo; // also when it is an entry of bossesToAddArray
+    BattleRoleInfo* pkRoleInfo = nullptr;            // an entry of bossesToAddArray; not owned here
+    std::map<std::string, std::string> pkRoleData;   // "uid", "token", "lev", "name"
 
     // ---- Reward fields
     std::vector<GameItemInfo*> firstWinRewardItemArray;  // one reference each
@@ -204,9 +204,9 @@ public:
     std::string fixedItemRewardHint;
     std::string itemRewardHint;
     bool hasEarnedUnlockReward = false;
-    GameItemInfo* unlockRewardItem = nullptr;    // one reference
-    GameItemInfo* fixedRewardHintItem = nullptr; // one reference
-    GameItemInfo* rewardHintItem = nullptr;      // one reference
+    engine::RefPtr<GameItemInfo> unlockRewardItem;
+    engine::RefPtr<GameItemInfo> fixedRewardHintItem;
+    engine::RefPtr<GameItemInfo> rewardHintItem;
 
 private:
     void readRewardConfig();

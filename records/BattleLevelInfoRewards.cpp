@@ -31,11 +31,6 @@ void releaseAll(std::vector<GameItemInfo*>& items) {
     items.clear();
 }
 
-void replaceRecord(GameItemInfo*& slot, GameItemInfo* record) {
-    if (slot) slot->release();
-    slot = record;
-}
-
 bool isValidReward(PlayerInfo* p, GameItemInfo* item) {
     return p && item && !p->getOneValidRewardItemIdWithItemInfoIfPossible(item).empty();
 }
@@ -67,9 +62,9 @@ void BattleLevelInfo::readRewardConfig() {
 void BattleLevelInfo::releaseRewardRecords() {
     releaseAll(firstWinRewardItemArray);
     releaseAll(normalWinRewardItemArray);
-    replaceRecord(unlockRewardItem, nullptr);
-    replaceRecord(fixedRewardHintItem, nullptr);
-    replaceRecord(rewardHintItem, nullptr);
+    unlockRewardItem = nullptr;
+    fixedRewardHintItem = nullptr;
+    rewardHintItem = nullptr;
 }
 
 std::vector<GameItemInfo*> BattleLevelInfo::getRewardItemInfoArrayWithJsonData(const Json::Value& table) {
@@ -95,17 +90,15 @@ std::vector<GameItemInfo*> BattleLevelInfo::getRewardItemInfoArrayWithJsonData(c
 }
 
 void BattleLevelInfo::updateRewardItemHintInfo() {
+    using Record = engine::RefPtr<GameItemInfo>;
     if (!fixedItemRewardHint.empty())
-        replaceRecord(fixedRewardHintItem, getOneValidRewardItemHintInfoIfPossible(fixedItemRewardHint));
+        fixedRewardHintItem = Record::adopt(getOneValidRewardItemHintInfoIfPossible(fixedItemRewardHint));
     if (!itemRewardHint.empty())
-        replaceRecord(rewardHintItem, getOneValidRewardItemHintInfoIfPossible(itemRewardHint));
+        rewardHintItem = Record::adopt(getOneValidRewardItemHintInfoIfPossible(itemRewardHint));
     if (!hasEarnedUnlockReward && !unlockReward.empty()) {
-        replaceRecord(unlockRewardItem, nullptr);
-        auto* item = new GameItemInfo(unlockReward);
-        if (isValidReward(profile(), item))
-            unlockRewardItem = item;
-        else
-            item->release();
+        unlockRewardItem = nullptr;
+        Record item = Record::adopt(new GameItemInfo(unlockReward));
+        if (isValidReward(profile(), item)) unlockRewardItem = std::move(item);
     }
 }
 
@@ -161,7 +154,7 @@ GameItemInfo* BattleLevelInfo::earnUnlockReward() {
             granted->autorelease();
         }
         hasEarnedUnlockReward = true;
-        replaceRecord(unlockRewardItem, nullptr);
+        unlockRewardItem = nullptr;
     }
     if (p) p->updateAllBattleLevelsRewardItemHintInfo();
     return granted;

@@ -579,8 +579,5 @@ void BattleLevelInfo::addSoldierRoleInfo(BattleRoleInfo* role) {
 }
 
 void BattleLevelInfo::setLastBossRoleInfo(BattleRoleInfo* role) {
-    if (role == lastBossRoleInfo) return;
-    if (role) role->retain();
-    if (lastBossRoleInfo) lastBossRoleInfo->release();
     lastBossRoleInfo = role;
 }

@@ -65,10 +65,7 @@ BattleRoleInfo::BattleRoleInfo(const std::string& id, const std::string& bookId,
     readNamesAndWeaponFromEntry();
 }
 
-BattleRoleInfo::~BattleRoleInfo() {
-    if (skillBookInfo) skillBookInfo->release();
-    skillBookInfo = nullptr;
-}
+BattleRoleInfo::~BattleRoleInfo() = default;
 
 void BattleRoleInfo::loadRoleEntry(const std::string& id) {
     roleId = id;
@@ -131,9 +128,6 @@ void BattleRoleInfo::myInit() {
 }
 
 void BattleRoleInfo::setUsingSkillBookInfo(SkillBookInfo* book) {
-    if (book == skillBookInfo) return;
-    if (book) book->retain();
-    if (skillBookInfo) skillBookInfo->release();
     skillBookInfo = book;
 }
 

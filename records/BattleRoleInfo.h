@@ -11,6 +11,7 @@
 #include <json/value.h>
 
 #include "engine/Ref.h"
+#include "engine/RefPtr.h"
 #include "records/SkinInfo.h"
 
 class SkillBookInfo;
@@ -59,7 +60,7 @@ public:
     std::string roleName;
     std::string roleAvatar;
     std::string skillBookConstId;
-    SkillBookInfo* skillBookInfo = nullptr; // retained
+    engine::RefPtr<SkillBookInfo> skillBookInfo;
     std::string equippedWeaponId;
     bool hasBookWeapon = false;
     SkinInfo skinInfo;

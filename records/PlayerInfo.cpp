@@ -78,9 +78,6 @@ PlayerInfo::~PlayerInfo() {
 }
 
 void PlayerInfo::setDataPlayer(MatchstickPlayer* fighter) {
-    if (fighter == dataPlayer) return;
-    if (fighter) fighter->retain();
-    if (dataPlayer) dataPlayer->release();
     dataPlayer = fighter;
 }
 

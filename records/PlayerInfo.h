@@ -21,6 +21,7 @@
 
 #include <json/value.h>
 
+#include "engine/RefPtr.h"
 #include "records/OpInfoStruct.h"
 #include "records/SkinInfo.h"
 
@@ -446,7 +447,7 @@ public:
     int32_t coin = 0;
     int32_t gold = 0;
     Json::Value srcData;
-    MatchstickPlayer* dataPlayer = nullptr; // retained
+    engine::RefPtr<MatchstickPlayer> dataPlayer;
     std::string name;
 
     // Kungfu books.

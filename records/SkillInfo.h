@@ -17,6 +17,7 @@
 #include "core/AtkInfo.h"
 #include "core/EventInfo.h"
 #include "engine/Geometry.h"
+#include "engine/WeakRef.h"
 #include "records/OpInfoStruct.h"
 
 class MatchstickPlayer;
@@ -138,7 +139,7 @@ public:
     bool isLooping = false;
     bool isCounter = false;
     bool runFlag = false;
-    MatchstickPlayer* target = nullptr; // not owned
+    engine::WeakRef<MatchstickPlayer> target; // null once the fighter is gone
     float cdTimeLeft = 0.f;
     float cdTime = 0.f; // 0 for skills of type 1 and 2
     float selectScore = 0.f;

@@ -1,7 +1,7 @@
 #pragma once
-// A handle on a Ref that does not keep it alive: get() answers null once the object is gone. Main thread
-// only, like the objects it watches. Using it through -> after its object went is a caller's fault and is
-// caught by QUORLIND_ASSERT.
+// A handle on a Ref that does not keep it alive: get() (and the conversion to T*) answers null once the
+// object is gone. Main thread only, like the objects it watches. Using it through -> after its object went
+// is a caller's fault and is caught by QUORLIND_ASSERT.
 #include "engine/Assert.h"
 #include "engine/Ref.h"
 #include "engine/RefPtr.h"
@@ -71,11 +71,8 @@ public:
         return object;
     }
     T& operator*() const { return *operator->(); }
-    explicit operator bool() const noexcept { return get() != nullptr; }
-
-    friend bool operator==(const WeakRef& a, const WeakRef& b) { return a.get() == b.get(); }
-    friend bool operator==(const WeakRef& a, const T* b) { return a.get() == b; }
-    friend bool operator==(const WeakRef& a, std::nullptr_t) { return a.get() == nullptr; }
+    // The object or null, as get(): a handle reads like the pointer it replaces (if (h), h == p, f(h)).
+    operator T*() const noexcept { return get(); }
 
 private:
     void watch(T* object) {
