@@ -108,6 +108,12 @@ TEST_F(SelectionStart, TheEnglishEditionLocalisesAndMakesRoomForTheDurability) {
                         pages->getItem(0)->getChildByName("wuqiHp")->getContentSize().width + 20.f);
     }
     EXPECT_EQ(at<engine::ui::Text>(pages->getItem(3), "lockTxt")->getString(), "Requires level 23");
+    // Gloves carry no durability of their own: a translated "0".
+    own(bookId("boxing", 1));
+    layer->removeFromParent();
+    layer = open();
+    pages = chooseWeaponBook(layer, "boxing", 1);
+    EXPECT_EQ(at<engine::ui::Text>(pages->getItem(0), "wuqiHp/num")->getString(), "0");
 }
 
 TEST_F(SelectionStart, AFreePageIsShownOwnedAndInUseAtOnce) {
