@@ -1,5 +1,6 @@
 #include "core/JsonRead.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -102,6 +103,15 @@ int64_t jsonInt64(const Json::Value& value) {
     default:
         return 0;
     }
+}
+
+int64_t clampTime(int64_t seconds) {
+    constexpr int64_t kLatest = 253402300799; // 9999-12-31 23:59:59 UTC
+    return std::clamp<int64_t>(seconds, 0, kLatest);
+}
+
+int64_t jsonTime(const Json::Value& value) {
+    return clampTime(jsonInt64(value));
 }
 
 float jsonFloat(const Json::Value& value) {

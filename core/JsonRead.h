@@ -33,6 +33,10 @@ bool jsonHasText(const Json::Value& value);
 int jsonInt(const Json::Value& value);
 int64_t jsonInt64(const Json::Value& value); // texts are not converted: 0
 float jsonFloat(const Json::Value& value);
+// A stored or received time in seconds (an epoch time or a duration): as jsonInt64, then clamped to
+// 0 ... the end of the year 9999, so that any sum or difference of two of them, or of one and the clock, fits.
+int64_t jsonTime(const Json::Value& value);
+int64_t clampTime(int64_t seconds);
 bool jsonBool(const Json::Value& value);
 
 // Text to number in the manner of atoi/atof, clamped instead of overflowing.

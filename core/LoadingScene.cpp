@@ -263,8 +263,8 @@ void LoadingScene::onLoginReply(const std::string& text) {
     }
     GM::GameManager* man = GM::GameManager::sharedManager();
     PlayerInfo* profile = man->getPlayerInfo();
-    const int64_t remote = GM::jsonInt64(GM::jsonMember(reply, "gameTime"));
-    const int64_t local = profile ? GM::jsonInt64(GM::jsonMember(profile->getsrcData(), "gameTime")) : 0;
+    const int64_t remote = GM::jsonTime(GM::jsonMember(reply, "gameTime"));
+    const int64_t local = profile ? GM::jsonTime(GM::jsonMember(profile->getsrcData(), "gameTime")) : 0;
     bool stay = false;
     if (remote - local >= kSyncMarginSeconds) {
         man->saveJsonDataToFile(PlayerInfo::kSaveFileName, reply);
@@ -273,7 +273,7 @@ void LoadingScene::onLoginReply(const std::string& text) {
         GM::Server::synchronizePlayerinfo([this](std::string t) { onSynchroniseReply(t); });
         stay = true;
     }
-    man->resetCurrentTime(static_cast<long>(GM::jsonInt64(GM::jsonMember(reply, "time"))));
+    man->resetCurrentTime(static_cast<long>(GM::jsonTime(GM::jsonMember(reply, "time"))));
     if (!stay) enterGame();
 }
 
@@ -284,6 +284,6 @@ void LoadingScene::onSynchroniseReply(const std::string& text) {
         return;
     }
     GM::GameManager::sharedManager()->resetCurrentTime(
-        static_cast<long>(GM::jsonInt64(GM::jsonMember(reply, "time"))));
+        static_cast<long>(GM::jsonTime(GM::jsonMember(reply, "time"))));
     enterGame();
 }

@@ -73,8 +73,7 @@ void MatchstickPlayer::installSkeletonWithSkillBookInfo(SkillBookInfo* book) {
         }
 
         initBoneArray(node);
-        if (book && book->jsonData.isMember("skelPartJson"))
-            initBoneWithJsonArray(book->jsonData["skelPartJson"]);
+        if (book) initBoneWithJsonArray(GM::jsonMember(book->jsonData, "skelPartJson"));
 
         speedFactor = 1.f;
         node->setTimeScale(baseTimeScale * speedFactor);
@@ -112,7 +111,7 @@ bool MatchstickPlayer::initWithRoleId(bool, std::string roleId, float scale) {
         addChild(node);
         setSpinePlayer(node);
         initBoneArray(node);
-        if (roleConfig.isMember("skelPartJson")) initBoneWithJsonArray(roleConfig["skelPartJson"]);
+        initBoneWithJsonArray(GM::jsonMember(roleConfig, "skelPartJson"));
         speedFactor = 1.f;
         node->setTimeScale(baseTimeScale * speedFactor);
     }

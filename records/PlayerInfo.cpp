@@ -190,9 +190,10 @@ void PlayerInfo::loadDataFromPlayerJson() {
     name = GM::jsonString(docMember(doc, "name"));
     if (name.empty()) name = GM::Platform::getDeviceUserName();
     gold = GM::jsonInt(docMember(doc, "gold"));
-    curExp = GM::jsonInt64(docMember(doc, "curExp"));
+    // Far beyond the last level's total, and small enough that adding to it cannot overflow.
+    curExp = std::clamp<int64_t>(GM::jsonInt64(docMember(doc, "curExp")), 0, int64_t{1} << 50);
     FullHPLost = GM::jsonInt(docMember(doc, "FullHPLost"));
-    gameTime = GM::jsonInt64(docMember(doc, "gameTime"));
+    gameTime = GM::jsonTime(docMember(doc, "gameTime"));
     curScene = GM::jsonInt(docMember(doc, "curScene"));
     loginTime = GameManager::sharedManager()->getCurrentTime();
     lastTestSkillIndex = GM::jsonInt(docMember(doc, "lastTestSkillIndex"));
@@ -207,6 +208,7 @@ void PlayerInfo::loadDataFromPlayerJson() {
     GameManager::updateFloatValueMapWithJsonData(skillDropProbMap, docMember(doc, "skillDropProbMap"));
     readRecordMap(skillBookInfoMap, docMember(doc, "skillBookInfoMap"));
     GameManager::mySetInt64ValueWithJsonData(&pkFullHpTime, doc, "pkFullHpTime");
+    pkFullHpTime = GM::clampTime(pkFullHpTime);
 
     usedSkillBookMap.clear();
     const Json::Value& used = docMember(doc, "usedSkillBookMap");
@@ -218,7 +220,7 @@ void PlayerInfo::loadDataFromPlayerJson() {
     lastUsedQuanSkillBookId = GM::jsonString(docMember(doc, "lastUsedQuanSkillBookId"));
     curRemainHP = GM::jsonFloat(docMember(doc, "curRemainHP"));
     curMaxHP = GM::jsonFloat(docMember(doc, "curMaxHP"));
-    curHPRecoverFullTime = GM::jsonInt64(docMember(doc, "curHPRecoverFullTime"));
+    curHPRecoverFullTime = GM::jsonTime(docMember(doc, "curHPRecoverFullTime"));
     hasBindWechat = GM::jsonBool(docMember(doc, "hasBindWechat"));
     hasBindFacebook = GM::jsonBool(docMember(doc, "hasBindFacebook"));
     useOneSkillBookWithConstId(usingId);

@@ -48,7 +48,8 @@ void addToRecordCounter(Json::Value& record, const char* key, int64_t amount) {
     if (counter.isUInt64())
         current = counter.asUInt64();
     else if (counter.isNumeric() && counter.asDouble() > 0.0)
-        current = static_cast<uint64_t>(counter.asDouble());
+        current = counter.asDouble() >= 18446744073709551615.0 ? std::numeric_limits<uint64_t>::max()
+                                                               : static_cast<uint64_t>(counter.asDouble());
     uint64_t next = current;
     if (amount >= 0) {
         const auto add = static_cast<uint64_t>(amount);

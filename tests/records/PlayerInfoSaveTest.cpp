@@ -314,18 +314,23 @@ TEST_F(PlayerInfoSaveTest, StoredPvpTimesOfAnyValueGiveAHealthInItsRange) {
     EXPECT_FLOAT_EQ(p->pkCurHP, p->pkMaxHP - 40 * p->pkHPRecoverSpeed);
 }
 
-// Every member of the writer set to the most negative real: the profile loads and saves without an
-// overflow anywhere.
+// Every member of the writer set to the most negative or the largest real: the profile loads, counts and saves
+// without an overflow anywhere.
 TEST_F(PlayerInfoSaveTest, ASaveOfExtremeNumbersLoadsAndSaves) {
     for (const char* number : {"-1e308", "1e308"}) {
         std::string text = "{";
         for (const char* key : kNewUserKeys)
             text += std::string(text.size() > 1 ? "," : "") + "\"" + key + "\":" + number;
-        writeSave(text + "}");
+        writeSave(text + ",\"gameTime\":" + number + "}");
         PlayerInfo* p = bootProfile();
         EXPECT_GE(p->pkCurHP, 0.f) << number;
+        EXPECT_GE(p->getHPFullTimeInterval(), 0) << number;
+        p->addExp(1000);
+        EXPECT_GE(p->getLevel(), 1) << number;
+        GM::GameManager::sharedManager()->m_bDataReady = true; // the play time is written too
         p->saveJsonData();
         EXPECT_TRUE(storedSave().isObject()) << number;
+        EXPECT_GE(storedSave()["gameTime"].asInt64(), 0) << number;
     }
 }
 
