@@ -213,6 +213,9 @@ TEST_F(NetWorkTest, MalformedRepliesEndInTheFailurePathWithNothingChanged) {
         {"/* note */{\"code\":0,\"data\":" + nested(limit - 1) + "}", 200, true},
         {"/* note */{\"code\":0,\"data\":" + nested(limit) + "}", 200, false},
         {"{\"code\":0,\"data\":\"" + std::string(3000, '[') + "\"}", 200, true},
+        // A well-formed reply past the client's cap on a reply's size.
+        {"{\"code\":0,\"data\":\"" + std::string(engine::HttpClient::kDefaultMaxResponseBytes, 'x') + "\"}",
+         200, false},
         {R"({"code": 0, "data": [{"pid": 1, "pk": false, "pkresult": 1, "score": 10}]})", 500, false},
     };
     for (const Case& c : cases) {
