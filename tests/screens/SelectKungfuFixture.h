@@ -14,6 +14,7 @@
 
 #include <json/json.h>
 
+#include "battle/GameScene.h"
 #include "bridge/JavaStandIn.h"
 #include "bridge/NativeEntries.h"
 #include "core/Admob.h"
@@ -246,7 +247,14 @@ protected:
         auto* label = dynamic_cast<engine::ui::TextBMFont*>(find(layer, "btn_start/gold/gold_txt"));
         return label ? label->getString() : std::string();
     }
-    bool entered() const { return profile->isEnteringBattle && profile->curBattleLevelInfo; }
+    // The profile loaded a battle level and a battle layer is on the running scene.
+    bool entered() const {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (!profile->curBattleLevelInfo || !running) return false;
+        for (engine::Node* child : running->getChildren())
+            if (dynamic_cast<GameScene*>(child)) return true;
+        return false;
+    }
 
     support::GameHarness game;
     GM::GameManager* man = nullptr;
