@@ -9,10 +9,11 @@
 
 #include "engine/Geometry.h"
 #include "engine/Node.h"
+#include "engine/WeakRef.h"
+#include "fighter/BoneHandle.h"
+#include "fighter/MatchstickPlayer.h"
 
-class BoneInfo;
 class GameItemInfo;
-class MatchstickPlayer;
 
 class GameItem : public engine::Node {
 public:
@@ -29,9 +30,9 @@ public:
 
     // What a fighter reads and sets when it holds, throws or strikes an item.
     std::string itemId;
-    GameItemInfo* itemInfo = nullptr;    // not owned: the record the battle gave the item
-    BoneInfo* holdingBone = nullptr;     // the fighter's bone that carries the item, or null
-    MatchstickPlayer* trigger = nullptr; // the fighter that threw or kicked it; not owned
+    GameItemInfo* itemInfo = nullptr; // not owned: the record the battle gave the item
+    BoneHandle holdingBone; // the fighter's bone that carries the item; null once that fighter is gone
+    engine::WeakRef<MatchstickPlayer> trigger; // the fighter that threw or kicked it; null once it is gone
     int throwGroup = 0; // thrown items of two different non-zero groups pass through each other
     float spinSpeed = 0.f, configuredSpin = 0.f;
     bool needCheck = false; // the item asks to be tested against fighters
