@@ -2,27 +2,57 @@
 // A battle item: a weapon in hand or on the floor, a thrown knife, a prop, a weapon fragment, or the body of
 // a knocked-flying fighter that strikes others.
 //
-// For now only what the fighter needs at construction: a plain item it owns as its body. The battle issue
-// builds the whole item (its record, physics, hits and drawing) on this.
+// So far what the fighters need of an item and what the floor needs to stand its props: the record's attack,
+// the prop type and base line, the level order, the contents of a table and the references to fighters the
+// battle clears when a fighter leaves. Motion, hits and drawing build on this.
 #include <set>
 #include <string>
 
+#include <json/value.h>
+
 #include "engine/Geometry.h"
 #include "engine/Node.h"
-#include "engine/WeakRef.h"
-#include "fighter/BoneHandle.h"
-#include "fighter/MatchstickPlayer.h"
+#include "engine/Vector.h"
 
+class BoneInfo;
 class GameItemInfo;
+class GameScene;
+class MatchstickPlayer;
 
 class GameItem : public engine::Node {
 public:
     GameItem() = default;
     ~GameItem() override = default;
 
+    // A prop of a scene-object type (-1: none), its picture as a child sprite (an empty sprite when the
+    // picture is missing).
+    static GameItem* create(int sceneObjectType);
+    // An item of an item-table entry (a null entry gives a plain item).
+    static GameItem* createWithJsonData(const Json::Value& data);
+    bool init() override;
+
     // The "attack" of the item's record: what a melee weapon adds to its holder's attack factor.
     float getAttack() const { return attack; }
     void setAttack(float value) { attack = value; }
+    int getItemType() const { return itemType; }
+    void setItemType(int type) { itemType = type; }
+    float getBaseLine() const { return baseLine; }
+    void setBaseLine(float y) { baseLine = y; }
+    int getLevOrder() const { return levOrder; }
+    void setLevOrder(int order) { levOrder = order; }
+    GameScene* getBattleLayer() const { return battleLayer; }
+    void setBattleLayer(GameScene* layer) { battleLayer = layer; }
+    // Props carried by this one (a table's steamers), retained.
+    void setContentItems(const engine::Vector<GameItem*>& items) { contentItems = items; }
+    const engine::Vector<GameItem*>& getContentItems() const { return contentItems; }
+    // Stands a prop of `type` on this one (added to `parent`): the contents a container prop shows.
+    void addContainerItems(int type, engine::Node* parent);
+    // The idle animation of the prop's type; props have none yet.
+    void checkSpecifyAniamtion() {}
+    // The picture the item draws (the child sprite), or null.
+    engine::Node* getPicture() const { return picture; }
+    // Clears the thrower and the holding bone when they belong to a fighter that leaves the battle.
+    void forgetRole(MatchstickPlayer* role);
 
     // Fighters this item has already struck while flying (the fighter's body slam keeps it), and the items.
     std::set<std::string> smashedRoleIds;
@@ -30,9 +60,9 @@ public:
 
     // What a fighter reads and sets when it holds, throws or strikes an item.
     std::string itemId;
-    GameItemInfo* itemInfo = nullptr; // not owned: the record the battle gave the item
-    BoneHandle holdingBone; // the fighter's bone that carries the item; null once that fighter is gone
-    engine::WeakRef<MatchstickPlayer> trigger; // the fighter that threw or kicked it; null once it is gone
+    GameItemInfo* itemInfo = nullptr;    // not owned: the record the battle gave the item
+    BoneInfo* holdingBone = nullptr;     // the fighter's bone that carries the item, or null
+    MatchstickPlayer* trigger = nullptr; // the fighter that threw or kicked it; not owned
     int throwGroup = 0; // thrown items of two different non-zero groups pass through each other
     float spinSpeed = 0.f, configuredSpin = 0.f;
     bool needCheck = false; // the item asks to be tested against fighters
@@ -59,4 +89,10 @@ public:
 
 private:
     float attack = 0.f;
+    int itemType = -1;
+    float baseLine = 0.f;
+    int levOrder = 0;
+    GameScene* battleLayer = nullptr;
+    engine::Vector<GameItem*> contentItems;
+    engine::Node* picture = nullptr;
 };

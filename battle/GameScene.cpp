@@ -1,37 +1,275 @@
 #include "battle/GameScene.h"
 
-#include "core/SoundManager.h"
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
-#include "records/SceneRegistry.h"
+#include <cstdio>
 
-GameScene* GameScene::create() {
-    return engine::createObject<GameScene>();
+#include "battle/GameItem.h"
+#include "battle/GroundInfo.h"
+#include "battle/OverScene.h"
+#include "battle/PassageInfo.h"
+#include "battle/SlowMotionState.h"
+#include "core/GameGlobals.h"
+#include "core/GameManager.h"
+#include "core/Local.h"
+#include "core/SoundManager.h"
+#include "core/UIButtonAction.h"
+#include "engine/CaptureScreen.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CSLoader.h"
+#include "engine/ui/TextBMFont.h"
+#include "fighter/MatchstickPlayer.h"
+#include "records/BattleLevelInfo.h"
+#include "records/PlayerInfo.h"
+#include "records/SceneRegistry.h"
+#include "records/SkillBookInfo.h"
+
+namespace {
+PlayerInfo* profile() {
+    return GM::GameManager::sharedManager()->getPlayerInfo();
 }
+BattleLevelInfo* currentLevel() {
+    PlayerInfo* p = profile();
+    return p ? p->curBattleLevelInfo : nullptr;
+}
+} // namespace
 
 GameScene* GameScene::getCurrent() {
     return SceneRegistry::runningBattle();
 }
 
+GameScene::GameScene() : slowMotionState(std::make_shared<SlowMotionState>()) {
+    PlayerInfo* p = profile();
+    startGold = p ? p->getGold() : 0;
+    // The two touch handlers come with the battle's controls.
+    if (p) {
+        p->curOpInfoFinished = true;
+        p->inputLocked = false;
+    }
+    GM::RolesPosY = 225.f;
+    GM::defaultGroundY = 115.f;
+    if (BattleLevelInfo* level = currentLevel()) BossId = level->bossId;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    screenWidth = win.width;
+    screenHeight = win.height;
+    touchLeftBound = static_cast<float>(0.3 * static_cast<double>(win.width));
+    touchRightBound = 0.5f * win.width;
+    if (!p) return;
+    engine::Director::getInstance()->setAnimationInterval(1.0 / 60.0);
+    Json::Value& battles = p->getRecordData()["RD15"];
+    battles = Json::Value::UInt64(battles.isNumeric() ? battles.asUInt64() + 1 : 1);
+    p->setLevelupHandler([this](int level) { playerDidLevelup(level); });
+    if (p->usingSkillBook) p->addUsedSkillBookRecord(p->usingSkillBook->id);
+    p->saveJsonData();
+}
+
 GameScene::~GameScene() {
+    PlayerInfo* p = profile();
+    if (p) p->saveJsonData();
     SceneRegistry::withdrawBattle(this);
+    engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
+    // The workers may still be waiting: they end at their next tick, holding the state until then.
+    slowMotionState->sceneEnding = true;
+    slowMotionState->timeScale = 1.f;
+    for (auto& [id, ground] : grounds)
+        delete ground;
+    grounds.clear();
+    for (PassageInfo* passage : passages)
+        delete passage;
+    passages.clear();
+    if (p) p->setLevelupHandler(nullptr);
+    engine::Director::getInstance()->purgeCachedData();
+    for (MatchstickPlayer* role : PlayersArray)
+        role->setDelegate(nullptr);
+    for (MatchstickPlayer* role : deadPlayersArray)
+        role->setDelegate(nullptr);
 }
 
-void GameScene::onEnter() {
-    engine::Layer::onEnter();
-    SceneRegistry::registerBattle(this);
+bool GameScene::initWithConfig(Json::Value& config) {
+    if (!engine::Layer::init()) return false;
+    levelConfig = config;
+    killCount = 0;
+    battleClock = 0.f;
+    if (BattleLevelInfo* level = currentLevel()) level->battleTime = 0.f;
+    shownBattleSecond = -1;
+    opHintActive = counterSkillNoticed = weaponThreatNoticed = false;
+    slowMotionState->slowMotion = false;
+    slowMotionState->target = -1.f;
+    slowMotionState->step = 0.f;
+    slowMotionState->duration = 0.f;
+    slowMotionState->timedOut = false;
+    slowMotionCallback = nullptr;
+    battleEndCallback = nullptr;
+    cameraCenterType = CameraCenterBetweenRoles;
+    cameraSpeed = 600.f;
+    cameraTypeDelay = 0.f;
+    pendingCameraType = CameraCenterBetweenRoles;
+
+    auto* ground = new GroundInfo();
+    ground->rect.origin.y = GM::defaultGroundY;
+    ground->groundId = kFloorGround;
+    grounds[kFloorGround] = ground;
+
+    hudRoot = engine::CSLoader::createNode(kHudLayout);
+    if (!hudRoot) hudRoot = engine::Node::create(); // a battle without its layout still runs, bare
+    hudRoot->setAnchorPoint(engine::Vec2(0.f, 1.f));
+    hudRoot->setPosition(engine::Vec2(0.f, getContentSize().height));
+    addChild(hudRoot, kHudZ);
+
+    loadLevelData();
+    loadGameItems();
+    if (ContentNode) ContentNode->setScale(contentScale);
+    return true;
 }
 
-void GameScene::onExit() {
-    SceneRegistry::withdrawBattle(this);
-    engine::Layer::onExit();
+std::string GameScene::getMaxFloorStoreKey() const {
+    char key[64];
+    std::snprintf(key, sizeof key, "__twMaxScene%d__", profile() ? profile()->curTower : 1);
+    return key;
+}
+
+void GameScene::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    PlayerInfo* p = profile();
+    const int maxFloor = engine::UserDefault::getInstance()->getIntegerForKey(getMaxFloorStoreKey(), 1);
+    if (!p || maxFloor < 2 || maxFloor >= p->getTopFloor(p->curTower)) {
+        skipVSView();
+        return;
+    }
+    showFloorChoice(maxFloor);
+}
+
+void GameScene::showFloorChoice(int maxFloor) {
+    hudRoot->setVisible(false);
+    const engine::Size size = getContentSize();
+    floorChoiceLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 160), size.width, size.height);
+    addChild(floorChoiceLayer, kFloorChoiceZ);
+    const int floors[2] = {1, maxFloor};
+    for (int i = 0; i < 2; ++i) {
+        engine::ui::Button* button = engine::ui::Button::create("LoserView/btn_back2.png");
+        button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        button->setPosition(engine::Vec2(size.width / 2, size.height / 2 + (i == 0 ? -140.f : 140.f)));
+        button->setTag(floors[i]);
+        char text[64];
+        std::snprintf(text, sizeof text, GM::Local::localString("前往第%d层").c_str(), floors[i]);
+        engine::Label* label = engine::Label::createWithSystemFont(text, GM::Local::gameFont(), 60);
+        label->setTextColor(engine::Color4B(0, 0, 0, 255));
+        label->setPosition(
+            engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+        button->addChild(label);
+        button->addTouchEventListener([button](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            if (type != engine::ui::Widget::TouchEventType::BEGAN) return;
+            button->runAction(UIButtonAction::createBtnClick(1.f));
+            SoundManager::sharedManager()->play(0);
+        });
+        button->addClickEventListener([this, button](engine::Ref*) {
+            const int floor = button->getTag();
+            hudRoot->setVisible(true);
+            engine::RefGuard keep(this);
+            floorChoiceLayer->removeFromParent();
+            floorChoiceLayer = nullptr;
+            if (PlayerInfo* p = profile()) p->contineSelectBattleFloor(floor);
+            fixedSelectFloor();
+            skipVSView();
+        });
+        floorChoiceLayer->addChild(button);
+    }
+}
+
+void GameScene::skipVSView() {
+    PlayerInfo* p = profile();
+    BattleLevelInfo* level = currentLevel();
+    // Set for this battle either way, so a practice battle does not leave later battles' computer fighters
+    // frozen.
+    GM::GameManager::sharedManager()->m_bAIPaused = level && level->battleMode == "practice";
+    if (p && !p->battleTutorialIsFinished() && p->curTutorialPackId != "tutorialPack5" && level) {
+        level->mainRoleUseSkillBookId = "whole_book_0001";
+        level->mainRoleUseSkillBookLevel = 1;
+    }
+    battleRunning = true;
+    if (level) level->startBattle();
+    checkAndSpawnRole(0.f);
+    initBattleUI();
+    addTestUI();
+    addMultiTouchesHandler();
+    scheduleStep();
+    loadFellowPlayers(0);
+    SlowMotionState::startEasingWorker(slowMotionState);
+    if (p) engine::utils::captureScreen(nullptr, p->getSelectedLevelRecordFilePath(false, false, true));
+    if (p) p->isEnteringBattle = false;
+}
+
+void GameScene::scheduleStep() {
+    if (stepScheduled) return;
+    scheduleUpdate();
+    stepScheduled = true;
+}
+
+void GameScene::unscheduleStep() {
+    if (!stepScheduled) return;
+    unscheduleUpdate();
+    stepScheduled = false;
+}
+
+void GameScene::addMultiTouchesHandler() {
+    if (touchListener) return;
+    touchListener = engine::EventListenerTouchAllAtOnce::create();
+    // The touch routing to the movement stick and the attack handler comes with the battle's controls; the
+    // listener is in place so they only fill these.
+    touchListener->onTouchesBegan = [](const std::vector<engine::Touch*>&, engine::Event*) {};
+    touchListener->onTouchesMoved = [](const std::vector<engine::Touch*>&, engine::Event*) {};
+    touchListener->onTouchesEnded = [](const std::vector<engine::Touch*>&, engine::Event*) {};
+    touchListener->onTouchesCancelled = [](const std::vector<engine::Touch*>&, engine::Event*) {};
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener, this);
+}
+
+void GameScene::exitToMainScene() {
+    if (PlayerInfo* p = profile()) {
+        p->stickLocked = false;
+        p->duelCurRoleNum = 0;
+        p->duelSelfSpawnedNum = 0;
+        p->curFloor = 1;
+        p->battleTimeLimit = 0.f;
+    }
+    slowMotionState->sceneEnding = true;
+    engine::Director::getInstance()->replaceScene(OverScene::createScene(false));
+}
+
+void GameScene::playerDidLevelup(int level) {
+    if (LevelLabel) LevelLabel->setString(std::to_string(level));
+    if (mainRole) {
+        mainRole->setLevel(level);
+        mainRole->levelupEffect();
+        mainRole->updateDataForLevelUpInTower();
+    }
+    SoundManager::sharedManager()->play(13);
 }
 
 void GameScene::showPauseView() {
-    if (!m_bRunning) return;
-    if (!m_isShowingPauseView) {
+    if (!battleRunning) return;
+    if (!pauseViewShown) {
+        pauseScene(false, false);
         SoundManager::sharedManager()->pauseBGM();
-        m_isShowingPauseView = true;
+        pauseViewShown = true;
     }
     engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
+    slowMotionState->timeScale = 1.f;
+    slowMotionState->proposalPending = false;
+}
+
+engine::Node* GameScene::findHudChild(const std::string& name, engine::Node* parent) const {
+    engine::Node* root = parent ? parent : hudRoot;
+    if (!root) return nullptr;
+    for (engine::Node* child : root->getChildren()) {
+        if (child->getName() == name) return child;
+        if (engine::Node* found = findHudChild(name, child)) return found;
+    }
+    return nullptr;
 }

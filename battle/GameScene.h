@@ -1,39 +1,332 @@
 #pragma once
-// The battle layer on a tower floor, as far as the start-up and lifecycle code uses it: which battle is
-// current, whether its pause view is open, and opening it.
+// The battle layer: the engine layer on which one battle is fought. It owns the fighters, the battle items,
+// the grounds, the HUD of "GameUI.csb", the slow-motion state and the per-frame battle step, and answers the
+// fighters' questions as their PlayerDelegate. The one concrete battle layer is BaseGameScene (the tower
+// floor), which fills the floor hooks left empty here.
 //
-// For now the smallest battle layer: it registers itself as the current battle while it is in the running
-// scene, and its pause view is only a flag. The battle's own issue replaces this with the whole layer.
+// Lifetime: the engine scene holding the layer owns it. Fighters and items the layer lists are retained by
+// it; fighters hold the layer (their delegate) without owning it, and the layer clears every reference to a
+// fighter or an item it lets go of (forgetRole / forgetGameItem, setDelegate(nullptr)).
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <json/value.h>
 
 #include "engine/Layer.h"
+#include "engine/Vector.h"
+#include "fighter/PlayerDelegate.h"
 
-class GameItem;
+namespace engine {
+class EventListenerTouchAllAtOnce;
+class Label;
+class LayerColor;
+class ProgressTimer;
+class Scene;
+class Sprite;
+namespace ui {
+class Button;
+class ImageView;
+class Text;
+class TextBMFont;
+class Widget;
+} // namespace ui
+} // namespace engine
 
-class GameScene : public engine::Layer {
+class BattleRoleInfo;
+class MatchstickPlayer;
+class SlowMotionState;
+struct PassageInfo;
+
+class GameScene : public engine::Layer, public PlayerDelegate {
 public:
-    static GameScene* create();
+    // Draw orders on the layer and tags of the sequences a newer one replaces.
+    static constexpr int kHudZ = 134;
+    static constexpr int kFloorChoiceZ = 65535;
+    static constexpr int kWinSequenceTag = 54321;
+    static constexpr int kMaxBodies = 10;
+    static constexpr float kContentScale = 1.3f;
+    static constexpr const char* kHudLayout = "GameUI.csb";
+    static constexpr const char* kFloorGround = "floor1";
 
-    // The battle registered as current (in the scene registry), or null when no battle runs.
-    static GameScene* getCurrent();
-
-    bool isShowingPauseView() const { return m_isShowingPauseView; }
-    // While the battle runs: pauses the music, opens the pause view and sets the scheduler's time scale back
-    // to 1. Does nothing when the battle is not running.
-    void showPauseView();
-
-    // The fight is on (spawning and the result check run).
-    bool isRunning() const { return m_bRunning; }
-    void setRunning(bool running) { m_bRunning = running; }
-
-    // A battle item of the item table's entry, added to the battlefield (hidden until someone shows it).
-    GameItem* addGameItemWithItemConstId(const std::string& itemId);
-
-    void onEnter() override;
-    void onExit() override;
+    GameScene();
     ~GameScene() override;
 
+    // The running battle layer (registered by its per-frame step from the first frame on), or null.
+    static GameScene* getCurrent();
+
+    // ---- Building and starting (GameScene.cpp)
+    virtual bool initWithConfig(Json::Value& config);
+    // The starting-floor choice, then the start of the battle.
+    void onEnterTransitionDidFinish() override;
+    // Starts the battle: spawning, HUD, touches, the per-frame step, the easing worker, the screenshot.
+    void skipVSView();
+    void initBattleUI();
+    void addTestUI() {}
+    void addMultiTouchesHandler();
+    void loadFellowPlayers(int n);
+    void refreshBossDuelPlayers();
+    // "__twMaxScene<tower>__": the highest floor reached in the profile's current tower.
+    std::string getMaxFloorStoreKey() const;
+    // Leaves for the hub through OverScene.
+    void exitToMainScene();
+    virtual void playerDidLevelup(int level);
+    // Opens the pause view (only while the battle runs): fighters and step stop, music pauses, normal speed.
+    void showPauseView();
+    bool isShowingPauseView() const { return pauseViewShown; }
+    // The battle is under way (spawning and the result check run); set by the level's startBattle.
+    bool isRunning() const { return battleRunning; }
+    void setRunning(bool running) { battleRunning = running; }
+
+    // ---- Per-frame step and camera (GameSceneStep.cpp)
+    void update(float dt) override;
+    void fixedMovedScene(float dt, bool smooth);
+    virtual void fixedBackgroundPlace(float x);
+    void setCameraCenterType(CameraCenterType type) override;
+    void setCameraCenterTypeWithDelay(CameraCenterType type, float seconds);
+    CameraCenterType getCameraCenterType() const { return cameraCenterType; }
+    // The visible x range in base-layer units.
+    std::pair<float, float> getCameraWidth() const;
+    void updatePlayersForTeams();
+    void PlayerUpdate(float dt);
+    void AIPlayersUpdate(float dt);
+    void updateHpBars();
+    void pauseScene(bool keepUpdate, bool itemsOnly);
+    void resumeScene(bool keepUpdate);
+    bool isScenePaused() const { return scenePaused; }
+
+    // ---- Slow motion (GameSceneSlowMotion.cpp)
+    void beginSlowMotion(bool rateLimited, float duration, float step, float target, float, float,
+                         std::function<void()>& callback) override;
+    void onSlowMotionEnter(bool rateLimited);
+    void stopSlowMotion() override;
+    void onSlowMotionExit(bool) { stopSlowMotion(); }
+    void playerComboAtkStepFinished(MatchstickPlayer* role) override;
+    void showKORoleEffect(float duration, std::function<void()> callback) override;
+    void startWinSlowlyAction(std::function<void()> callback) override;
+    void checkPlayerWithOverItems();
+    bool checkIfShouldUseBlockSkill(MatchstickPlayer* role);
+    bool getSlowMotion() const;
+    void setSlowMotion(bool on);
+    float getGameSpeed() const;
+    void setGameSpeed(float speed);
+    // Start of the main thread's frame: the easing worker's proposed time scale is applied (not while the
+    // pause view is open) and the foreground fading runs.
+    void applySlowMotionProposal();
+    const std::shared_ptr<SlowMotionState>& getSlowMotionState() const { return slowMotionState; }
+
+    // ---- Services for fighters (GameSceneServices.cpp)
+    bool ignoreAttackAction() override { return ignoreAttacks; }
+    void playerFleeFromGamescene(MatchstickPlayer* role) override;
+    void hasKilledOneEnemy() override { ++killCount; }
+    GroundInfo* getGroundInfo(std::string groundId) override;
+    GameItem* getNearestPillar() override { return nullptr; }
+    UsableItemInfoStruct getUsableItemInfoForSkill(MatchstickPlayer*, SkillInfo*) override { return {}; }
+    bool positionXIsInTheCameraRange(float x) override;
+    GameItem* addGameItemWithJsonData(Json::Value& data) override;
+    void printfDebugText(std::string) override {}
+    void onPlayerAttackBegin(MatchstickPlayer*) override { hitQueueFrames = 0; }
+    void playerAttackDidReachBody(MatchstickPlayer* attacker, MatchstickPlayer* victim, SkillInfo* skill,
+                                  engine::Vec2& hitPoint) override;
+    void currentRoundCompleted(MatchstickPlayer*, int) override {}
+    void currentHPDidChanged(MatchstickPlayer*) override {}
+    void playerWillDeaded(MatchstickPlayer* role) override;
+    void playerDidDeaded(MatchstickPlayer* role) override;
+    void playerWillBeKnockedOut(MatchstickPlayer*) override {}
+    MatchstickPlayer* getOtherPlayer(MatchstickPlayer* role) override;
+    std::vector<MatchstickPlayer*> getNearbyPlayers(MatchstickPlayer* role) override;
+    std::vector<MatchstickPlayer*> getNearbyPlayers(MatchstickPlayer* role, engine::Vec2 point, float range,
+                                                    bool unused);
+    std::vector<MatchstickPlayer*> getPlayersOfDifferentTeam(MatchstickPlayer* role) override;
+    std::vector<GameItem*> getNearbyGameItems(MatchstickPlayer* role) override;
+    float checkIfThereIsThrowingWeaponThreat(MatchstickPlayer*, float) override { return 0.f; }
+    void stopWinSlowlyAction(bool bookDropped, bool skinDropped, bool weaponDropped) override;
+    void clickDropedItem() override;
+    void showBattleWinView() override { winViewShown = true; }
+    void showBattleLoseView() override {}
+    bool checkIfThereIsValidTargetWithinRangeOfRole(MatchstickPlayer* role, float range) override;
+    MatchstickPlayer* changeRoleSkillBook(MatchstickPlayer* role, std::string, bool) override { return role; }
+    void showUseItemHintAtPos(GameItem*, engine::Vec2) override {}
+    void removeRole(MatchstickPlayer* role, bool flag) override;
+    void showAndUseCurPracticeSkill() override {}
+    void mainRoleWeaponBroken(std::string&) override {}
+    MatchstickPlayer* getBestFTGPlayer(MatchstickPlayer* role);
+    MatchstickPlayer* getOneRoleOfId(const std::string& roleId) const;
+    std::vector<MatchstickPlayer*> getPlayersWithTeamId(int team, bool aliveOnly) const;
+    PassageInfo* getOneNearestPassageInfoForRole(MatchstickPlayer* role, const std::string& fromGround,
+                                                 const std::string& toGround);
+    void disableBattleButtons();
+    // Every reference the battle and its fighters and items hold to the fighter is cleared.
+    void forgetRoleEverywhere(MatchstickPlayer* role);
+    // Puts a fighter into the battle: listed (retained), delegate set, on the base layer at draw order 113.
+    // The main flag makes it the player's fighter.
+    void addRoleToBattle(MatchstickPlayer* role, bool isMain);
+    // A hit queued for resolution in a later frame (the hit resolution itself comes with the attack hits).
+    struct QueuedHit {
+        MatchstickPlayer* attacker = nullptr;
+        MatchstickPlayer* victim = nullptr;
+        SkillInfo* skill = nullptr;
+        engine::Vec2 point;
+    };
+
+    // ---- Items (GameSceneItems.cpp)
+    // A battle item of the item table's entry, added to the battlefield (hidden until someone shows it).
+    GameItem* addGameItemWithItemConstId(const std::string& itemId);
+    void addGameItemToList(GameItem* item);
+
+    // ---- Floor hooks (BaseGameScene fills them)
+    virtual MatchstickPlayer* makeCPUPlayer(BattleRoleInfo*) { return nullptr; }
+    virtual void loadLevelData() {}
+    virtual void loadGameItems() {}
+    virtual void willGoUPStairs() {}
+    virtual void willGoDownStairs() {}
+    virtual int getRestartFloor() { return 1; }
+    virtual void willGoSpecialFloor(int) {}
+    virtual void fixedSelectFloor() {}
+    // The spawning of fighters by battle mode.
+    virtual void checkAndSpawnRole(float) {}
+    virtual void checkBattleResult(float) {}
+
+    // ---- Tutorial hooks (empty here)
+    virtual void checkTutorialState() {}
+    virtual void showTutorialIfNeeded() {}
+    virtual void hideTutorialIfNeeded() {}
+    virtual void prepareForNextTutorialIfNeeded() {}
+    virtual void showAllTutorialFinishEffect() {}
+    virtual void moveProperDistForNormalBattle() {}
+    virtual void finishTutorialAndExit() {}
+    void mainRoleHasChangedTarget(MatchstickPlayer*) {}
+    virtual void GameItemReceivedAction(GameItem*) {}
+
+    // ---- Accessors
+    engine::Node* getbaseLayer() const { return baseLayer; }
+    engine::Node* getContentNode() const { return ContentNode; }
+    MatchstickPlayer* getMainRole() const { return mainRole; }
+    MatchstickPlayer* getAimPlayer() const { return AimPlayer; }
+    const engine::Vector<MatchstickPlayer*>& getPlayersArray() const { return PlayersArray; }
+    const engine::Vector<MatchstickPlayer*>& getdeadPlayersArray() const { return deadPlayersArray; }
+    const engine::Vector<GameItem*>& getGameItems() const { return itemList; }
+    const engine::Vector<engine::Node*>& getPageList() const { return pageList; }
+    const engine::Vector<engine::Node*>& getFrontList() const { return frontList; }
+    const std::map<int, std::vector<MatchstickPlayer*>>& getTeams() const { return teams; }
+    const std::vector<QueuedHit>& getQueuedHits() const { return queuedHits; }
+    engine::Node* getHudRoot() const { return hudRoot; }
+    engine::ui::TextBMFont* getGoldLabel() const { return GoldLabel; }
+    engine::ui::Widget* getPauseBtn() const { return PauseBtn; }
+    void setFocusNode(engine::Node* node) { focusNode = node; }
+    void setAimPlayer(MatchstickPlayer* role) { AimPlayer = role; }
+    // Camera mode 6: the main fighter's x × factor + x × (1 - factor).
+    void setCameraBlend(float x, float factor) {
+        cameraBlendX = x;
+        cameraBlendFactor = factor;
+    }
+    void setTargetSize(int size) { TargetSize = size; }
+    int getTargetSize() const { return TargetSize; }
+    void setBossAppearInterval(bool on) { BossAppearInterval = on; }
+    bool isBattleDecided() const { return battleDecided; }
+    void setBattleDecided(bool decided) { battleDecided = decided; }
+    int getKillCount() const { return killCount; }
+    float getBattleClock() const { return battleClock; }
+    const std::string& getBossId() const { return BossId; }
+
+    // A HUD child by name anywhere under `parent` (the HUD root by default), or null.
+    engine::Node* findHudChild(const std::string& name, engine::Node* parent = nullptr) const;
+
+protected:
+    // Fighters, items and world.
+    MatchstickPlayer* mainRole = nullptr;               // not owned; also listed
+    engine::Vector<MatchstickPlayer*> PlayersArray;     // retained
+    engine::Vector<MatchstickPlayer*> deadPlayersArray; // retained, at most kMaxBodies
+    MatchstickPlayer* AimPlayer = nullptr;              // not owned
+    std::map<int, std::vector<MatchstickPlayer*>> teams;
+    engine::Vector<GameItem*> itemList; // retained
+    engine::Vector<GameItem*> pillars;
+    std::map<std::string, GroundInfo*> grounds; // owned
+    std::vector<PassageInfo*> passages;         // owned
+    std::vector<engine::Node*> foregroundProps; // fading props (no floor fills the list)
+    bool spawnSideSet = false;
+    engine::Vec2 spawnSidePoint;
+    int killCount = 0;
+    float itemUseChance = 100.f;
+    MatchstickPlayer* tutorialPartner = nullptr;
+    Json::Value levelConfig;
+
+    // Nodes and HUD (owned by the node tree).
+    engine::Node* ContentNode = nullptr;
+    engine::Node* baseLayer = nullptr;
+    engine::Vector<engine::Node*> pageList;  // retained, left to right
+    engine::Vector<engine::Node*> frontList; // retained, left to right
+    std::vector<int> chestFloors;
+    engine::Node* hudRoot = nullptr;
+    float touchLeftBound = 0.f, touchRightBound = 0.f;
+    float screenWidth = 0.f, screenHeight = 0.f;
+    float contentScale = kContentScale;
+    engine::Node* opHintNode = nullptr;
+    engine::Sprite* hintHand = nullptr;
+    engine::Sprite* slideHintArrow = nullptr;
+    engine::Label* comboNumberLabel = nullptr;
+    engine::Sprite* clickNumToken = nullptr;
+    engine::ui::Widget* throwWeaponButton = nullptr;
+    std::vector<engine::ui::ImageView*> selfDuelIcons, enemyDuelIcons;
+    engine::Node* pauseView = nullptr;
+    engine::LayerColor* floorChoiceLayer = nullptr;
+    engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
+    engine::ui::ImageView* ExpProgressHolder = nullptr;
+    engine::ProgressTimer* ExpProgressBar = nullptr;
+    engine::ui::TextBMFont* LevelLabel = nullptr;
+    engine::ui::ImageView* KungfuIcon = nullptr;
+    engine::ui::TextBMFont* TimeLabel = nullptr;
+    engine::ui::Text* FloorLabel = nullptr;
+    engine::ui::TextBMFont* GoldLabel = nullptr;
+    engine::ui::Widget* PauseBtn = nullptr;
+    engine::Label* roundLabel = nullptr;
+
+    // State.
+    bool battleRunning = false;
+    bool battleDecided = false;
+    bool decidedLabelShown = false;
+    bool winViewShown = false;
+    bool scenePaused = false;
+    bool pauseItemsOnly = false;
+    bool pauseViewShown = false;
+    bool stepScheduled = false;
+    float battleClock = 0.f;
+    int shownBattleSecond = -1;
+    int startGold = 0;
+    CameraCenterType cameraCenterType = CameraCenterBetweenRoles;
+    CameraCenterType pendingCameraType = CameraCenterBetweenRoles;
+    float cameraSpeed = 600.f;
+    float cameraTypeDelay = 0.f;
+    float cameraBlendX = 0.f, cameraBlendFactor = 0.5f;
+    engine::Node* focusNode = nullptr; // not owned; cleared when its fighter leaves
+    std::vector<QueuedHit> queuedHits;
+    bool hitsQueued = false;
+    int hitQueueFrames = 0;
+    int HeadATKCount = 0;
+    bool opHintActive = false, counterSkillNoticed = false, weaponThreatNoticed = false;
+    bool leftBarHidden = false, rightBarHidden = false;
+    bool ignoreAttacks = false;
+    int TargetSize = 10;
+    bool BossAppearInterval = false;
+    bool LastStage = false;
+    std::string BossId;
+    int pendingDropCount = 0;
+    std::function<void()> battleEndCallback;
+
+    // Slow motion: the shared state lives as long as the layer or its last worker.
+    std::shared_ptr<SlowMotionState> slowMotionState;
+    std::function<void()> slowMotionCallback;
+    std::vector<int64_t> slowMotionStarts; // game-clock seconds of the last rate-limited phases, at most 2
+
+    // Used by the step: snapshots retained for one walk, kept to avoid allocating each frame.
+    std::vector<MatchstickPlayer*> stepFighters;
+    std::vector<GameItem*> stepItems;
+
 private:
-    bool m_isShowingPauseView = false;
-    bool m_bRunning = false;
+    void showFloorChoice(int maxFloor);
+    void scheduleStep();
+    void unscheduleStep();
+    void drawHpBar(const char* barName, MatchstickPlayer* role, bool fast);
 };

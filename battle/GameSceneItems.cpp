@@ -1,4 +1,4 @@
-// The battle layer's items, as far as the fighters need them so far.
+// The battle layer's items.
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "core/GameManager.h"
@@ -12,4 +12,17 @@ GameItem* GameScene::addGameItemWithItemConstId(const std::string& itemId) {
     addChild(item);
     item->release();
     return item;
+}
+
+GameItem* GameScene::addGameItemWithJsonData(Json::Value& data) {
+    GameItem* item = GameItem::createWithJsonData(data);
+    if (!item) return nullptr;
+    item->setBattleLayer(this);
+    if (baseLayer) baseLayer->addChild(item, 113);
+    addGameItemToList(item);
+    return item;
+}
+
+void GameScene::addGameItemToList(GameItem* item) {
+    if (item) itemList.pushBack(item);
 }

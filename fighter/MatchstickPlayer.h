@@ -200,6 +200,12 @@ public:
     // once, even while the object itself lives on.
     void forgetRole(MatchstickPlayer* role);
     void forgetGameItem(GameItem* item);
+    // The current skill is performing, or (without one) the get-up is due.
+    bool isBusyDoingCurSkill() const;
+    // Both fighters' current grounds have the same id.
+    bool checkIfIsOnTheSameGroundWithRole(const MatchstickPlayer* other) const;
+    // Turns toward the current target when the turn timer has reached its interval.
+    void fixDirectionAccordingToCurTarget();
 
     // ---- Step, scene entry and the rest of the fighter
     // -------------------------------------------------------- The per-frame step. The engine's scheduler
@@ -602,6 +608,7 @@ public:
     bool rootFollowStarted = false;
     float lastRootX = 0.f, lastRootY = 0.f;
     bool needDismissRole = false;
+    bool removedFromBattle = false; // the battle took it out of play (its body may stay)
     std::vector<SkillInfo*> hurtSkillInfos;
     std::vector<SkillInfo*> getReadySkillInfos;
     // The defence record: the attacker's role id, the defensive skills chosen against it and a count.

@@ -8,6 +8,19 @@
 #include <unistd.h>
 
 #include "GameEntry.h"
+
+#ifdef QUORLIND_GAME_ENTRY
+// The game's battle-level entry: 0 while the boot is still loading, 1 when the level is being entered, -1 for
+// an unknown level.
+int gameLevelEntry(const char* levelId);
+static int callLevelEntry(const char* levelId) {
+    return gameLevelEntry(levelId);
+}
+#else
+static int callLevelEntry(const char*) {
+    return -2; // no game linked: the demonstration has no levels
+}
+#endif
 #include "bridge/JavaStandIn.h"
 #include "bridge/NativeEntries.h"
 #include "bridge/Settings.h"
@@ -64,6 +77,18 @@ Host::~Host() = default;
 
 void Host::requestStop() {
     g_stopRequested = true;
+}
+
+void Host::enterLevelIfReady() {
+    const int result = callLevelEntry(m_options.level.c_str());
+    if (result == 0) return; // the boot is still loading
+    m_levelEntered = true;
+    if (result > 0)
+        say("frame " + std::to_string(m_ticks) + ": entering the battle level " + m_options.level);
+    else if (result == -1)
+        say("--level: no battle level \"" + m_options.level + "\"");
+    else
+        say("--level: this program has no game to enter a level of");
 }
 
 void Host::say(const std::string& line) const {
@@ -240,6 +265,7 @@ void Host::loop() {
         }
         director->mainLoop(dt);
         ++m_ticks;
+        if (!m_options.level.empty() && !m_levelEntered) enterLevelIfReady();
         if (m_shots && m_ticks % m_options.screenshotEvery == 0 && director->isAnimationRunning())
             m_shots->write(director->getSceneToDraw(), m_ticks);
 

@@ -37,6 +37,8 @@ private:
     void printSummary() const;
     void shutDown();
     void say(const std::string& line) const;
+    // --level: enters the battle level once the boot has loaded the game.
+    void enterLevelIfReady();
 
     std::string settingsPath() const;
     std::string writableDirectory() const;
@@ -52,6 +54,7 @@ private:
     std::optional<int> m_exitStatus;
     std::unique_ptr<Screenshots> m_shots;
     bool m_inBackground = false;
+    bool m_levelEntered = false;
 
     // Set by the Java-layer stand-in when an ad opens (main thread) or closes (the ad's thread); the loop
     // acts on them between frames, as the app's lifecycle notices arrive between frames.

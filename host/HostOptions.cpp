@@ -41,6 +41,7 @@ const char* HostOptions::usage() {
            "  --foreground-at F        before frame F: the app comes back\n"
            "  --screenshot-every N     write a screenshot after every N-th frame (needs --out)\n"
            "  --out DIR                folder for screenshots\n"
+           "  --level ID               after the boot, enter the battle level ID (e.g. towerLevel_001_0001)\n"
            "  --frame-size WxH         the device's screen in pixels (default: 2208 wide, the device's "
            "ratio)\n"
            "  --quiet                  print only the summary\n"
@@ -77,6 +78,9 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
         } else if (arg == "--input") {
             if (!value(v)) return false;
             out.inputScript = v;
+        } else if (arg == "--level") {
+            if (!value(v)) return false;
+            out.level = v;
         } else if (arg == "--out") {
             if (!value(v)) return false;
             out.outDir = v;

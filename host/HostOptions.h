@@ -14,6 +14,7 @@ struct HostOptions {
     std::optional<long> foregroundAt; // --foreground-at F
     long screenshotEvery = 0;         // --screenshot-every N (0: none)
     std::string outDir;               // --out DIR
+    std::string level;                // --level ID: after the boot, straight into that battle level
     float frameWidth = 0.f;           // --frame-size WxH (pixels); 0: the design width and the device's ratio
     float frameHeight = 0.f;
     bool quiet = false; // --quiet: only the summary

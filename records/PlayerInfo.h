@@ -559,6 +559,13 @@ public:
     std::vector<BattleRoleInfo*> timeLimitSavedRoleArray; // one reference each
     int32_t loseViewCountAfterDefeat = 0;
     int32_t loseViewCountAfterTimeOver = 0;
+    // Input locks: while `inputLocked` the battle's touch handlers ignore input (an entrance or a tutorial step
+    // plays); while `stickLocked` the movement stick freezes. A new battle layer clears the first, leaving a
+    // battle the second.
+    bool inputLocked = false;
+    bool stickLocked = false;
+    // The single-touch scheme's gesture record is finished (a battle layer marks it so).
+    bool curOpInfoFinished = true;
     bool battleMapUnlockSwitch = true;
     bool itemCanHitRoles = true;
     bool battleChangingFlag = false;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/GameScene.h"
+#include "battle/BaseGameScene.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "core/Platform.h"
@@ -134,9 +134,8 @@ std::vector<int> PlayerInfo::getArrayForTowerLevelWithChest(int tower) const {
 
 engine::Scene* PlayerInfo::getSceneWithBattleLevelInfo(BattleLevelInfo*) {
     // The battle layer builds itself for the profile's current battle level.
-    engine::Scene* scene = engine::Scene::create();
-    if (scene) scene->addChild(GameScene::create());
-    return scene;
+    Json::Value config;
+    return BaseGameScene::createScene(config);
 }
 
 GameScene* PlayerInfo::getRunningGameScene() const {

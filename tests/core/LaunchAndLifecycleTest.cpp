@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "battle/GameScene.h"
+#include "battle/BaseGameScene.h"
 #include "bridge/JavaStandIn.h"
 #include "bridge/NativeEntries.h"
 #include "core/Admob.h"
@@ -179,9 +179,11 @@ protected:
     }
     void TearDown() override { bridge::JavaStandIn::instance().waitForAds(); }
     GameScene* startBattle(bool running) {
-        GameScene* battle = GameScene::create();
+        Json::Value config;
+        Director::getInstance()->replaceScene(BaseGameScene::createScene(config));
+        game.step(2); // the scene is shown, the battle starts, its first step makes it current
+        GameScene* battle = GameScene::getCurrent();
         battle->setRunning(running);
-        Director::getInstance()->getRunningScene()->addChild(battle);
         return battle;
     }
     std::size_t fullScreenAds() { return bridge::JavaStandIn::instance().callCount("showFullScreenAd"); }

@@ -80,8 +80,8 @@ TEST_F(NetWorkChallengeTest, OpponentFoundEntersThePvpBattle) {
     EXPECT_EQ(LoadingView::current()->getParent(), MainScene::currentScene());
 
     ASSERT_TRUE(waitFor([&] { return inBattle(); }));
-    // Not uploaded in this process yet: the own description went first.
-    EXPECT_EQ(actions(), (std::vector<std::string>{"upData", "pkQuest"}));
+    // Not uploaded in this process yet: the own description went first; the battle's start uploads it again.
+    EXPECT_EQ(actions(), (std::vector<std::string>{"upData", "pkQuest", "upData"}));
     EXPECT_EQ(bodiesOf("pkQuest")[0], "uid=" + NetWork::urlEncode(profile->getUUID()) + "&tid=friend-1");
     EXPECT_EQ(LoadingView::current(), nullptr);
     EXPECT_FALSE(anyAlert());
@@ -89,7 +89,7 @@ TEST_F(NetWorkChallengeTest, OpponentFoundEntersThePvpBattle) {
     ASSERT_NE(profile->curBattleLevelInfo, nullptr);
     EXPECT_EQ(profile->curBattleLevelInfo->id, PlayerInfo::kPvpLevelId);
     EXPECT_TRUE(profile->curBattleLevelInfo->isPkLevel);
-    EXPECT_TRUE(profile->isEnteringBattle);
+    EXPECT_FALSE(profile->isEnteringBattle) << "cleared when the battle has started";
     EXPECT_EQ(profile->curFloor, 1);
 }
 

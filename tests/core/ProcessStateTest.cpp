@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/GameScene.h"
+#include "battle/BaseGameScene.h"
 #include "core/Admob.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
@@ -63,8 +63,9 @@ TEST(ProcessStateTest, AGameLeftDirtyLeaksNothingIntoTheNextGame) {
         game.runScene(MainScene::createScene());
         game.step();
         keptHub = MainScene::currentScene(); // outlives its game
-        game.runScene()->addChild(GameScene::create());
-        game.step();
+        Json::Value battleConfig;
+        game.runScene(BaseGameScene::createScene(battleConfig));
+        game.step(2); // the battle starts and its first step registers it
         profile->addGold(3);
         nextFighterId();
 

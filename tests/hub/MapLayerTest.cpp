@@ -87,7 +87,7 @@ TEST_F(MapLayerTest, FewerThanTwoBooksGoThroughTheFirstLaunchPageOnceThenStraigh
     tapNode(page->getChildByName("btn_start"));
     game.step(2);
     ASSERT_TRUE(inBattle());
-    EXPECT_TRUE(profile->isEnteringBattle);
+    EXPECT_FALSE(profile->isEnteringBattle) << "cleared when the battle has started";
 
     // Back at the hub: the same tap enters at once.
     hub = openHub();

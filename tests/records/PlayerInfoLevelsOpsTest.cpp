@@ -56,7 +56,9 @@ TEST_F(LevelsOpsTest, EnteringATowerLoadsItsFirstFloorAndAsksForTheBattleScene) 
               calls.end());
 
     game.step(); // the replacement takes effect in the next frame, without a transition
-    EXPECT_NE(GameScene::getCurrent(), nullptr);
+    EXPECT_EQ(GameScene::getCurrent(), nullptr) << "current from the battle's first step on";
+    game.step();
+    ASSERT_NE(GameScene::getCurrent(), nullptr);
     EXPECT_EQ(MainScene::currentScene(), nullptr);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), GameScene::getCurrent()->getParent());
 }
@@ -66,11 +68,12 @@ TEST_F(LevelsOpsTest, TheEnteredBattleIsTheProfilesRunningBattleAndStartingTheLe
     game.step();
     profile->curScene = 5;
     profile->enterGameScene();
-    game.step();
+    game.step(2); // shown, started, and its first step registers it
     GameScene* battle = GameScene::getCurrent();
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(profile->getRunningGameScene(), battle);
-    EXPECT_FALSE(battle->isRunning());
+    EXPECT_TRUE(battle->isRunning()) << "the battle's start starts the level";
+    battle->setRunning(false);
     profile->curBattleLevelInfo->startBattle();
     EXPECT_TRUE(battle->isRunning());
 

@@ -227,7 +227,7 @@ TEST_F(TutorialOpsTest, TheTutorialBattleSlidesInOverTheHub) {
     EXPECT_TRUE(profile->tutorialInfoArray.empty());
     game.stepSeconds(0.25);
     EXPECT_NE(MainScene::currentScene(), nullptr) << "the hub stays while the battle slides in";
-    EXPECT_NE(GameScene::getCurrent(), nullptr);
+    EXPECT_EQ(GameScene::getCurrent(), nullptr) << "the battle starts once it is in";
     game.stepSeconds(0.5);
     EXPECT_EQ(MainScene::currentScene(), nullptr);
     EXPECT_NE(GameScene::getCurrent(), nullptr);

@@ -247,13 +247,13 @@ protected:
         auto* label = dynamic_cast<engine::ui::TextBMFont*>(find(layer, "btn_start/gold/gold_txt"));
         return label ? label->getString() : std::string();
     }
-    // The profile loaded a battle level and a battle layer is on the running scene.
+    // A battle was entered: the entry is under way, or the battle has started (its start clears the flag).
     bool entered() const {
+        if (!profile->curBattleLevelInfo) return false;
+        if (profile->isEnteringBattle) return true;
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        if (!profile->curBattleLevelInfo || !running) return false;
-        for (engine::Node* child : running->getChildren())
-            if (dynamic_cast<GameScene*>(child)) return true;
-        return false;
+        return running && !running->getChildren().empty() &&
+               dynamic_cast<GameScene*>(running->getChildren().at(0)) != nullptr;
     }
 
     support::GameHarness game;

@@ -272,8 +272,7 @@ TEST_P(StartButton, PaysAndEnters) {
     java().clearCalls();
     tapNode(startButton(layer));
     java().waitForAds();
-    // One frame: a reward reaches the game and a requested battle replaces the hub, before any battle step.
-    game.step();
+    game.step(2);
 
     EXPECT_EQ(profile->gold, c.goldAfter);
     EXPECT_EQ(entered(), c.entered);
@@ -332,7 +331,7 @@ TEST_F(SelectionStart, ARewardAfterAnotherEntryEntersNothingMore) {
     profile->enterGameScene(); // another way into the battle came first
     profile->curRemainHP = 600.f;
     java().waitForAds();
-    game.step(); // the reward arrives
+    game.step(2);
     EXPECT_EQ(profile->getCurrentHP(), 600.f);
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+// The tower floor: the one concrete battle layer. It builds a tower's scenery from its theme (a stack of
+// floor strips, six pages wide, recycled sideways by the camera), stands the props of the level data on it
+// one item page at a time, keeps the base layer at the current floor's height and places computer fighters.
+#include <vector>
+
+#include "battle/GameScene.h"
+
+class BaseGameScene : public GameScene {
+public:
+    static constexpr float kPageWidth = 3312.f;
+    static constexpr float kFirstPageX = -7176.f;
+    static constexpr float kStripHeight = 955.f;
+    static constexpr int kPageCount = 6;
+    static constexpr int kRoleZ = 113;
+    static constexpr int kFrontZ = 118;
+
+    // Floor geometry of floor n (1-based).
+    static float baselineForFloor(int floor);
+    static float groundYForFloor(int floor) { return baselineForFloor(floor) - 110.f; }
+    static float baseLayerYForFloor(int floor);
+    // The theme index (1..5) and its image folder for a map scene (0, 5, 10, 15, 20).
+    static int themeIndexForScene(int scene);
+    static const char* themeFolder(int themeIndex);
+    // A prop's "z" to its draw order on the base layer.
+    static int drawOrderForZ(int z);
+    // The item-table entry a prop name is built from, or empty.
+    static std::string itemIdForPropName(const std::string& name, bool hasContainer);
+
+    // An engine scene holding the battle layer, or (when the layer cannot be built) an empty one.
+    static engine::Scene* createScene(Json::Value& config);
+    static BaseGameScene* create(Json::Value& config);
+
+    BaseGameScene();
+    ~BaseGameScene() override;
+
+    bool initWithConfig(Json::Value& config) override;
+    GameItem* getNearestPillar() override;
+    UsableItemInfoStruct getUsableItemInfoForSkill(MatchstickPlayer* role, SkillInfo* skill) override;
+    MatchstickPlayer* makeCPUPlayer(BattleRoleInfo* role) override;
+    void loadLevelData() override;
+    void loadGameItems() override;
+    void fixedBackgroundPlace(float x) override;
+    int getRestartFloor() override { return restartFloor; }
+    void fixedSelectFloor() override;
+    void checkAndSpawnRole(float dt) override { GameScene::checkAndSpawnRole(dt); }
+    virtual void currentFocusPageChanged(int) {}
+
+    void loadItemsAtPage(int page);
+    void checkSceneCenterChanged(float);
+    void fixedDesertBackground(float x, float baseY);
+
+    int getFloorCount() const { return floorCount; }
+    float getBaseLayerY() const { return baseLayerY; }
+    int getThemeIndex() const { return themeIndex; }
+    engine::Node* getDesertBackground() const { return desertBackground; }
+    const std::vector<int>& getLoadedItemPages() const { return loadedItemPages; }
+
+protected:
+    std::vector<int> loadedItemPages;
+    int restartFloor = 1;
+    int floorCount = 12;
+    float baseLayerY = 0.f;
+    int themeIndex = 1;
+    engine::Node* desertBackground = nullptr;
+    std::vector<std::vector<engine::Node*>> upperFloorImages;
+    int recoverHPAdOffers = 0;
+
+private:
+    void applyFloorGeometry(int floor);
+};

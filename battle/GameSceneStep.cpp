@@ -1,0 +1,319 @@
+// The battle's per-frame step, the camera, the recycling of the background pages, the teams, the fighters'
+// per-frame decisions, the HP bars and pausing.
+#include <cmath>
+#include <cstdio>
+
+#include "battle/GameItem.h"
+#include "battle/GameScene.h"
+#include "battle/SlowMotionState.h"
+#include "core/GameGlobals.h"
+#include "core/GameManager.h"
+#include "core/SoundManager.h"
+#include "engine/ActionInstants.h"
+#include "engine/DelayTime.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+#include "engine/Sequence.h"
+#include "fighter/MatchstickPlayer.h"
+#include "records/BattleLevelInfo.h"
+#include "records/PlayerInfo.h"
+#include "records/SceneRegistry.h"
+
+namespace {
+PlayerInfo* profile() {
+    return GM::GameManager::sharedManager()->getPlayerInfo();
+}
+BattleLevelInfo* currentLevel() {
+    PlayerInfo* p = profile();
+    return p ? p->curBattleLevelInfo : nullptr;
+}
+
+// Keeps every entry of a list alive for one walk, so entries that leave the list meanwhile are still visited
+// and never used after their release.
+template <class T> class RetainedWalk {
+public:
+    RetainedWalk(std::vector<T*>& buffer, const engine::Vector<T*>& list) : m_buffer(buffer) {
+        m_buffer.assign(list.begin(), list.end());
+        for (T* entry : m_buffer)
+            entry->retain();
+    }
+    ~RetainedWalk() {
+        for (T* entry : m_buffer)
+            entry->release();
+        m_buffer.clear();
+    }
+    RetainedWalk(const RetainedWalk&) = delete;
+    RetainedWalk& operator=(const RetainedWalk&) = delete;
+    typename std::vector<T*>::const_iterator begin() const { return m_buffer.begin(); }
+    typename std::vector<T*>::const_iterator end() const { return m_buffer.end(); }
+
+private:
+    std::vector<T*>& m_buffer;
+};
+} // namespace
+
+void GameScene::update(float dt) {
+    applySlowMotionProposal();
+    fixedMovedScene(dt, true);
+    SceneRegistry::registerBattle(this); // the running battle (and the profile's) from its first step on
+
+    if (slowMotionState->timedOut.exchange(false)) {
+        setSlowMotion(false);
+        slowMotionState->duration = 0.f;
+        if (slowMotionCallback) {
+            std::function<void()> callback = std::move(slowMotionCallback);
+            slowMotionCallback = nullptr;
+            callback();
+        }
+    }
+    if (cameraTypeDelay > 0.f) {
+        cameraTypeDelay -= dt;
+        if (cameraTypeDelay <= 0.f) setCameraCenterType(pendingCameraType);
+    }
+    updatePlayersForTeams();
+
+    if (!scenePaused || pauseItemsOnly) {
+        if (!scenePaused)
+            for (MatchstickPlayer* role : PlayersArray)
+                role->needCheckHit = false;
+        RetainedWalk<GameItem> items(stepItems, itemList);
+        for (GameItem* item : items)
+            item->update(dt);
+    }
+
+    if (hitsQueued) {
+        if (hitQueueFrames < 1) {
+            ++hitQueueFrames;
+            return;
+        }
+        hitsQueued = false;
+        // The reactions to the queued hits come with the attack hits; the queue is emptied in order here.
+        queuedHits.clear();
+    }
+
+    BattleLevelInfo* level = currentLevel();
+    if (!battleRunning && level && level->battleResult == 1 && level->hasDroppedEquippedItems &&
+        level->itemHintNum == 0 && !winViewShown) {
+        stopActionByTag(kWinSequenceTag);
+        engine::Action* win = runAction(engine::Sequence::create(
+            engine::CallFunc::create([this] { showBattleWinView(); }), engine::DelayTime::create(3.f),
+            engine::CallFunc::create([this] { willGoUPStairs(); })));
+        win->setTag(kWinSequenceTag);
+    }
+    if (battleDecided && !decidedLabelShown) decidedLabelShown = true; // the time label comes with the HUD
+
+    if (mainRole && !mainRole->getDead()) {
+        PlayerUpdate(dt);
+        AIPlayersUpdate(dt);
+    }
+    updateHpBars();
+
+    if (battleDecided || BossAppearInterval) {
+        if (BossAppearInterval && mainRole) mainRole->curTarget = getBestFTGPlayer(mainRole);
+        updateHpBars();
+        return;
+    }
+
+    // Manual-mode aids (the gesture hint, the thrown-weapon threat, the counter-skill notice) come with the
+    // battle's controls and hints; the threat query answers none until thrown weapons fly.
+    if (GM::AtkMode == 2 && mainRole) {
+        const float threat = checkIfThereIsThrowingWeaponThreat(mainRole, 400.f);
+        if (threat == 0.f) {
+            weaponThreatNoticed = false;
+        } else if (!weaponThreatNoticed) {
+            weaponThreatNoticed = true;
+            std::function<void()> none;
+            const bool prolonged = false; // no feature is unlocked in this game ("prolongDodgeTime")
+            beginSlowMotion(false, prolonged ? 1.2f : 1.f, 0.5f, 0.03f, 1.f, 1.f, none);
+        }
+    } else {
+        weaponThreatNoticed = false;
+    }
+
+    if (battleRunning) {
+        battleClock += dt;
+        if (PlayerInfo* p = profile(); p && p->timeLimitLeftTime > 0.f) {
+            p->timeLimitLeftTime -= dt;
+            if (p->timeLimitLeftTime < 0.f) p->timeLimitLeftTime = 0.f;
+        }
+    }
+    if (level) level->battleTime = battleClock;
+    const int second = static_cast<int>(battleClock);
+    if (second != shownBattleSecond) shownBattleSecond = second;
+
+    if (PlayerInfo* p = profile(); p && !p->battleTutorialIsFinished()) checkTutorialState();
+    if (battleRunning) {
+        checkAndSpawnRole(dt);
+        checkBattleResult(dt);
+    }
+}
+
+void GameScene::fixedMovedScene(float dt, bool smooth) {
+    if (scenePaused || !mainRole || !baseLayer) return;
+    const float mainX = mainRole->getPositionX();
+    const bool facingRight = mainRole->getdirection() == MatchstickPlayer::DirectionRight;
+    const float ahead = facingRight ? 200.f : -200.f;
+    const float fallback = mainX + (facingRight ? 400.f : -400.f);
+    float target = 0.f;
+    switch (cameraCenterType) {
+    case CameraCenterBetweenRoles:
+        if (AimPlayer) {
+            const float other = AimPlayer->getPositionX();
+            const float d = std::fabs(mainX - other);
+            const float w = d > 2000.f ? 1.f : (mainRole->hurtState == 0 ? 0.7f : 0.5f);
+            target = w * mainX + (1.f - w) * other;
+        } else {
+            target = fallback;
+        }
+        break;
+    case CameraCenterAheadOfMain:
+        target = mainX + ahead;
+        break;
+    case CameraCenterMainTarget:
+        target = mainRole->curTarget ? mainRole->curTarget->getPositionX() : mainX + ahead;
+        break;
+    case CameraCenterFocusNode:
+        if (!focusNode) return; // no node to follow: the camera stays
+        target = focusNode->getPositionX();
+        break;
+    case CameraCenterMainAndFocus: {
+        engine::Node* other = focusNode ? focusNode : static_cast<engine::Node*>(AimPlayer);
+        if (other) {
+            const float ox = other->getPositionX();
+            const float w = std::fabs(mainX - ox) > 2000.f ? 1.f : 0.5f;
+            target = w * mainX + (1.f - w) * ox;
+        } else {
+            target = fallback;
+        }
+        break;
+    }
+    case CameraCenterBlendStoredX:
+        target = static_cast<float>(static_cast<double>(mainX) * cameraBlendFactor +
+                                    static_cast<double>(cameraBlendX) * (1.0 - cameraBlendFactor));
+        break;
+    case CameraCenterFixed:
+        return;
+    default:
+        target = 0.f;
+    }
+    fixedBackgroundPlace(target);
+
+    const double width = getContentSize().width;
+    const double wanted = width / 2 + (baseLayer->getContentSize().width / 2.0 - target);
+    if (!smooth) {
+        baseLayer->setPositionX(static_cast<float>(wanted));
+        return;
+    }
+    const float diff = static_cast<float>(wanted - baseLayer->getPositionX());
+    float limit = cameraSpeed * dt * (ContentNode ? ContentNode->getScale() : 1.f);
+    if (cameraCenterType == CameraCenterFocusNode || cameraCenterType == CameraCenterMainAndFocus)
+        limit *= 6.f;
+    else if (std::fabs(diff) >= 700.f)
+        limit *= 3.f;
+    const float move = std::fabs(diff) > limit ? std::copysign(limit, diff) : diff;
+    baseLayer->setPositionX(baseLayer->getPositionX() + move);
+}
+
+void GameScene::fixedBackgroundPlace(float x) {
+    if (pageList.empty()) return;
+    const float width = getContentSize().width;
+    auto moveLastToFront = [](engine::Vector<engine::Node*>& list) {
+        if (list.size() < 2) return;
+        engine::Node* first = list.front();
+        engine::Node* last = list.back();
+        last->setPositionX(first->getPositionX() - last->getContentSize().width);
+        last->retain();
+        list.popBack();
+        list.insert(0, last);
+        last->release();
+    };
+    auto moveFirstToBack = [](engine::Vector<engine::Node*>& list) {
+        if (list.size() < 2) return;
+        engine::Node* first = list.front();
+        engine::Node* last = list.back();
+        first->setPositionX(last->getPositionX() + last->getContentSize().width);
+        first->retain();
+        list.erase(static_cast<std::size_t>(0));
+        list.pushBack(first);
+        first->release();
+    };
+    if (std::fabs(x - (pageList.front()->getPositionX() + width / 2)) < 1.5f * width) {
+        moveLastToFront(pageList);
+        moveLastToFront(frontList);
+    } else if (std::fabs(x - (pageList.back()->getPositionX() + width / 2)) < 1.5f * width) {
+        moveFirstToBack(pageList);
+        moveFirstToBack(frontList);
+    }
+}
+
+void GameScene::setCameraCenterType(CameraCenterType type) {
+    cameraCenterType = type;
+}
+
+void GameScene::setCameraCenterTypeWithDelay(CameraCenterType type, float seconds) {
+    pendingCameraType = type;
+    cameraTypeDelay = seconds;
+}
+
+std::pair<float, float> GameScene::getCameraWidth() const {
+    const float width = getContentSize().width;
+    const float left = width / 2 - (baseLayer ? baseLayer->getPositionX() : 0.f);
+    return {left, left + width};
+}
+
+void GameScene::updatePlayersForTeams() {
+    for (auto& [team, list] : teams)
+        list.clear(); // the lists keep their storage from frame to frame
+    for (MatchstickPlayer* role : PlayersArray)
+        if (!role->getDead()) teams[role->teamId].push_back(role);
+    std::erase_if(teams, [](const auto& entry) { return entry.second.empty(); });
+}
+
+void GameScene::PlayerUpdate(float) {
+    MatchstickPlayer* role = mainRole;
+    if (!role || role->getToBeDead() || role->isShowGetHitAnim()) return;
+    PlayerInfo* p = profile();
+    MatchstickPlayer* opponent =
+        (!p || p->battleTutorialIsFinished()) ? getBestFTGPlayer(role) : tutorialPartner;
+    role->curTarget = opponent;
+    AimPlayer = opponent;
+    role->fixDirectionAccordingToCurTarget();
+    // The fighter's own choice and run of skills come with its behaviour.
+}
+
+void GameScene::AIPlayersUpdate(float) {
+    if (battleDecided || BossAppearInterval) return;
+    RetainedWalk<MatchstickPlayer> fighters(stepFighters, PlayersArray);
+    for (MatchstickPlayer* role : fighters) {
+        if (role->isShowGetHitAnim() || role->isMainRole || role->getDead() || role->getToBeDead() ||
+            role->getInterrupt())
+            continue;
+        role->curTarget = getBestFTGPlayer(role);
+        role->fixDirectionAccordingToCurTarget();
+        // Choosing and running skills (skipped while the computer fighters are paused) come with the
+        // fighters' behaviour.
+    }
+}
+
+void GameScene::updateHpBars() {
+    drawHpBar("leftBar", leftBarHidden ? nullptr : mainRole, false);
+    MatchstickPlayer* target = mainRole ? mainRole->curTarget : nullptr;
+    drawHpBar("rightBar", rightBarHidden ? nullptr : target, target && !target->getisBoss());
+}
+
+void GameScene::pauseScene(bool keepUpdate, bool itemsOnly) {
+    pauseItemsOnly = itemsOnly;
+    if (scenePaused) return;
+    scenePaused = true;
+    for (MatchstickPlayer* role : PlayersArray)
+        role->setTimeScale(0.f);
+    if (!keepUpdate) unscheduleStep();
+}
+
+void GameScene::resumeScene(bool keepUpdate) {
+    if (!scenePaused) return;
+    scenePaused = false;
+    for (MatchstickPlayer* role : PlayersArray)
+        role->setTimeScale(1.f);
+    if (!keepUpdate) scheduleStep();
+}

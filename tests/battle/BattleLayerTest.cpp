@@ -1,0 +1,145 @@
+// Entering, starting and leaving a battle through the profile and the frame loop.
+#include <filesystem>
+
+#include "BattleFixture.h"
+#include "battle/GroundInfo.h"
+#include "battle/OverScene.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextBMFont.h"
+#include "hub/MainScene.h"
+#include "records/BattleLevelInfo.h"
+#include "support/EngineHarness.h"
+
+namespace battle_test {
+namespace {
+
+using BattleLayerTest = BattleFixture;
+
+TEST_F(BattleLayerTest, AFloorOneBattleEnteredThroughTheProfileStartsAndRunsItsStep) {
+    const Json::Value battlesBefore = profile->getRecordData()["RD15"];
+    man->m_bAIPaused = true; // left over from an earlier practice battle
+    profile->enterGameScene();
+    ASSERT_EQ(profile->curBattleLevelInfo->battleMode, "normal");
+    EXPECT_TRUE(profile->isEnteringBattle);
+    game.step(); // the scene is shown and the battle starts
+    BaseGameScene* battle = layer();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(GameScene::getCurrent(), nullptr) << "current only from its first step";
+    EXPECT_EQ(profile->getRecordData()["RD15"].asUInt64(), battlesBefore.asUInt64() + 1);
+
+    // The start, in its order: computer fighters run, the battle and its level run, the HUD is up, the step
+    // is scheduled, the easing worker runs, the screenshot is written, the entry flag is cleared.
+    EXPECT_FALSE(man->m_bAIPaused);
+    EXPECT_TRUE(battle->isRunning());
+    EXPECT_NE(battle->getGoldLabel(), nullptr);
+    EXPECT_NE(battle->getPauseBtn(), nullptr);
+    EXPECT_GE(SlowMotionState::liveWorkers(), 1);
+    EXPECT_FALSE(profile->isEnteringBattle);
+    game.step();
+    EXPECT_EQ(GameScene::getCurrent(), battle);
+    EXPECT_EQ(profile->getRunningGameScene(), battle);
+    EXPECT_TRUE(std::filesystem::exists(game.writableDir() + "specialBattle.png"));
+    EXPECT_FLOAT_EQ(battle->getBattleClock(), support::EngineHarness::kFrame);
+    EXPECT_EQ(battle->getGroundInfo("floor1")->rect.origin.y, 163.f);
+    EXPECT_EQ(battle->getGroundInfo("floor2"), nullptr);
+}
+
+TEST_F(BattleLayerTest, APracticeBattlePausesTheComputerFightersOnlyForItself) {
+    profile->enterGameScene();
+    profile->curBattleLevelInfo->battleMode = "practice";
+    game.step();
+    EXPECT_TRUE(man->m_bAIPaused);
+    leaveBattle();
+    profile->getOneBattleLevelInfoWithId("towerLevel_001_0001")->battleMode = "normal";
+    BaseGameScene* next = enterTower();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->isRunning());
+    EXPECT_FALSE(man->m_bAIPaused) << "the next battle's computer fighters think again";
+}
+
+TEST_F(BattleLayerTest, TheGoldLabelCapsAtFiveDigits) {
+    struct Case {
+        int gold;
+        const char* text;
+        float scale;
+    } cases[] = {{99999, "99999", 0.6f}, {100000, "99999+", 0.54f}};
+    for (const Case& c : cases) {
+        profile->gold = c.gold;
+        BaseGameScene* battle = enterTower();
+        ASSERT_NE(battle->getGoldLabel(), nullptr);
+        EXPECT_EQ(battle->getGoldLabel()->getString(), c.text) << c.gold;
+        EXPECT_FLOAT_EQ(battle->getGoldLabel()->getScale(), c.scale) << c.gold;
+        leaveBattle();
+    }
+}
+
+TEST_F(BattleLayerTest, AHighestFloorInsideTheTowerOffersTheFirstAndThatFloor) {
+    ASSERT_EQ(profile->getTopFloor(1), 20);
+    engine::UserDefault::getInstance()->setIntegerForKey("__twMaxScene1__", 5);
+    BaseGameScene* battle = enterTower(0, 1);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_FALSE(battle->isRunning()) << "the battle waits for the choice";
+    EXPECT_FALSE(battle->getHudRoot()->isVisible());
+    std::vector<engine::ui::Button*> buttons;
+    for (engine::Node* child : battle->getChildren())
+        if (child->getLocalZOrder() == GameScene::kFloorChoiceZ)
+            for (engine::Node* b : child->getChildren())
+                if (auto* button = dynamic_cast<engine::ui::Button*>(b)) buttons.push_back(button);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->getTag(), 1);
+    EXPECT_EQ(buttons[1]->getTag(), 5);
+    EXPECT_LT(buttons[0]->getPositionY(), buttons[1]->getPositionY()) << "floor 1 is the lower button";
+
+    game.tap(buttons[1]->getPositionX(), buttons[1]->getPositionY());
+    game.step();
+    EXPECT_TRUE(battle->isRunning());
+    EXPECT_TRUE(battle->getHudRoot()->isVisible());
+    EXPECT_EQ(profile->curFloor, 5);
+    EXPECT_EQ(profile->curBattleLevelInfo->id, "towerLevel_001_0005");
+    EXPECT_EQ(battle->getRestartFloor(), 5);
+    EXPECT_FLOAT_EQ(battle->getbaseLayer()->getPositionY(), BaseGameScene::baseLayerYForFloor(5));
+    EXPECT_FLOAT_EQ(GM::RolesPosY, BaseGameScene::baselineForFloor(5));
+    EXPECT_FLOAT_EQ(battle->getGroundInfo("floor1")->rect.origin.y, GM::defaultGroundY);
+}
+
+TEST_F(BattleLayerTest, NoChoiceBelowFloorTwoOrAtTheTop) {
+    for (int stored : {1, 20}) {
+        engine::UserDefault::getInstance()->setIntegerForKey("__twMaxScene1__", stored);
+        EXPECT_TRUE(enterTower(0, 1)->isRunning()) << stored;
+        leaveBattle();
+    }
+}
+
+TEST_F(BattleLayerTest, LeavingReachesANewHubThroughTheTransition) {
+    BaseGameScene* battle = enterTower();
+    profile->curFloor = 4;
+    profile->stickLocked = true;
+    battle->exitToMainScene();
+    EXPECT_EQ(profile->curFloor, 1);
+    EXPECT_FALSE(profile->stickLocked);
+    EXPECT_TRUE(battle->getSlowMotionState()->sceneEnding);
+    auto overShown = [] {
+        engine::Scene* s = engine::Director::getInstance()->getRunningScene();
+        return s && !s->getChildren().empty() && dynamic_cast<OverScene*>(s->getChildren().back()) &&
+               !engine::Director::getInstance()->isInTransition();
+    };
+    game.stepSeconds(0.45);
+    EXPECT_FALSE(overShown());
+    game.stepSeconds(0.1);
+    EXPECT_TRUE(overShown()) << "after the 0.5 s cross-fade";
+    EXPECT_EQ(GameScene::getCurrent(), nullptr) << "the battle layer went with its scene";
+    EXPECT_EQ(timeScale(), 1.f);
+    game.stepSeconds(0.1);
+    EXPECT_EQ(MainScene::currentScene(), nullptr) << "the picture holds for 0.2 s";
+    game.stepSeconds(0.1);
+    EXPECT_NE(MainScene::currentScene(), nullptr) << "a new hub fades in";
+    EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
+    game.stepSeconds(0.75);
+    EXPECT_TRUE(engine::Director::getInstance()->isInTransition()) << "over 0.8 s";
+    game.stepSeconds(0.1);
+    EXPECT_FALSE(engine::Director::getInstance()->isInTransition());
+}
+
+} // namespace
+} // namespace battle_test
