@@ -13,11 +13,12 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Vector.h"
+#include "engine/WeakRef.h"
+#include "fighter/BoneHandle.h"
+#include "fighter/MatchstickPlayer.h"
 
-class BoneInfo;
 class GameItemInfo;
 class GameScene;
-class MatchstickPlayer;
 
 class GameItem : public engine::Node {
 public:
@@ -51,7 +52,8 @@ public:
     void checkSpecifyAniamtion() {}
     // The picture the item draws (the child sprite), or null.
     engine::Node* getPicture() const { return picture; }
-    // Clears the thrower and the holding bone when they belong to a fighter that leaves the battle.
+    // Clears the thrower and the holding bone when they belong to a fighter that leaves the battle (its body
+    // may stay on the floor, so the handles alone would still reach it).
     void forgetRole(MatchstickPlayer* role);
 
     // Fighters this item has already struck while flying (the fighter's body slam keeps it), and the items.
@@ -60,9 +62,9 @@ public:
 
     // What a fighter reads and sets when it holds, throws or strikes an item.
     std::string itemId;
-    GameItemInfo* itemInfo = nullptr;    // not owned: the record the battle gave the item
-    BoneInfo* holdingBone = nullptr;     // the fighter's bone that carries the item, or null
-    MatchstickPlayer* trigger = nullptr; // the fighter that threw or kicked it; not owned
+    GameItemInfo* itemInfo = nullptr; // not owned: the record the battle gave the item
+    BoneHandle holdingBone; // the fighter's bone that carries the item; null once that fighter is gone
+    engine::WeakRef<MatchstickPlayer> trigger; // the fighter that threw or kicked it; null once it is gone
     int throwGroup = 0; // thrown items of two different non-zero groups pass through each other
     float spinSpeed = 0.f, configuredSpin = 0.f;
     bool needCheck = false; // the item asks to be tested against fighters

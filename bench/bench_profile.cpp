@@ -1,9 +1,17 @@
 // The player profile's save and restore with a full profile: ten whole books each with a full usage ring of
 // 100 exchanges, every configured item owned, written through the real enciphered file store. Targets: a
 // save under 2 ms, a restore (read, decipher, parse and fill the profile) under 5 ms.
+//
+// The save in two parts besides the whole: its CPU part (the document, its text and its encipherment) is
+// the same save into a folder in memory (/dev/shm), where a file sync has nothing to wait for; its sync part
+// is the durable write alone (temporary file, file sync, rename, folder sync) of a text of the save's size
+// into the same folder on disk as the whole save.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "core/GameManager.h"
 #include "engine/FileUtils.h"
@@ -54,6 +62,36 @@ void BM_SaveFullProfile(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(p->gameItemInfoMap.size());
 }
 
+void BM_SaveFullProfileCpuPart(benchmark::State& state) {
+    support::GameHarness game;
+    PlayerInfo* p = bootFullProfile();
+    std::string pattern = "/dev/shm/quorlind-bench-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        state.SkipWithError("no folder in memory");
+        return;
+    }
+    auto* files = engine::FileUtils::getInstance();
+    const std::string onDisk = files->getWritablePath();
+    files->setWritablePath(pattern + "/");
+    for (auto _ : state)
+        p->saveJsonData();
+    files->setWritablePath(onDisk);
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+
+void BM_SaveFullProfileSyncPart(benchmark::State& state) {
+    support::GameHarness game;
+    PlayerInfo* p = bootFullProfile();
+    auto* files = engine::FileUtils::getInstance();
+    const std::string saved = files->getStringFromFile(files->getWritablePath() + PlayerInfo::kSaveFileName);
+    const std::string path = files->getWritablePath() + "durableWrite.json";
+    for (auto _ : state)
+        engine::FileUtils::writeStringToFile(saved, path);
+    state.counters["bytes"] = static_cast<double>(saved.size());
+    (void)p;
+}
+
 void BM_RestoreFullProfile(benchmark::State& state) {
     support::GameHarness game;
     PlayerInfo* p = bootFullProfile();
@@ -65,5 +103,13 @@ void BM_RestoreFullProfile(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SaveFullProfile)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveFullProfileCpuPart)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveFullProfileSyncPart)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RestoreFullProfile)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

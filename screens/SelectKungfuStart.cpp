@@ -1,6 +1,5 @@
 // The right-hand side of the selection: the weapon pages of a weapon book, the full-HP option and the start
 // button with the total to pay.
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 

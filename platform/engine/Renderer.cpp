@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
+#include "engine/ScaledImageCache.h"
 #include "engine/Scene.h"
 #include "engine/Texture2D.h"
 #include "engine/TransitionScene.h"
@@ -88,7 +89,8 @@ struct Renderer::Font {
     }
 };
 
-Renderer::Renderer(const Size& designSize, float scale) : m_font(std::make_unique<Font>()) {
+Renderer::Renderer(const Size& designSize, float scale)
+    : m_font(std::make_unique<Font>()), m_scaledImages(std::make_unique<ScaledImageCache>()) {
     Size size = designSize;
     if (size.width <= 0 || size.height <= 0) size = Director::getInstance()->getWinSize();
     if (size.width <= 0 || size.height <= 0) size = Size(Director::kDesignWidth, 1242.f);
@@ -127,9 +129,9 @@ void Renderer::render(Node* root) {
             // Through black: the old scene fades out in the first half, the new one fades in during the
             // second.
             if (p < 0.5f) {
-                if (out) drawScene(out, m_device, 1.f - 2.f * p);
+                if (out) drawSceneThroughBlack(out, 1.f - 2.f * p);
             } else if (in) {
-                drawScene(in, m_device, 2.f * p - 1.f);
+                drawSceneThroughBlack(in, 2.f * p - 1.f);
             }
         } else if (auto* slide = dynamic_cast<TransitionSlideInR*>(transition)) {
             if (out) drawScene(out, m_device, 1.f);
@@ -148,6 +150,7 @@ void Renderer::render(Node* root) {
     }
     while (m_clipDepth > 0)
         popClip();
+    m_scaledImages->endFrame();
     cairo_surface_flush(m_surface);
 }
 
@@ -162,6 +165,20 @@ void Renderer::drawScene(Node* scene, const AffineTransform& base, float opacity
     cairo_pop_group_to_source(m_cr);
     cairo_identity_matrix(m_cr);
     cairo_paint_with_alpha(m_cr, opacity);
+}
+
+void Renderer::drawSceneThroughBlack(Node* scene, float opacity) {
+    if (!(m_clear == Color4B::BLACK) || opacity <= 0.f || opacity >= 1.f) {
+        drawScene(scene, m_device, opacity);
+        return;
+    }
+    // On the opaque black the image was cleared to, the scene at opacity a over black is the scene drawn
+    // whole with black at 1 - a over it: one pass of a solid colour instead of a full-size group to clear,
+    // fill and blend every frame of the fade.
+    visit(scene, m_device, 1.f, Color3B::WHITE);
+    cairo_identity_matrix(m_cr);
+    cairo_set_source_rgba(m_cr, 0, 0, 0, 1.0 - opacity);
+    cairo_paint(m_cr);
 }
 
 void Renderer::visit(Node* node, const AffineTransform& parent, float parentOpacity,
@@ -360,7 +377,12 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
         drawPlaceholder(dest, name.empty() && texture ? texture->getName() : name);
         return;
     }
-    applyTransform();
+    // Drawing that lands wholly outside the image costs nothing (a battle's floor pages reach far beyond
+    // the screen).
+    const Rect box = m_transform.applyToRect(dest);
+    if (!(box.getMaxX() > 0.f && box.getMaxY() > 0.f && box.getMinX() < static_cast<float>(m_width) &&
+          box.getMinY() < static_cast<float>(m_height)))
+        return;
     // Content point → (u, v) in the unrotated image (y down) → pixel of the texture.
     const float W = src.size.width, H = src.size.height;
     const float ku = W / dest.size.width, kv = H / dest.size.height;
@@ -377,34 +399,96 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
         toSheet = AffineTransform{1.f, 0.f, 0.f, 1.f, src.origin.x, src.origin.y};
     }
     const AffineTransform userToPattern = toSheet.concat(toUV);
+
+    cairo_save(m_cr);
+    if (m_transform.b == 0.f && m_transform.c == 0.f) {
+        // Upright: the image covers whole pixels. A clip with fractional edges would need a coverage mask
+        // for every image drawn, and the image's own pixels are blended at its edges anyway.
+        const double x0 = std::round(box.getMinX()), x1 = std::round(box.getMaxX());
+        const double y0 = std::round(box.getMinY()), y1 = std::round(box.getMaxY());
+        if (x1 <= x0 || y1 <= y0) {
+            cairo_restore(m_cr);
+            return;
+        }
+        const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+        ScaledImageCache::Key key;
+        key.texture = texture->getSerial();
+        key.sourceX = src.origin.x;
+        key.sourceY = src.origin.y;
+        key.sourceWidth = W;
+        key.sourceHeight = H;
+        key.width = w;
+        key.height = h;
+        key.orientation = static_cast<uint8_t>(rotated | flipX << 1 | flipY << 2 |
+                                               (m_transform.a < 0.f) << 3 | (m_transform.d < 0.f) << 4);
+        key.tint = m_color;
+        key.opacity = m_opacity;
+        const ScaledImageCache::Copy copy = m_scaledImages->lookup(key, [&] {
+            // The copy's pixel grid is the box's: content → image pixels → the copy's pixels.
+            const AffineTransform toCopy{w / box.size.width,
+                                         0.f,
+                                         0.f,
+                                         h / box.size.height,
+                                         -box.getMinX() * (w / box.size.width),
+                                         -box.getMinY() * (h / box.size.height)};
+            cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            cairo_t* cr = cairo_create(made);
+            const cairo_matrix_t m = toCairo(toCopy.concat(m_transform));
+            cairo_set_matrix(cr, &m);
+            paintImage(cr, surface, userToPattern, m_opacity / 255.0);
+            cairo_destroy(cr);
+            return made;
+        });
+        cairo_identity_matrix(m_cr);
+        if (copy.surface) {
+            // The node's opacity is in the copy. An opaque copy replaces the pixels under it (the same as
+            // blending it over them, at the cost of a copy of memory).
+            cairo_set_source_surface(m_cr, copy.surface, x0, y0);
+            if (copy.opaque) {
+                cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
+                cairo_clip(m_cr);
+                cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+            }
+            cairo_paint(m_cr);
+            cairo_restore(m_cr);
+            return;
+        }
+        cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
+        cairo_clip(m_cr);
+        applyTransform(); // the pattern is placed in the node's space
+    } else {
+        applyTransform();
+        cairo_rectangle(m_cr, dest.origin.x, dest.origin.y, dest.size.width, dest.size.height);
+        cairo_clip(m_cr);
+    }
+    paintImage(m_cr, surface, userToPattern, m_opacity / 255.0);
+    cairo_restore(m_cr);
+}
+
+void Renderer::paintImage(cairo_t* cr, cairo_surface_t* surface, const AffineTransform& userToPattern,
+                          double alpha) const {
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     const cairo_matrix_t pm = toCairo(userToPattern);
     cairo_pattern_set_matrix(pattern, &pm);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-
-    const bool tinted = !(m_color == Color3B::WHITE);
-    cairo_save(m_cr);
-    cairo_rectangle(m_cr, dest.origin.x, dest.origin.y, dest.size.width, dest.size.height);
-    cairo_clip(m_cr);
-    if (!tinted) {
-        cairo_set_source(m_cr, pattern);
-        cairo_paint_with_alpha(m_cr, m_opacity / 255.0);
+    if (m_color == Color3B::WHITE) {
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, alpha);
     } else {
         // Multiply by the colour inside the image's own coverage (exact for opaque and empty pixels).
-        cairo_push_group(m_cr);
-        cairo_set_source(m_cr, pattern);
-        cairo_paint(m_cr);
-        cairo_set_operator(m_cr, CAIRO_OPERATOR_MULTIPLY);
-        cairo_set_source_rgb(m_cr, m_color.r / 255.0, m_color.g / 255.0, m_color.b / 255.0);
-        cairo_paint(m_cr);
-        cairo_set_operator(m_cr, CAIRO_OPERATOR_DEST_IN);
-        cairo_set_source(m_cr, pattern);
-        cairo_paint(m_cr);
-        cairo_pop_group_to_source(m_cr);
-        cairo_paint_with_alpha(m_cr, m_opacity / 255.0);
+        cairo_push_group(cr);
+        cairo_set_source(cr, pattern);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+        cairo_set_source_rgb(cr, m_color.r / 255.0, m_color.g / 255.0, m_color.b / 255.0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+        cairo_set_source(cr, pattern);
+        cairo_paint(cr);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
     }
-    cairo_restore(m_cr);
     cairo_pattern_destroy(pattern);
 }
 

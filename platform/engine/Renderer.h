@@ -25,6 +25,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace engine {
 
 class Node;
+class ScaledImageCache;
 class Scene;
 
 class Renderer : public DrawContext {
@@ -82,6 +83,11 @@ private:
     struct Font;
     void visit(Node* node, const AffineTransform& parent, float parentOpacity, const Color3B& parentColor);
     void drawScene(Node* scene, const AffineTransform& base, float opacity);
+    void drawSceneThroughBlack(Node* scene, float opacity);
+    // The texture through `userToPattern` (the context's user space → texture pixels), filtered, tinted by
+    // the current colour, at `alpha`.
+    void paintImage(cairo_t* cr, cairo_surface_t* surface, const AffineTransform& userToPattern,
+                    double alpha) const;
     void applyTransform();
     void drawPlaceholder(const Rect& dest, const std::string& name);
     void setSourceTinted(const Color4B& color, bool tinted);
@@ -94,6 +100,7 @@ private:
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     std::unique_ptr<Font> m_font;
+    std::unique_ptr<ScaledImageCache> m_scaledImages;
     AffineTransform m_device; // design space → image pixels
     AffineTransform m_transform;
     uint8_t m_opacity = 255;

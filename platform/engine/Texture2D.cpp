@@ -1,5 +1,7 @@
 #include "engine/Texture2D.h"
 
+#include <atomic>
+
 #include <cairo.h>
 #include <cstdio>
 #include <cstring>
@@ -101,7 +103,10 @@ bool loadJPEG(const std::string& path, int& w, int& h, std::vector<uint32_t>& ou
 
 } // namespace
 
-Texture2D::Texture2D() = default;
+Texture2D::Texture2D() {
+    static std::atomic<uint64_t> next{1};
+    m_serial = next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Texture2D::~Texture2D() {
     if (m_surface) cairo_surface_destroy(m_surface);

@@ -47,6 +47,9 @@ public:
 
     // The renderer's view of the pixels (created on first use, owned by the texture); null for a placeholder.
     cairo_surface_t* getSurface() const;
+    // A number no other texture of the process has: what outlives the texture (the renderer's scaled
+    // copies) names it by this, never by its address, which a later texture may reuse.
+    uint64_t getSerial() const { return m_serial; }
 
 private:
     std::string m_name;
@@ -54,6 +57,7 @@ private:
     int m_height = 0;
     std::vector<uint32_t> m_pixels;
     mutable cairo_surface_t* m_surface = nullptr;
+    uint64_t m_serial;
 };
 
 } // namespace engine

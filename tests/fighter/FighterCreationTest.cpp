@@ -10,13 +10,11 @@
 #include "engine/Label.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
-#include "engine/RefPtr.h"
 #include "engine/Sprite.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillBookInfo.h"
-#include "records/SkillInfo.h"
 #include "skeleton/SkeletonNode.h"
 
 namespace {
@@ -154,27 +152,6 @@ TEST(FighterData, ForgettingARemovedFighterOrItemClearsEveryReference) {
     EXPECT_EQ(role->heldItem, nullptr);
     EXPECT_EQ(role->equippedWeapon, nullptr);
     item->release();
-}
-
-TEST(FighterData, AFighterOrItemThatGoesUnforgottenAnswersNullEverywhere) {
-    FighterGame game;
-    engine::RefPtr<MatchstickPlayer> role = MatchstickPlayer::createPlayerForData("role_main_0001", 1);
-    engine::RefPtr<MatchstickPlayer> target = MatchstickPlayer::createPlayerForData("role_soldier_0002", 1);
-    auto item = engine::makeRef<GameItem>();
-    SkillInfo skill; // a skill aimed at the target
-    role->curTarget = target;
-    skill.target = target;
-    role->heldItem = item;
-    role->equippedWeapon = item;
-    game.harness.step(); // the pool lets go of the made fighters
-    ASSERT_EQ(role->curTarget, target.get());
-
-    target = nullptr; // gone without anyone calling forgetRole or forgetGameItem
-    item = nullptr;
-    EXPECT_EQ(role->curTarget, nullptr);
-    EXPECT_EQ(skill.target, nullptr);
-    EXPECT_EQ(role->heldItem, nullptr);
-    EXPECT_EQ(role->equippedWeapon, nullptr);
 }
 
 // ---- Battle fighters

@@ -247,13 +247,13 @@ protected:
         auto* label = dynamic_cast<engine::ui::TextBMFont*>(find(layer, "btn_start/gold/gold_txt"));
         return label ? label->getString() : std::string();
     }
-    // A battle was entered: the entry is under way, or the battle has started (its start clears the flag).
+    // The profile loaded a battle level and a battle layer is on the running scene.
     bool entered() const {
-        if (!profile->curBattleLevelInfo) return false;
-        if (profile->isEnteringBattle) return true;
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        return running && !running->getChildren().empty() &&
-               dynamic_cast<GameScene*>(running->getChildren().at(0)) != nullptr;
+        if (!profile->curBattleLevelInfo || !running) return false;
+        for (engine::Node* child : running->getChildren())
+            if (dynamic_cast<GameScene*>(child)) return true;
+        return false;
     }
 
     support::GameHarness game;

@@ -43,10 +43,10 @@ TEST_F(SelectionOnTheHub, TheMapOpensItAndItsStartEntersTheBattle) {
     EXPECT_EQ(selection->getFullHpCost(), 1050);
 
     tapNode(startButton(selection));
-    game.step(2);
     EXPECT_EQ(profile->gold, 3950);
+    EXPECT_EQ(profile->getCurrentHP(), 1000.f); // refilled as the battle is requested
+    game.step();
     EXPECT_TRUE(entered());
-    EXPECT_EQ(profile->getCurrentHP(), 1000.f);
     EXPECT_EQ(MainScene::currentScene(), nullptr);
 }
 

@@ -272,7 +272,8 @@ TEST_P(StartButton, PaysAndEnters) {
     java().clearCalls();
     tapNode(startButton(layer));
     java().waitForAds();
-    game.step(2);
+    // One frame: a reward reaches the game and a requested battle replaces the hub, before any battle step.
+    game.step();
 
     EXPECT_EQ(profile->gold, c.goldAfter);
     EXPECT_EQ(entered(), c.entered);
@@ -331,7 +332,7 @@ TEST_F(SelectionStart, ARewardAfterAnotherEntryEntersNothingMore) {
     profile->enterGameScene(); // another way into the battle came first
     profile->curRemainHP = 600.f;
     java().waitForAds();
-    game.step(2);
+    game.step(); // the reward arrives
     EXPECT_EQ(profile->getCurrentHP(), 600.f);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,53 @@ TEST_F(RenderTest, RealTexturePixelsKeepTheirPlaceUnderFlipsAndSheetRotation) {
     EXPECT_TRUE(colourIs(renderer, 1350, 350, {0, 255, 0}));
     EXPECT_TRUE(colourIs(renderer, 1350, 250, {255, 0, 0}));
     EXPECT_TRUE(colourIs(renderer, 1450, 250, {255, 255, 255}));
+}
+
+// An image drawn at one size two frames running is drawn from a scaled copy from then on: the picture must
+// not change, nor show a copy of what the sprite no longer holds, nor let an opaque copy wipe what is beside
+// it.
+TEST_F(RenderTest, ImagesStandingStillDrawTheSameFromTheirScaledCopies) {
+    engine::Scene* scene = harness().runScene();
+    scene->addChild(LayerColor::create(Color4B(40, 60, 90, 255)));
+    engine::Sprite* plain = engine::Sprite::create("real4x2.png");
+    engine::Sprite* tinted = engine::Sprite::create("real4x2.png");
+    ASSERT_TRUE(plain && tinted);
+    plain->setPosition(Vec2(400, 400));
+    tinted->setPosition(Vec2(1400, 400));
+    tinted->setColor(engine::Color3B(255, 128, 0));
+    tinted->setOpacity(128);
+    for (engine::Sprite* s : {plain, tinted}) {
+        s->setScale(100);
+        scene->addChild(s);
+    }
+    Renderer renderer(Size(2208, 1242), kScale);
+    renderer.render(scene);
+    const std::vector<uint8_t> filtered(renderer.getData(),
+                                        renderer.getData() + renderer.getStride() * renderer.getHeight());
+    renderer.render(scene); // the copies are made here
+    renderer.render(scene); // and drawn here
+    int misses = 0;
+    for (std::size_t i = 0; i < filtered.size(); ++i)
+        misses += std::abs(int(filtered[i]) - int(renderer.getData()[i])) > 16;
+    EXPECT_LE(misses, renderer.getWidth() * renderer.getHeight() / 200) << "bytes off the filtered frame";
+    EXPECT_TRUE(colourIs(renderer, 250, 450, {255, 0, 0}));
+    EXPECT_TRUE(colourIs(renderer, 550, 450, {40, 60, 90}));   // transparent pixel over the background
+    EXPECT_TRUE(colourIs(renderer, 150, 400, {40, 60, 90}));   // beside the image
+    EXPECT_TRUE(colourIs(renderer, 1250, 450, {148, 30, 45})); // red × (255, 128, 0) at half opacity
+
+    // A texture of the same name and size but other pixels: the sprite shows it, not the old copy.
+    engine::Texture2D* green =
+        engine::Texture2D::createWithPixels("real4x2.png", 4, 2, std::vector<uint32_t>(8, 0xff00ff00u));
+    plain->setTexture(green);
+    renderer.render(scene);
+    EXPECT_TRUE(colourIs(renderer, 250, 450, {0, 255, 0}));
+    // An opaque image moving by fractions of a pixel keeps its place to within a pixel.
+    for (int frame = 1; frame <= 4; ++frame) {
+        plain->setPosition(Vec2(400.f + 1.37f * static_cast<float>(frame), 400.f));
+        renderer.render(scene);
+    }
+    EXPECT_TRUE(colourIs(renderer, 210, 400, {0, 255, 0}));
+    EXPECT_TRUE(colourIs(renderer, 195, 400, {40, 60, 90}));
 }
 
 TEST_F(RenderTest, InvertedClippingShowsOnlyOutsideTheStencil) {
