@@ -25,6 +25,7 @@
 #include "records/RewardRecordCache.h"
 #include "records/SceneRegistry.h"
 #include "skeleton/SkeletonCache.h"
+#include "support/GameBoot.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -42,8 +43,7 @@ TEST(ProcessStateTest, AGameLeftDirtyLeaksNothingIntoTheNextGame) {
         support::GameHarness game;
         engine::FileUtils::getInstance()->setSearchPaths({"res", "res/towerGameScene"});
         GM::GameManager* man = GM::GameManager::sharedManager();
-        for (int type : {1, 2, 3, 4, 5, 6, 8, 11})
-            man->loadConstData(type);
+        support::loadBootDocuments(man);
         man->initPlayerInfo(nullptr);
         man->m_bTestMode = true;
         GM::GameManager::m_dLaunchTime = 1234;

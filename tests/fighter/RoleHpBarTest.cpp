@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "support/EngineHarness.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -19,13 +20,9 @@ namespace {
 class RoleHpBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() /
-                 ("hpbar-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_root);
         std::ofstream(m_root / "images.json") << R"({"HPBar/bg.png": [120, 16], "HPBar/bar0.png": [116, 12],
             "HPBar/bar1.png": [116, 12], "HPBar/bar2.png": [116, 12], "HPBar/bar3.png": [116, 12]})";
-        engine::FileUtils::getInstance()->setResourceRoot(m_root.string() + "/");
+        engine::FileUtils::getInstance()->setResourceRoot(m_root.path() + "/");
         engine::TextureCache::getInstance()->removeAllTextures();
         m_scene = m_harness.runScene();
         m_bar = new RoleHpBar();
@@ -34,15 +31,12 @@ protected:
         m_bar->release();
         ASSERT_TRUE(m_bar->initWithBgSpriteAndProgBar("HPBar/bg.png", "HPBar/bar0.png"));
     }
-    void TearDown() override {
-        engine::TextureCache::getInstance()->removeAllTextures();
-        std::filesystem::remove_all(m_root);
-    }
+    void TearDown() override { engine::TextureCache::getInstance()->removeAllTextures(); }
 
     float percentage() const { return m_bar->getProgressBar()->getPercentage(); }
 
     support::EngineHarness m_harness;
-    std::filesystem::path m_root;
+    support::TempDir m_root{"hpbar"};
     engine::Scene* m_scene = nullptr;
     RoleHpBar* m_bar = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "engine/TextureCache.h"
 #include "records/PlayerInfo.h"
 #include "skeleton/SkeletonCache.h"
+#include "support/GameBoot.h"
 #include "support/GameHarness.h"
 
 namespace skeleton_test {
@@ -99,13 +100,8 @@ struct SkeletonGame {
         support::GameHarness::writeEnciphered(dir + "itemConfig.json", kItemDoc);
         support::GameHarness::writeEnciphered(dir + "roleConfig.json", kRoleDoc);
 
+        profile = support::bootForBattle();
         manager = GM::GameManager::sharedManager();
-        for (int type : {1, 2, 3, 4, 5, 6, 8, 11})
-            manager->loadConstData(type);
-        manager->initPlayerInfo(nullptr);
-        profile = manager->getPlayerInfo();
-        for (const std::string& id : manager->getSkillBookConfigDoc().getMemberNames())
-            profile->cacheSkillBookConstInfo(id);
     }
     ~SkeletonGame() {
         engine::TextureCache::destroyInstance();

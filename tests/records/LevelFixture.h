@@ -13,11 +13,8 @@
 namespace records_test {
 
 inline Json::Value parseEntry(const std::string& text) {
-    Json::Value v;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &v, &errors)) << errors;
+    Json::Value v = support::parseJson(text);
+    EXPECT_FALSE(v.isNull()) << "does not parse: " << text;
     return v;
 }
 

@@ -23,35 +23,18 @@ protected:
         loadShippedDocuments();
     }
 
-    void loadShippedDocuments() {
-        for (int type : {1, 2, 3, 4, 5, 6, 8, 11})
-            man->loadConstData(type);
-    }
+    void loadShippedDocuments() { support::loadBootDocuments(man); }
 
     // The boot's frames 20 to 220 for the profile: a new profile, the book cache, then steps 0..20.
     PlayerInfo* bootProfile() {
-        man->initPlayerInfo(nullptr);
-        profile = man->getPlayerInfo();
-        profile->initSkillBookConstData();
-        for (int frame = 21; frame <= 199; ++frame)
-            profile->loadSkillBookConstDataStep(frame);
-        for (int step = 0; step <= 20; ++step)
-            profile->loadJsonDatasStep(step);
+        profile = support::loadNewProfile();
         return profile;
     }
 
     std::string savePath() const { return game.writableDir() + PlayerInfo::kSaveFileName; }
 
     // The stored save document, deciphered and parsed (null when it does not parse).
-    Json::Value storedSave() const {
-        const std::string text = GM::AES::getString(savePath());
-        Json::Value doc;
-        Json::CharReaderBuilder builder;
-        std::string errors;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        if (text.empty() || !reader->parse(text.data(), text.data() + text.size(), &doc, &errors)) return {};
-        return doc;
-    }
+    Json::Value storedSave() const { return support::parseJson(GM::AES::getString(savePath())); }
 
     void writeSave(const std::string& json) const { support::GameHarness::writeEnciphered(savePath(), json); }
 };

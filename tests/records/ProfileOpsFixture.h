@@ -17,8 +17,8 @@
 
 namespace records_test {
 
-constexpr int kRoleDoc = 2;
-constexpr int kBattleLevelDoc = 5;
+using support::kBattleLevelDoc;
+using support::kRoleDoc;
 
 // Tower 1: three floors up to its top level (chests on 2 and 3) and a fourth never reached; tower 2: one
 // floor; tower 4: a loop level on floor 2 that ends the walk; the tutorial level.
@@ -68,14 +68,7 @@ protected:
         profile->loadDataFromPlayerJson();
     }
 
-    static Json::Value parse(const std::string& text) {
-        Json::Value v;
-        Json::CharReaderBuilder b;
-        std::string errors;
-        std::unique_ptr<Json::CharReader> reader(b.newCharReader());
-        reader->parse(text.data(), text.data() + text.size(), &v, &errors);
-        return v;
-    }
+    static Json::Value parse(const std::string& text) { return support::parseJson(text); }
 
     // ---- Save counting: each call answers the writes since the last call (0 or 1: a write replaces the
     // file).

@@ -10,14 +10,14 @@
 #include "core/GameManager.h"
 #include "engine/FileUtils.h"
 #include "records/PlayerInfo.h"
+#include "support/GameBoot.h"
 #include "support/GameHarness.h"
 
 namespace records_test {
 
-// Configuration type numbers of the documents the records read.
-constexpr int kSkillBookDoc = 3;
-constexpr int kItemDoc = 4;
-constexpr int kSkillDoc = 6;
+using support::kItemDoc;
+using support::kSkillBookDoc;
+using support::kSkillDoc;
 
 class RecordsFixture : public ::testing::Test {
 protected:
@@ -29,12 +29,7 @@ protected:
     }
 
     // Replaces the document of `type` with `json` (enciphered through the real file store).
-    void useDocument(int type, const std::string& json) {
-        const std::string file = GM::GameManager::constDataFileName(type);
-        std::filesystem::create_directories(game.writableDir() + "res");
-        support::GameHarness::writeEnciphered(game.writableDir() + file, json);
-        man->loadConstData(type);
-    }
+    void useDocument(int type, const std::string& json) { support::useDocument(game, type, json); }
     // Loads the shipped document of `type` from the content build.
     void useShippedDocument(int type) {
         std::filesystem::remove(game.writableDir() + GM::GameManager::constDataFileName(type));

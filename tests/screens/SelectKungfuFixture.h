@@ -34,6 +34,7 @@
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
 #include "screens/SelectKungfu.h"
+#include "support/GameBoot.h"
 #include "support/GameHarness.h"
 
 namespace screens_test {
@@ -136,12 +137,7 @@ protected:
 
     static bridge::JavaStandIn& java() { return bridge::JavaStandIn::instance(); }
 
-    void useDocument(int type, const std::string& json) {
-        const std::string file = GM::GameManager::constDataFileName(type);
-        std::filesystem::create_directories(game.writableDir() + "res");
-        support::GameHarness::writeEnciphered(game.writableDir() + file, json);
-        man->loadConstData(type);
-    }
+    void useDocument(int type, const std::string& json) { support::useDocument(game, type, json); }
 
     void setHp(float hp, float maxHp) {
         profile->curRemainHP = hp;

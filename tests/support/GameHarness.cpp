@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 GameHarness::GameHarness(const GamePaths& paths) : m_paths(paths) {
     bridge::Settings::setCurrent(bridge::Settings::fromFile(m_paths.settingsFile));
 
-    std::string pattern = (fs::temp_directory_path() / "quorlind-game-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) m_writable = std::string(made) + "/";
+    if (!m_dir.path().empty()) m_writable = m_dir.path() + "/";
 
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(m_paths.resourceRoot);
@@ -51,8 +50,6 @@ GameHarness::~GameHarness() {
     bridge::JavaStandIn::instance().reset();
     engine::FileUtils::getInstance()->setSearchPaths({});
     engine::UserDefault::resetForPath(m_writable + engine::UserDefault::kFileName);
-    std::error_code ec;
-    if (!m_writable.empty()) fs::remove_all(m_writable, ec);
 }
 
 void GameHarness::resetGameState() {

@@ -9,6 +9,7 @@
 
 #include "bridge/Settings.h"
 #include "support/EngineHarness.h"
+#include "support/TempDir.h"
 
 namespace support {
 
@@ -51,6 +52,7 @@ private:
     void resetGameState();
 
     GamePaths m_paths;
+    TempDir m_dir{"quorlind-game"};
     std::string m_writable;
 };
 

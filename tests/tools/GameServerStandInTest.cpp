@@ -14,6 +14,7 @@
 
 #include "LoopbackHttpClient.h"
 #include "jsontext/JsonText.h"
+#include "support/TempDir.h"
 #include "tools/gameserver/FormBody.h"
 #include "tools/gameserver/GameServerStandIn.h"
 #include "tools/gameserver/HttpServer.h"
@@ -55,16 +56,11 @@ std::string description(const std::string& uid, const std::string& name, int lev
 class GameServerStandInTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gameserver-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.path().empty());
         m_db = (m_dir / "players.sqlite").string();
         ASSERT_TRUE(m_server.start(0, m_db));
     }
-    void TearDown() override {
-        m_server.stop();
-        std::filesystem::remove_all(m_dir);
-    }
+    void TearDown() override { m_server.stop(); }
 
     // Posts one action and checks the reply is the game's form: HTTP 200, JSON {"code": int, "data"}.
     Json::Value call(const std::string& action, const std::string& body, int expectedStatus = 200) {
@@ -84,7 +80,7 @@ protected:
     }
     void upload(const std::string& text) { okData("upData", "json=" + FormBody::encode(text)); }
 
-    std::filesystem::path m_dir;
+    support::TempDir m_dir{"gameserver"};
     std::string m_db;
     GameServerStandIn m_server;
 };

@@ -4,7 +4,7 @@
 #include "bridge/JavaStandIn.h"
 #include "bridge/Settings.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ TEST_F(AppBridgeTest, AnswersComeFromTheSettingsAndCanBeChangedOrCleared) {
 }
 
 TEST_F(AppBridgeTest, DeviceIdIsMadeOnceAndKeptInTheWritableDirectory) {
-    bridge_test::TempDir dir;
+    support::TempDir dir;
     java.setWritableDirectory(dir.path());
     const std::string id = AppBridge::getImei();
     EXPECT_TRUE(bridge::DeviceId::isValid(id)) << id;
@@ -113,7 +113,7 @@ TEST_F(AppBridgeTest, DeviceIdIsMadeOnceAndKeptInTheWritableDirectory) {
     EXPECT_EQ(AppBridge::getImei(), id);
 
     // Another install has another id.
-    bridge_test::TempDir other;
+    support::TempDir other;
     EXPECT_NE(bridge::DeviceId::loadOrCreate(other.path()), id);
 
     // A damaged id file is replaced by a fresh valid id.

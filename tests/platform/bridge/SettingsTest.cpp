@@ -1,6 +1,6 @@
 #include "bridge/Settings.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(Settings, HostSettingsFileHoldsTheBuiltInDefaults) {
 }
 
 TEST(Settings, MissingOrMalformedFilesGiveTheDefaults) {
-    bridge_test::TempDir dir;
+    support::TempDir dir;
     const auto nested = [](int levels) {
         return std::string(static_cast<std::size_t>(levels), '[') +
                std::string(static_cast<std::size_t>(levels), ']');
@@ -146,7 +146,7 @@ TEST(Settings, InvalidFieldsKeepTheirDefaultsAndAreNamedWithoutValues) {
 }
 
 TEST(Settings, CurrentSettingsAreLoadedOnceAndShared) {
-    bridge_test::TempDir dir;
+    support::TempDir dir;
     const std::string path = dir.file("settings.json");
     writeFile(path, R"({"adUnitIds": ["first", "second"]})");
     EXPECT_EQ(Settings::loadCurrent(path), Settings::Source::File);

@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "support/EngineHarness.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -62,19 +63,15 @@ constexpr const char* kEveryKind =
 class LayoutLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorlind-layout-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.path().empty());
         engine::FileUtils::destroyInstance();
         engine::TextureCache::destroyInstance();
-        engine::FileUtils::getInstance()->setResourceRoot(m_dir.string());
+        engine::FileUtils::getInstance()->setResourceRoot(m_dir.path());
         write("res/images.json", R"({ "ui/btn_shop.png": [120, 60], "ui/logo.png": [300, 200] })");
     }
     void TearDown() override {
         engine::TextureCache::destroyInstance();
         engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
     }
     void write(const std::string& name, const std::string& text) {
         const fs::path p = m_dir / name;
@@ -83,7 +80,7 @@ protected:
     }
 
     support::EngineHarness harness;
-    fs::path m_dir;
+    support::TempDir m_dir{"quorlind-layout"};
 };
 
 TEST_F(LayoutLoaderTest, ALayoutWithEveryKindLoadsWithItsNamesTagsKindsAndProperties) {

@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "support/TempDir.h"
 
 namespace storage_test {
 
@@ -19,9 +20,7 @@ namespace storage_test {
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorlind-storage-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.path().empty());
         std::filesystem::create_directories(m_dir / "res");
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();
@@ -33,8 +32,6 @@ protected:
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();
         engine::Director::getInstance()->getMainThreadQueue().drain(); // completions refer to test locals
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
@@ -53,7 +50,7 @@ protected:
     }
     static bool exists(const std::string& file) { return std::filesystem::exists(file); }
 
-    std::filesystem::path m_dir;
+    support::TempDir m_dir{"quorlind-storage"};
 };
 
 } // namespace storage_test

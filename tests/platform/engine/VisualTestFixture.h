@@ -20,6 +20,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "support/EngineHarness.h"
+#include "support/TempDir.h"
 
 namespace visual_test {
 
@@ -32,13 +33,12 @@ protected:
     void SetUp() override {
         resetCaches();
         m_harness = std::make_unique<support::EngineHarness>();
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorlind-visual-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        m_dir = std::make_unique<support::TempDir>("quorlind-visual");
+        ASSERT_FALSE(m_dir->path().empty());
         engine::FileUtils::destroyInstance();
         auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(m_dir.string());
-        files->setWritablePath((m_dir / "writable").string());
+        files->setResourceRoot(m_dir->path());
+        files->setWritablePath((*m_dir / "writable").string());
         files->addSearchPath(dataDir());
         files->addSearchPath(QUORLIND_SOURCE_DIR);
     }
@@ -48,8 +48,7 @@ protected:
         m_harness.reset();
         resetCaches();
         engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        m_dir.reset();
     }
 
     static void resetCaches() {
@@ -63,17 +62,17 @@ protected:
 
     // Writes a file under the temporary resource root.
     void write(const std::string& relative, const std::string& content) const {
-        const auto path = m_dir / relative;
+        const auto path = *m_dir / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
     }
     void writeImageSizes(const std::string& json) const { write("res/images.json", json); }
-    std::string path(const std::string& relative) const { return (m_dir / relative).string(); }
+    std::string path(const std::string& relative) const { return (*m_dir / relative).string(); }
 
     support::EngineHarness& harness() { return *m_harness; }
 
     std::unique_ptr<support::EngineHarness> m_harness;
-    std::filesystem::path m_dir;
+    std::unique_ptr<support::TempDir> m_dir;
 };
 
 } // namespace visual_test
