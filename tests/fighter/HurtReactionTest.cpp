@@ -241,6 +241,17 @@ TEST(HurtReaction, TheHurtAnimationFitsPartAngleAndBonus) {
         EXPECT_EQ(role->getCandidateSkillInfoForHitEffect(tied, HitInfoStruct{}, ""), tied[roll % 2]);
     }
     EXPECT_EQ(role->getCandidateSkillInfoForHitEffect({}, HitInfoStruct{}, ""), nullptr);
+
+    // The pose term: from the ready pose, a hurt that starts standing fits better than one that starts lying.
+    role->showReadySkillAnim();
+    role->getSpinePlayer()->update(0.f);
+    auto standing = skill({}, {0.f}, "");
+    auto lying = skill({}, {0.f}, "");
+    lying->name = "skill_0196";
+    EXPECT_LT(role->getSkelAnimDiffScore(standing.get(), 10) + 100.f,
+              role->getSkelAnimDiffScore(lying.get(), 10));
+    std::vector<SkillInfo*> byPose = {lying.get(), standing.get()};
+    EXPECT_EQ(role->getCandidateSkillInfoForHitEffect(byPose, HitInfoStruct{}, ""), standing.get());
 }
 
 TEST(HurtReaction, GettingUpWithADodgeAGuardOrAStrikeByChance) {
