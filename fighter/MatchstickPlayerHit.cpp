@@ -203,6 +203,12 @@ HitInfoStruct MatchstickPlayer::getHitInfo(MatchstickPlayer* a, MatchstickPlayer
             hit.hitEffect = variants[randomIndex(static_cast<int>(variants.size()))];
     }
     a->hitRoles[t->uniqueId] = 1;
+    BattleLevelInfo* level = currentLevel();
+    if (level && level->skillTrainLog.isOpen && hit.damage != 0.f) {
+        auto& log = level->skillTrainLog;
+        if (a->uniqueId == log.selfRoleId && t->uniqueId == log.enemyRoleId) log.enemyValue -= hit.damage;
+        if (a->uniqueId == log.enemyRoleId && t->uniqueId == log.selfRoleId) log.selfValue -= hit.damage;
+    }
     // A dodge makes the blow miss, though it still counts as this attack's strike on the target.
     if (t->dodgingByEvent && hit.hitPart != 0 && !hit.isGuarded) hit.hitPart = 0;
     return hit;

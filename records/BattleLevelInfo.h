@@ -174,6 +174,9 @@ public:
         int hitCount = 0;
         int getHitCount = 0;
         bool succeeded = false;
+        // Lowered by the damage the other side deals while the log runs.
+        float selfValue = 0.f;
+        float enemyValue = 0.f;
     };
     SkillTrainLogEntry skillTrainLog;
     float battleTime = 0.f; // not reset

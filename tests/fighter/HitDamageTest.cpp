@@ -179,6 +179,21 @@ TEST(HitTest, TheDamageChain) {
     record->release();
 }
 
+TEST(HitTest, ARunningTrainingLogCountsTheDamageOfBothSides) {
+    Duel d;
+    BattleLevelInfo* level = d.g.fightLevel("practice");
+    auto& log = level->skillTrainLog;
+    log.isOpen = true;
+    log.selfRoleId = d.t->uniqueId;
+    log.enemyRoleId = d.a->uniqueId;
+    const float damage = d.strike().damage;
+    EXPECT_FLOAT_EQ(log.selfValue, -damage);
+    EXPECT_FLOAT_EQ(log.enemyValue, 0.f);
+    log.isOpen = false;
+    d.strike();
+    EXPECT_FLOAT_EQ(log.selfValue, -damage);
+}
+
 TEST(HitTest, ADodgeMissesOnceAndTheTargetStaysStruckForTheAttack) {
     Duel d;
     d.t->dodgingByEvent = true;
