@@ -405,6 +405,8 @@ public:
 protected:
     // Parts of the per-frame step the reactions rely on.
     void endHurtByTimeIfDue(float dt);
+    // The end of a living or dead fighter's hurt (by its animation's end or by its time).
+    void endHurtReaction(int poseAtEnd);
     void playPendingStateSkillIfDue(float dt);
 
 public:

@@ -255,23 +255,25 @@ void MatchstickPlayer::hurtAction(const std::string& hurtSkillId) {
         setWaitHurt(0.f);
     }
     if (!entry) return;
-    setTrackEndListener(entry, [this, poseAtEnd](skeleton::TrackEntry*) {
-        curSkillFinished();
-        setNextSkillInfoNeedPerform(false);
-        hurtState = 2;
-        poseState = poseAtEnd;
-        if (poseAtEnd != 0) getUpDelay = kGetUpDelay;
-        setHurting(false);
-        setBusying(false);
-        setGoding(false);
-        setActState(MotionNone);
-        if (getDead()) {
-            showRoleDieAnimIfNeeded();
-            if (delegate) delegate->playerDidDeaded(this);
-        } else if (delegate) {
-            delegate->currentRoundCompleted(this, 0);
-        }
-    });
+    setTrackEndListener(entry, [this, poseAtEnd](skeleton::TrackEntry*) { endHurtReaction(poseAtEnd); });
+}
+
+void MatchstickPlayer::endHurtReaction(int poseAtEnd) {
+    curSkillFinished();
+    setNextSkillInfoNeedPerform(false);
+    hurtState = 2;
+    poseState = poseAtEnd;
+    if (poseAtEnd != 0) getUpDelay = kGetUpDelay;
+    setHurting(false);
+    setBusying(false);
+    setGoding(false);
+    setActState(MotionNone);
+    if (getDead()) {
+        showRoleDieAnimIfNeeded();
+        if (delegate) delegate->playerDidDeaded(this);
+    } else if (delegate) {
+        delegate->currentRoundCompleted(this, 0);
+    }
 }
 
 void MatchstickPlayer::playHurtWithNoAnim() {

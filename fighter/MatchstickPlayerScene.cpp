@@ -17,7 +17,6 @@ namespace {
 constexpr int kMarkerZ = 11;
 constexpr float kIndicatorScale = 0.7f;
 constexpr float kShadowDropWithoutGround = 110.f;
-constexpr float kGetUpDelay = 0.2f;
 constexpr float kDeathSkillDelay = 0.6f;
 constexpr float kBlinkTime = 1.5f;
 constexpr int kBlinks = 5;
@@ -84,21 +83,7 @@ void MatchstickPlayer::endHurtByTimeIfDue(float dt) {
     if (getWaitHurt() <= 0.f) return;
     setWaitHurt(getWaitHurt() - dt);
     if (getWaitHurt() > 0.f) return;
-    curSkillFinished();
-    setNextSkillInfoNeedPerform(false);
-    hurtState = 2;
-    poseState = getWaitHurtState();
-    if (poseState != 0) getUpDelay = kGetUpDelay;
-    setHurting(false);
-    setBusying(false);
-    setGoding(false);
-    setActState(MotionNone);
-    if (getDead()) {
-        showRoleDieAnimIfNeeded();
-        if (delegate) delegate->playerDidDeaded(this);
-    } else if (delegate) {
-        delegate->currentRoundCompleted(this, 0);
-    }
+    endHurtReaction(getWaitHurtState());
 }
 
 // A death skill starts 0.6 s after it was chosen and ends in the blink-out.

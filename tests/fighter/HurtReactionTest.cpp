@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "fighter/BoneInfo.h"
 #include "records/BattleRoleInfo.h"
+#include "records/SkillBookInfo.h"
 
 namespace {
 
@@ -131,6 +132,21 @@ TEST(HurtReaction, GuardedWeaponAndCounteredBlowsPlayNoHurt) {
     EXPECT_EQ(x.victim->getSpinePlayer()->getCurrent(0)->getAnimationName(),
               GM::GameManager::sharedManager()->chName("skill_0043"));
     ASSERT_TRUE(x.g.frameUntil([&] { return x.g.delegate.didDie == 1; }, 120));
+}
+
+TEST(HurtReaction, OneBookEndsThePlayersHurtsByTime) {
+    Exchange x(true);
+    x.victim->getSkillBook()->id = "whole_book_0008_2";
+    x.victim->hurtAction("skill_0042");
+    // The hurt's cast time (0.5 s) on the fighter's clock, which runs at 1.5 × the frame's.
+    EXPECT_FLOAT_EQ(x.victim->getWaitHurt(), 0.5f);
+    EXPECT_EQ(x.victim->hurtState, 1);
+    x.g.game.harness.step(19);
+    EXPECT_TRUE(x.g.delegate.roundCodes.empty());
+    x.g.game.harness.step(2);
+    EXPECT_EQ(x.g.delegate.roundCodes, std::vector<int>{0});
+    EXPECT_EQ(x.victim->hurtState, 3) << "standing, it gets up in the same step";
+    EXPECT_FALSE(x.victim->getHurting());
 }
 
 TEST(HurtReaction, BalanceResistsKnockUpsUntilItIsGone) {
