@@ -2,6 +2,8 @@
 // and the two book slots of the duel card.
 #include "SelectKungfuFixture.h"
 
+#include "engine/AudioEngine.h"
+
 namespace screens_test {
 namespace {
 
@@ -17,7 +19,10 @@ TEST_F(BookChoice, ATapMovesTheMarkerSeesTheNewFlagAndUsesTheBook) {
     ASSERT_TRUE(shows(inUse, "select"));
     ASSERT_TRUE(shows(other, "new_img"));
 
+    engine::AudioEngine::getInstance()->clearRecord();
     tapNode(other);
+    for (const engine::AudioEvent& e : engine::AudioEngine::getInstance()->getRecord())
+        EXPECT_NE(e.file, "sound/MenuBtn.mp3"); // a row item's press is silent
     EXPECT_FALSE(shows(inUse, "select"));
     EXPECT_TRUE(shows(other, "select"));
     EXPECT_FALSE(shows(other, "new_img"));
@@ -37,8 +42,12 @@ TEST_F(BookChoice, ADragThatThePagesTakeOverChoosesNothing) {
     engine::ui::Widget* fresh = itemWithIcon(pages->getItem(0), icon("cq", 1));
     ASSERT_NE(fresh, nullptr);
     const engine::Vec2 p = centreOf(fresh);
+    engine::AudioEngine::getInstance()->clearRecord();
     game.touchBegin(1, p.x, p.y);
     game.step();
+    // Items on pages sound the press (the row's do not).
+    ASSERT_FALSE(engine::AudioEngine::getInstance()->getRecord().empty());
+    EXPECT_EQ(engine::AudioEngine::getInstance()->getRecord().back().file, "sound/MenuBtn.mp3");
     game.touchMove(1, p.x - 60.f, p.y);
     game.step();
     game.touchEnd(1, p.x - 60.f, p.y);

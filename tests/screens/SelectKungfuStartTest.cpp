@@ -5,6 +5,7 @@
 #include "core/Local.h"
 #include "core/UINumberTextAction.h"
 #include "engine/Action.h"
+#include "engine/AudioEngine.h"
 
 namespace screens_test {
 namespace {
@@ -26,6 +27,11 @@ protected:
         tapNode(rowItem(layer, family, fragment));
         game.stepSeconds(0.3);
         return weaponPages(layer);
+    }
+    static bool playedEffect(const std::string& file) {
+        for (const engine::AudioEvent& e : engine::AudioEngine::getInstance()->getRecord())
+            if (e.action == engine::AudioEvent::Action::PlayEffect && e.file == "sound/" + file) return true;
+        return false;
     }
     std::string weaponInUse(const std::string& type) {
         GameItemInfo* w = profile->getOneUsinWeaponItemInfoOfType(type);
@@ -165,7 +171,9 @@ TEST_F(SelectionStart, TurningPagesRollsTheTotalAndLocksTheStart) {
     engine::ui::PageView* pages = chooseWeaponBook(layer, "ds", 1);
     EXPECT_EQ(goldShown(layer), "105");
 
-    swipe(pages, -300.f); // 200
+    engine::AudioEngine::getInstance()->clearRecord();
+    swipe(pages, -300.f);                            // 200
+    EXPECT_TRUE(playedEffect("weaponViewShow.mp3")); // the drag's sound
     EXPECT_TRUE(UINumberTextAction::speed);
     game.stepSeconds(1.0);
     EXPECT_EQ(goldShown(layer), "305");
