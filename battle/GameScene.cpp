@@ -4,6 +4,8 @@
 
 #include "battle/GameItem.h"
 #include "battle/GroundInfo.h"
+#include "battle/OpHandlerForAtk.h"
+#include "battle/OpHandlerForMove.h"
 #include "battle/OverScene.h"
 #include "battle/PassageInfo.h"
 #include "battle/SlowMotionState.h"
@@ -47,7 +49,13 @@ GameScene* GameScene::getCurrent() {
 GameScene::GameScene() : slowMotionState(std::make_shared<SlowMotionState>()) {
     PlayerInfo* p = profile();
     startGold = p ? p->getGold() : 0;
-    // The two touch handlers come with the battle's controls.
+    moveHandler = OpHandlerForMove::create(this);
+    if (moveHandler) {
+        addChild(moveHandler);
+        moveHandler->setFixed(true);
+    }
+    atkHandler = OpHandlerForAtk::create(this);
+    if (atkHandler) addChild(atkHandler);
     if (p) {
         p->curOpInfoFinished = true;
         p->inputLocked = false;
@@ -220,12 +228,18 @@ void GameScene::unscheduleStep() {
 void GameScene::addMultiTouchesHandler() {
     if (touchListener) return;
     touchListener = engine::EventListenerTouchAllAtOnce::create();
-    // The touch routing to the movement stick and the attack handler comes with the battle's controls; the
-    // listener is in place so they only fill these.
-    touchListener->onTouchesBegan = [](const std::vector<engine::Touch*>&, engine::Event*) {};
-    touchListener->onTouchesMoved = [](const std::vector<engine::Touch*>&, engine::Event*) {};
-    touchListener->onTouchesEnded = [](const std::vector<engine::Touch*>&, engine::Event*) {};
-    touchListener->onTouchesCancelled = [](const std::vector<engine::Touch*>&, engine::Event*) {};
+    touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        onTouchesBegan(t, e);
+    };
+    touchListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        onTouchesMoved(t, e);
+    };
+    touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        onTouchesEnded(t, e);
+    };
+    touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        onTouchesCancelled(t, e);
+    };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         touchListener, this);
 }

@@ -15,6 +15,7 @@
 
 #include <json/value.h>
 
+#include "engine/Event.h"
 #include "engine/Layer.h"
 #include "engine/Vector.h"
 #include "fighter/PlayerDelegate.h"
@@ -26,6 +27,7 @@ class LayerColor;
 class ProgressTimer;
 class Scene;
 class Sprite;
+class Touch;
 namespace ui {
 class Button;
 class ImageView;
@@ -37,7 +39,11 @@ class Widget;
 
 class BattleRoleInfo;
 class MatchstickPlayer;
+class OpHandlerForAtk;
+class OpHandlerForMove;
+class SkillOpGridPanel;
 class SlowMotionState;
+struct OpInfoStruct;
 struct PassageInfo;
 
 class GameScene : public engine::Layer, public PlayerDelegate {
@@ -171,6 +177,33 @@ public:
         engine::Vec2 point;
     };
 
+    // ---- Touch routing and the stick's moves (GameSceneTouches.cpp)
+    // The all-at-once listener's callbacks: each touch goes, in the engine's order, to the handler of its
+    // zone (x at most 0.3 × the window width: the stick; at least 0.5 ×: the attack handler).
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    // The stick's gesture turned into walking, guarding, jumps, crouches, blocks and backflips; once per step.
+    void dealWithMoveOpInfo(OpInfoStruct& op);
+    // A dodge of a thrown weapon (or, outside dodgeOnly, a counter skill) for the main fighter; whether one
+    // was chosen.
+    bool useCounterSkillIfPossible(OpInfoStruct op, bool dodgeOnly);
+    OpHandlerForMove* getMoveHandler() const { return moveHandler; }
+    OpHandlerForAtk* getAtkHandler() const { return atkHandler; }
+    float getTouchLeftBound() const { return touchLeftBound; }
+    float getTouchRightBound() const { return touchRightBound; }
+
+    // ---- Skill grid panels (GameSceneSkillGrids.cpp)
+    void addSkillOpGrid();
+    void addSkillOpGrid2();
+    void updateSkillGridPanelForSlide();
+    SkillOpGridPanel* getLeftClickPanel() const { return leftClickPanel; }
+    SkillOpGridPanel* getRightClickPanel() const { return rightClickPanel; }
+    SkillOpGridPanel* getSlidePanel() const { return slidePanel; }
+    // The ripple hook of taps and hand hints; it draws nothing.
+    void addClickRipple(engine::Vec2, float) {}
+
     // ---- Items (GameSceneItems.cpp)
     // A battle item of the item table's entry, added to the battlefield (hidden until someone shows it).
     GameItem* addGameItemWithItemConstId(const std::string& itemId);
@@ -273,6 +306,12 @@ protected:
     engine::Node* pauseView = nullptr;
     engine::LayerColor* floorChoiceLayer = nullptr;
     engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
+    OpHandlerForMove* moveHandler = nullptr;     // child
+    OpHandlerForAtk* atkHandler = nullptr;       // child
+    SkillOpGridPanel* leftClickPanel = nullptr;  // child
+    SkillOpGridPanel* rightClickPanel = nullptr; // child
+    SkillOpGridPanel* slidePanel = nullptr;      // child
+    engine::Vec2 slidePanelOffset;
     engine::ui::ImageView* ExpProgressHolder = nullptr;
     engine::ProgressTimer* ExpProgressBar = nullptr;
     engine::ui::TextBMFont* LevelLabel = nullptr;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "battle/GameScene.h"
+#include "battle/OpHandlerForAtk.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "core/NetWork.h"
@@ -171,6 +172,8 @@ void GameScene::initBattleUI() {
             addChild(roundLabel, kHudZ);
         }
     }
+
+    if (atkHandler) atkHandler->initSkillBtns();
 
     if (!BossAppearInterval) prepareForNextTutorialIfNeeded();
     if (p && p->curTutorialPackId == "tutorialPack5" && throwWeaponButton)

@@ -5,6 +5,7 @@
 
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
+#include "battle/OpHandlerForMove.h"
 #include "battle/SlowMotionState.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
@@ -107,6 +108,7 @@ void GameScene::update(float dt) {
         AIPlayersUpdate(dt);
     }
     updateHpBars();
+    updateSkillGridPanelForSlide();
 
     if (battleDecided || BossAppearInterval) {
         if (BossAppearInterval && mainRole) mainRole->curTarget = getBestFTGPlayer(mainRole);
@@ -114,8 +116,9 @@ void GameScene::update(float dt) {
         return;
     }
 
-    // Manual-mode aids (the gesture hint, the thrown-weapon threat, the counter-skill notice) come with the
-    // battle's controls and hints; the threat query answers none until thrown weapons fly.
+    if (moveHandler) dealWithMoveOpInfo(moveHandler->getOpInfo());
+
+    // The thrown-weapon threat answers none until thrown weapons fly.
     if (GM::AtkMode == 2 && mainRole) {
         const float threat = checkIfThereIsThrowingWeaponThreat(mainRole, 400.f);
         if (threat == 0.f) {

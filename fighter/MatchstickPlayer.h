@@ -24,6 +24,7 @@
 #include "engine/WeakRef.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
+#include "records/OpInfoStruct.h"
 
 namespace engine {
 class Label;
@@ -219,8 +220,6 @@ public:
     std::vector<SkillInfo*> getSkillInfoArrayWithSubType(std::string subType);
     void modifySkillTimeLevelAndOpPos();
     void setCurPracticeSkillIndex(int index);
-    std::string getValidSkillIdForManualMode(std::vector<std::string>& skillIds, MatchstickPlayer* target,
-                                             SkillType type);
     float getSkelAnimDiffScore(SkillInfo* skill, int levels);
     float getHitAngleDiffScore(SkillInfo* skill, float angle);
     void showComboLabel(bool useHint, bool autoRemove);
@@ -250,6 +249,55 @@ public:
     void setSkin(SkinInfo& skin, bool newShader);
     // The weapon drawn in the hand: "items/weapon/" + file; an empty name changes nothing.
     void setWeaponPicFile(const std::string& file);
+
+    // ---- Movement poses (MatchstickPlayerPoses.cpp)
+    // One-shot poses: ignored while the fighter is busy past its first timeline event or in a hurt
+    // reaction, and while the pose already plays; each returns to the guard pose when it ends.
+    void playCrouch();
+    void playJump();
+    void playBackBow();
+    void playBackflip();
+    void playForwardJump();
+    void playBackwardJump();
+    void playBlockDown();
+    // Ends a crouch or a crouching block: actions stop, normal speed. Whether one was ended.
+    bool stopBlockDownIfNeeded();
+    // The backflip's bounce off a prop behind the fighter; whether it was queued.
+    bool addBackFlipOnPillarTaskIfPossible();
+    void runLeft(float unused);
+    void runRight(float unused);
+    // Runs the way the fighter faces.
+    void moveForward();
+    void forwardFTGWalk();
+    void backFTGWalk(bool force);
+    void setReadyState();
+    void prepareForFTG(bool unused);
+    bool isMoving() const;
+    bool hasTaskToDo() const { return !taskQueue.empty(); }
+
+    // ---- Manual control (MatchstickPlayerManualMode.cpp)
+    // The player's last gesture on the attack side as the matching sees it; the default record without an
+    // opponent.
+    OpInfoStruct getOpInfoForManualMode(MatchstickPlayer* target);
+    // The skill the gesture names on the skill grid among `skillIds` of `type` (-1 any), or empty.
+    std::string getValidSkillIdForManualMode(std::vector<std::string>& skillIds, MatchstickPlayer* target,
+                                             SkillType type);
+    // The grid score of a skill for the gesture's stored grid cell.
+    float compareAndGetTheScoreForManualOpInfoAndSkillInfo(OpInfoStruct op, SkillInfo* skill);
+    // One of the fighter's skills that reach both ways, or empty.
+    std::string getOneSkillIdToHitBothSide();
+    // Living opponents stand within 300 on both sides (an equal x counts as the right side).
+    bool checkIfCanUseHitBothSideSkill();
+    // The variant with angle, press and range terms.
+    std::vector<std::string> getValidSkillIdsForManualMode2(std::vector<std::string>& skillIds,
+                                                            MatchstickPlayer* target, SkillType type);
+    // The skill buttons: makes the skill the next one when the fighter can take a command now.
+    bool useOneSkillWithIdIfPossible(const std::string& skillId);
+    bool useOneSkillIfPossible(SkillInfo* skill);
+    // A skill of the player's fighter that still waits for its feature to be unlocked.
+    bool checkIfOneSkillNeedUnlock(const std::string& skillId);
+    // In manual mode the fighter walks up to its target before attacking instead of attacking at once.
+    bool approachBeforeAttack = false;
 
     // ---- Skeleton, bones and skill lists (MatchstickPlayerSkeleton.cpp, MatchstickPlayerBones.cpp,
     // MatchstickPlayerSkills.cpp)
@@ -403,6 +451,10 @@ public:
     bool checkIfisOnGround();
 
 protected:
+    // The one-shot pose gate and its end; the walk-step timer of the decisions.
+    bool startOneShotPose(MotionType motion);
+    void finishOneShotPose(skeleton::TrackEntry* entry, bool clearChosen);
+    bool walkStepDue();
     // Parts of the per-frame step the reactions rely on.
     void endHurtByTimeIfDue(float dt);
     // The end of a living or dead fighter's hurt (by its animation's end or by its time).

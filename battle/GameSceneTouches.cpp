@@ -1,0 +1,152 @@
+// The battle's touches: routing by screen zone to the movement stick and the attack handler, the stick's
+// gesture turned into the main fighter's moves every step, and the dodge of a thrown weapon.
+#include "battle/GameScene.h"
+#include "battle/OpHandlerForAtk.h"
+#include "battle/OpHandlerForMove.h"
+#include "core/GameGlobals.h"
+#include "core/GameManager.h"
+#include "engine/Random.h"
+#include "engine/Touch.h"
+#include "fighter/MatchstickPlayer.h"
+#include "records/BattleLevelInfo.h"
+#include "records/PlayerInfo.h"
+#include "records/SkillInfo.h"
+
+namespace {
+PlayerInfo* profile() {
+    return GM::GameManager::sharedManager()->getPlayerInfo();
+}
+constexpr float kJumpLength = 160.f;
+constexpr float kThrowThreatRange = 1000.f;
+} // namespace
+
+void GameScene::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    for (engine::Touch* touch : touches) {
+        const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+        if (p.x <= touchLeftBound) {
+            if (moveHandler) moveHandler->onTouchBegin(p);
+        } else if (p.x >= touchRightBound) {
+            if (atkHandler) atkHandler->onTouchBegin(p);
+        }
+    }
+}
+
+void GameScene::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    bool leftTouched = false;
+    for (engine::Touch* touch : touches) {
+        const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+        if (p.x <= touchLeftBound) {
+            leftTouched = true;
+            if (moveHandler) moveHandler->onTouchMove(p);
+        } else if (p.x >= touchRightBound) {
+            if (atkHandler) atkHandler->onTouchMove(p);
+        }
+    }
+    // No touch of the stick's side in a moved event: the stick lets go.
+    if (!leftTouched && moveHandler && moveHandler->isTouching()) moveHandler->dealWithTouchOutBound();
+}
+
+void GameScene::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    for (engine::Touch* touch : touches) {
+        const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+        if (p.x <= touchLeftBound) {
+            if (moveHandler) moveHandler->onTouchEnd(p);
+        } else if (p.x >= touchRightBound) {
+            if (atkHandler) atkHandler->onTouchEnd(p);
+        }
+    }
+}
+
+void GameScene::onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    for (engine::Touch* touch : touches) {
+        const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+        if (p.x <= touchLeftBound) {
+            if (moveHandler) moveHandler->onTouchCancel(p);
+        } else if (p.x >= touchRightBound) {
+            if (atkHandler) atkHandler->onTouchCancel(p);
+        }
+    }
+}
+
+void GameScene::dealWithMoveOpInfo(OpInfoStruct& op) {
+    MatchstickPlayer* role = mainRole;
+    PlayerInfo* p = profile();
+    if (battleDecided || !role || role->getDead() || (p && p->inputLocked)) return;
+    const bool slide = op.opType == OpInfoStruct::kOpSlide;
+    if (!role->canAcceptManualCommand()) {
+        if (role->getActState() == MatchstickPlayer::MotionBlockDown) {
+            if (!(slide && op.stickSector == -3)) role->stopBlockDownIfNeeded();
+        } else if (role->getActState() == MatchstickPlayer::MotionCrouch) {
+            if (!(slide && op.stickSector == 4)) role->stopBlockDownIfNeeded();
+        }
+        return;
+    }
+    if (GM::AtkMode != 2 || role->isBusyDoingCurSkill()) return;
+    if (op.opType == OpInfoStruct::kOpNone) {
+        role->playDefenseEnd(true);
+        if (!role->approachBeforeAttack && !role->isBusyDoingCurSkill()) role->prepareForFTG(false);
+        return;
+    }
+    if (!slide) return;
+    if (op.relativeDirection == OpInfoStruct::kDirRight) {
+        role->playDefenseEnd(true);
+        role->moveForward();
+    } else if (op.relativeDirection == OpInfoStruct::kDirLeft) {
+        if (op.stickSector == -2) role->playDefenseAccordingToTouchPos();
+        role->backFTGWalk(false);
+    }
+    if (useCounterSkillIfPossible(op, true)) return;
+    if (op.stickLength < kJumpLength) return;
+    switch (op.stickSector) {
+    case 0:
+        role->playJump();
+        break;
+    case 1:
+        role->playForwardJump();
+        break;
+    case -1:
+        role->playBackflip();
+        break;
+    case 4:
+        role->playCrouch();
+        break;
+    case -3:
+        role->playBlockDown();
+        break;
+    default:
+        break;
+    }
+}
+
+bool GameScene::useCounterSkillIfPossible(OpInfoStruct op, bool dodgeOnly) {
+    MatchstickPlayer* role = mainRole;
+    if (!role) return false;
+    MatchstickPlayer* target = role->curTarget;
+    PlayerInfo* p = profile();
+    if (op.opType == OpInfoStruct::kOpSlide &&
+        checkIfThereIsThrowingWeaponThreat(role, kThrowThreatRange) > 0.f) {
+        // Dodges that ask for a particular counter operation never qualify: nothing gives the gesture one.
+        std::vector<SkillInfo*> dodges;
+        for (SkillInfo* skill : role->getSkillInfoArrayWithSubType("dodgeThrowingWeapon"))
+            if (GM::GameManager::sharedManager()->getCastCounterSKillOperationType(skill->name) == 0)
+                dodges.push_back(skill);
+        if (!dodges.empty()) {
+            SkillInfo* dodge = dodges.size() == 1
+                                   ? dodges.front()
+                                   : dodges[static_cast<std::size_t>(engine::Random::rand()) % dodges.size()];
+            if (p && p->curTutorialId == "dodgeThrowingWeapon") {
+                p->curTutorialOpFinished();
+                for (MatchstickPlayer* fighter : PlayersArray)
+                    fighter->setTimeScale(1.f);
+            }
+            role->prepareToUseSkill(dodge->name, target, false);
+            return true;
+        }
+    }
+    if (dodgeOnly) return false;
+    BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
+    if (level && level->disableMainRoleAttack) return false;
+    // The counter against the target's current skill belongs to the single-touch scheme, which the battle
+    // does not install; it comes with the skill lookup of the fighters.
+    return false;
+}
