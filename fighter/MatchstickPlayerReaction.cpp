@@ -226,18 +226,21 @@ void MatchstickPlayer::hurtAction(const std::string& hurtSkillId) {
 
     if (getDead()) {
         if (delegate) delegate->playerWillDeaded(this);
-        if (entry) {
-            setTrackEndListener(entry, [this, poseAtEnd](skeleton::TrackEntry*) {
-                poseState = poseAtEnd;
-                hurtState = 2;
-                curSkillFinished();
-                setHurting(false);
-                setActState(MotionNone);
-                setBusying(false);
-                showRoleDieAnimIfNeeded();
-                if (delegate) delegate->playerDidDeaded(this);
-            });
-        }
+        auto endDeadHurt = [this, poseAtEnd] {
+            poseState = poseAtEnd;
+            hurtState = 2;
+            curSkillFinished();
+            setHurting(false);
+            setActState(MotionNone);
+            setBusying(false);
+            showRoleDieAnimIfNeeded();
+            if (delegate) delegate->playerDidDeaded(this);
+        };
+        // Without any animation to end, the death would never be told: it ends at once.
+        if (entry)
+            setTrackEndListener(entry, [endDeadHurt](skeleton::TrackEntry*) { endDeadHurt(); });
+        else
+            endDeadHurt();
         return;
     }
 
@@ -254,7 +257,8 @@ void MatchstickPlayer::hurtAction(const std::string& hurtSkillId) {
     } else {
         setWaitHurt(0.f);
     }
-    if (!entry) return;
+    // A hurt with no animation at all (not even the fallback) ends at once rather than keep the fighter busy.
+    if (!entry) return endHurtReaction(poseAtEnd);
     setTrackEndListener(entry, [this, poseAtEnd](skeleton::TrackEntry*) { endHurtReaction(poseAtEnd); });
 }
 
@@ -285,15 +289,21 @@ void MatchstickPlayer::playDefendingHurt() {
     playHurtWithNoAnim();
     if (!getToBeDead()) return;
     if (GM::GameManager::sharedManager()->stateAtEnd(curSkillInfo->name) == 0) {
-        if (skeleton::TrackEntry* entry = setAnimation(0, kDyingGuardHurt, false, 0.f, nullptr)) {
-            setTrackEndListener(entry, [this](skeleton::TrackEntry*) {
-                curSkillFinished();
-                setActState(MotionNone);
-                setBusying(false);
-                showRoleDieAnimIfNeeded();
-                if (delegate) delegate->playerDidDeaded(this);
-            });
-        }
+        auto endGuardHurt = [this] {
+            curSkillFinished();
+            setActState(MotionNone);
+            setBusying(false);
+            showRoleDieAnimIfNeeded();
+            if (delegate) delegate->playerDidDeaded(this);
+        };
+        skeleton::TrackEntry* entry = setAnimation(0, kDyingGuardHurt, false, 0.f, nullptr);
+        if (delegate) delegate->playerWillDeaded(this);
+        // Without the animation the death is told at once, after the warning.
+        if (entry)
+            setTrackEndListener(entry, [endGuardHurt](skeleton::TrackEntry*) { endGuardHurt(); });
+        else
+            endGuardHurt();
+        return;
     }
     if (delegate) delegate->playerWillDeaded(this);
 }

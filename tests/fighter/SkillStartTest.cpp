@@ -155,6 +155,37 @@ TEST(SkillStart, ASkillWithoutAnAnimationFinishesAtOnce) {
     EXPECT_TRUE(body->performing);
 }
 
+// A hurt without any animation ends at once too: a living body gets up later, a dead one is reported dead.
+TEST(SkillStart, AHurtWithoutAnAnimationEndsAtOnce) {
+    ActionGame g;
+    MatchstickPlayer* body = MatchstickPlayer::createPlayerForData("role_soldier_0002", 1);
+    body->setDelegate(&g.delegate);
+    body->setCurHP(1.f);
+    body->playNormalhurt(nullptr, nullptr, false);
+    EXPECT_FALSE(body->getBusying());
+    EXPECT_FALSE(body->getHurting());
+    EXPECT_EQ(body->hurtState, 2);
+    EXPECT_EQ(g.delegate.roundCodes, std::vector<int>{0});
+
+    body->setCurHP(0.f);
+    body->lastPhaseHit = true;
+    body->playNormalhurt(nullptr, nullptr, false);
+    EXPECT_TRUE(body->getDead());
+    EXPECT_FALSE(body->getBusying());
+    EXPECT_EQ(g.delegate.willDie, 1);
+    EXPECT_EQ(g.delegate.didDie, 1);
+    EXPECT_EQ(g.delegate.roundCodes.size(), 1u);
+
+    // A guarded blow that leaves a standing body without HP: dying, then dead at once.
+    MatchstickPlayer* guard = MatchstickPlayer::createPlayerForData("role_soldier_0002", 1);
+    guard->setDelegate(&g.delegate);
+    guard->setCurHP(0.f);
+    guard->playDefendingHurt();
+    EXPECT_TRUE(guard->getToBeDead());
+    EXPECT_EQ(g.delegate.willDie, 2);
+    EXPECT_EQ(g.delegate.didDie, 2);
+}
+
 TEST(SkillStart, FreezingAndSlowingOneFighter) {
     ActionGame g;
     MatchstickPlayer* role = g.addRole(900.f, 1);
