@@ -460,6 +460,10 @@ protected:
     // The end of a living or dead fighter's hurt (by its animation's end or by its time).
     void endHurtReaction(int poseAtEnd);
     void playPendingStateSkillIfDue(float dt);
+    // Living fighters of other teams whose x lies within `range` of this fighter's, as the battle finds them.
+    std::vector<MatchstickPlayer*> getNearbyEnemies(float range);
+    // A fighter of the battle by its unique id, or null.
+    MatchstickPlayer* findRoleOfId(const std::string& roleId);
 
 public:
     // ---- Property block

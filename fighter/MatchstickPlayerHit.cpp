@@ -366,9 +366,8 @@ void MatchstickPlayer::checkSmashOtherRoles() {
     smash->damage = kSmashDamage;
     smash->velocity = engine::Vec2(velocityX, velocityY);
     const MatchstickPlayer* lastAttacker = lastHitInfo.attacker;
-    for (MatchstickPlayer* other : delegate->getPlayersOfDifferentTeam(this)) {
-        if (!other || other == this || other == lastAttacker || other->curHP <= 0.f) continue;
-        if (std::fabs(other->getPositionX() - getPositionX()) >= kSmashRange) continue;
+    for (MatchstickPlayer* other : getNearbyEnemies(kSmashRange)) {
+        if (!other || other == this || other == lastAttacker) continue;
         if (smash->smashedRoleIds.count(other->uniqueId)) continue;
         HitInfoStruct hit = other->checkGetHitByGameItem(smash);
         if (hit.hitPart == 0) continue;

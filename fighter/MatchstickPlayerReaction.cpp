@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "battle/GameItem.h"
+#include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "engine/ActionInstants.h"
 #include "engine/DelayTime.h"
@@ -355,15 +356,7 @@ void MatchstickPlayer::recoverFromHit(bool forcePlain) {
         entry = showSkillAnimOfSubType("recoverWithLowHp", false, p);
 
     if (!entry && delegate) {
-        bool enemyNear = false;
-        for (MatchstickPlayer* other : delegate->getPlayersOfDifferentTeam(this)) {
-            if (other && other != this && other->curHP > 0.f && other->teamId != teamId &&
-                std::fabs(other->getPositionX() - getPositionX()) < radius) {
-                enemyNear = true;
-                break;
-            }
-        }
-        if (enemyNear) {
+        if (!getNearbyEnemies(radius).empty()) {
             if (!entry && mayDodge && percentRoll() < dodgeChance)
                 entry = showSkillAnimOfSubType("recoverAndDodge", false, p);
             if (!entry && mayDefend && percentRoll() < defendChance)
@@ -476,19 +469,32 @@ void MatchstickPlayer::endSkillTrainLoggingIfNeeded(bool record) {
     if (!delegate || !level || !level->skillTrainLog.isOpen) return;
     auto& log = level->skillTrainLog;
     log.isOpen = false;
-    MatchstickPlayer* logged = nullptr;
-    if (uniqueId == log.selfRoleId) {
-        logged = this;
-    } else {
-        for (MatchstickPlayer* other : delegate->getPlayersOfDifferentTeam(this))
-            if (other && other->uniqueId == log.selfRoleId) logged = other;
-    }
+    MatchstickPlayer* logged = uniqueId == log.selfRoleId ? this : findRoleOfId(log.selfRoleId);
     if (!record || !logged || !profile()) return;
     Json::Value* doc = logged->roleInfo ? logged->roleInfo->solutionJson : nullptr;
     if (!doc) return;
     const std::vector<SkillInfo*> chosen = logged->defenceSkillInfos;
     profile()->addOneSkillTrainingLogWithSkillInfoArray(doc, log.enemySkill, chosen, logged->defenceCount,
                                                         log.succeeded);
+}
+
+std::vector<MatchstickPlayer*> MatchstickPlayer::getNearbyEnemies(float range) {
+    if (scene) return scene->getNearbyPlayers(this, getPosition(), range, false);
+    std::vector<MatchstickPlayer*> near;
+    if (!delegate) return near;
+    for (MatchstickPlayer* other : delegate->getPlayersOfDifferentTeam(this))
+        if (other && other != this && other->teamId != teamId && !other->getDead() &&
+            std::fabs(other->getPositionX() - getPositionX()) < range)
+            near.push_back(other);
+    return near;
+}
+
+MatchstickPlayer* MatchstickPlayer::findRoleOfId(const std::string& roleId) {
+    if (scene) return scene->getOneRoleOfId(roleId);
+    if (!delegate) return nullptr;
+    for (MatchstickPlayer* other : delegate->getPlayersOfDifferentTeam(this))
+        if (other && other->uniqueId == roleId) return other;
+    return nullptr;
 }
 
 void MatchstickPlayer::clearChosenSkillInfoArray() {
