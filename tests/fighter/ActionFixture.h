@@ -150,21 +150,11 @@ struct ActionGame {
         return role;
     }
 
-    // A non-looping animation with nothing queued ends once it has completed: its track is cleared, which
-    // fires its end. (Until the skeleton runtime does this on its own, the floor does it after each frame.)
-    void endCompletedAnimations() {
-        for (MatchstickPlayer* role : delegate.roles) {
-            skeleton::SkeletonNode* node = role->getSpinePlayer();
-            skeleton::TrackEntry* entry = node ? node->getCurrent(0) : nullptr;
-            if (entry && !entry->getLoop() && entry->isComplete() && !entry->getNext()) node->clearTrack(0);
-        }
-    }
-    // One battle frame: the frame loop, then the blows reported last frame, the hit checks, the ends.
+    // One battle frame: the frame loop, then the blows reported last frame and the hit checks.
     void frame() {
         game.harness.step();
         delegate.resolveBlows();
         delegate.checkHits();
-        endCompletedAnimations();
     }
     bool frameUntil(const std::function<bool()>& pred, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
