@@ -7,6 +7,7 @@
 #include "battle/GroundInfo.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
+#include "core/PUSH.h"
 #include "engine/Director.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -123,6 +124,11 @@ BaseGameScene::BaseGameScene() {
     PlayerInfo* p = profile();
     restartFloor = p ? p->curFloor : 1;
     applyFloorGeometry(restartFloor);
+    static bool chestReminderAsked = false; // the first tower floor of the process asks once
+    if (!chestReminderAsked) {
+        chestReminderAsked = true;
+        GM::PUSH::scheduleTreasureChest();
+    }
 }
 
 BaseGameScene::~BaseGameScene() = default;
@@ -136,6 +142,7 @@ void BaseGameScene::applyFloorGeometry(int floor) {
 bool BaseGameScene::initWithConfig(Json::Value& config) {
     if (!GameScene::initWithConfig(config)) return false;
     setTargetSize(1);
+    GM::PUSH::unScheduleHPRecoverFull();
     return true;
 }
 
@@ -279,13 +286,14 @@ MatchstickPlayer* BaseGameScene::makeCPUPlayer(BattleRoleInfo* role) {
         std::string side = info ? info->spawnPosType : std::string();
         if (side.empty() && p && p->curBattleLevelInfo) side = p->curBattleLevelInfo->spawnEnemyPos;
         bool rightSide = side == "right";
-        if (side == "random") rightSide = engine::Random::rand() / 2147483648.0 < 0.5;
+        if (side == "random") rightSide = engine::Random::uniform() < 0.5;
         x = rightSide ? right - d : left + d;
     }
     fighter->setPosition(engine::Vec2(x, GM::RolesPosY));
     fighter->setDelegate(this);
     if (baseLayer) baseLayer->addChild(fighter, kRoleZ);
     fighter->fixDirection(x < mainX);
+    fighter->showEnterBattleAnim();
     PlayersArray.pushBack(fighter);
     return fighter;
 }

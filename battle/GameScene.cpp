@@ -69,6 +69,7 @@ GameScene::GameScene() : slowMotionState(std::make_shared<SlowMotionState>()) {
     touchLeftBound = static_cast<float>(0.3 * static_cast<double>(win.width));
     touchRightBound = 0.5f * win.width;
     if (!p) return;
+    p->setRunningGameScene(this);
     engine::Director::getInstance()->setAnimationInterval(1.0 / 60.0);
     Json::Value& battles = p->getRecordData()["RD15"];
     battles = Json::Value::UInt64(battles.isNumeric() ? battles.asUInt64() + 1 : 1);
@@ -81,6 +82,7 @@ GameScene::~GameScene() {
     PlayerInfo* p = profile();
     if (p) p->saveJsonData();
     SceneRegistry::withdrawBattle(this);
+    SceneRegistry::releaseBattle(this);
     engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
     // The workers may still be waiting: they end at their next tick, holding the state until then.
     slowMotionState->sceneEnding = true;
@@ -209,6 +211,9 @@ void GameScene::skipVSView() {
     scheduleStep();
     loadFellowPlayers(0);
     SlowMotionState::startEasingWorker(slowMotionState);
+    // The easing worker's speed is applied on the main thread once a frame, also while the step is stopped
+    // (pausing, a waiting hint), as the speed eases whether the battle steps or not.
+    schedule([this](float) { applySlowMotionProposal(); }, kSlowMotionApplyKey);
     if (p) engine::utils::captureScreen(nullptr, p->getSelectedLevelRecordFilePath(false, false, true));
     if (p) p->isEnteringBattle = false;
 }

@@ -56,6 +56,7 @@ public:
     static constexpr float kContentScale = 1.3f;
     static constexpr const char* kHudLayout = "GameUI.csb";
     static constexpr const char* kFloorGround = "floor1";
+    static constexpr const char* kSlowMotionApplyKey = "_slowMotionSpeed_";
 
     GameScene();
     ~GameScene() override;
@@ -118,8 +119,9 @@ public:
     void setSlowMotion(bool on);
     float getGameSpeed() const;
     void setGameSpeed(float speed);
-    // Start of the main thread's frame: the easing worker's proposed time scale is applied (not while the
-    // pause view is open) and the foreground fading runs.
+    // Once a frame on the main thread, from the battle's start on (also while the step is stopped): the easing
+    // worker's proposed time scale is applied (not while the pause view is open) and the foreground fading
+    // runs.
     void applySlowMotionProposal();
     const std::shared_ptr<SlowMotionState>& getSlowMotionState() const { return slowMotionState; }
 
@@ -208,6 +210,8 @@ public:
     // A battle item of the item table's entry, added to the battlefield (hidden until someone shows it).
     GameItem* addGameItemWithItemConstId(const std::string& itemId);
     void addGameItemToList(GameItem* item);
+    // Takes an item out of the battle's lists; every fighter forgets it first (targets, held items).
+    void removeGameItem(GameItem* item);
 
     // ---- Floor hooks (BaseGameScene fills them)
     virtual MatchstickPlayer* makeCPUPlayer(BattleRoleInfo*) { return nullptr; }

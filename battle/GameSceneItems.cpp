@@ -3,6 +3,7 @@
 #include "battle/GameScene.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
+#include "fighter/MatchstickPlayer.h"
 
 GameItem* GameScene::addGameItemWithItemConstId(const std::string& itemId) {
     auto* item = new GameItem();
@@ -25,4 +26,17 @@ GameItem* GameScene::addGameItemWithJsonData(Json::Value& data) {
 
 void GameScene::addGameItemToList(GameItem* item) {
     if (item) itemList.pushBack(item);
+}
+
+void GameScene::removeGameItem(GameItem* item) {
+    if (!item) return;
+    engine::RefGuard keep(item); // alive until nobody refers to it any more
+    for (MatchstickPlayer* role : PlayersArray)
+        role->forgetGameItem(item);
+    for (MatchstickPlayer* role : deadPlayersArray)
+        role->forgetGameItem(item);
+    if (focusNode == item) focusNode = nullptr;
+    std::erase(foregroundProps, item);
+    pillars.eraseObject(item);
+    itemList.eraseObject(item);
 }

@@ -1,7 +1,10 @@
 // Slow motion: phases that lower the scheduler's time scale and the main thread's side of the two workers.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
+#include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "battle/SlowMotionState.h"
 #include "core/GameManager.h"
@@ -39,14 +42,16 @@ void GameScene::setGameSpeed(float speed) {
 
 void GameScene::applySlowMotionProposal() {
     SlowMotionState& state = *slowMotionState;
-    // A paused battle stays at normal speed: the view set it, and a running phase must not drag it down.
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    // A paused battle stays at normal speed: the view set it, and a running phase must not drag it down. The
+    // worker keeps easing from the speed the battle really has.
     if (pauseViewShown) {
         state.proposalPending = false;
         state.fadingRequested = false;
+        state.timeScale = scheduler->getTimeScale();
         return;
     }
-    if (state.proposalPending.exchange(false))
-        engine::Director::getInstance()->getScheduler()->setTimeScale(state.timeScale.load());
+    if (state.proposalPending.exchange(false)) scheduler->setTimeScale(state.timeScale.load());
     if (state.fadingRequested.exchange(false)) checkPlayerWithOverItems();
 }
 
@@ -101,13 +106,31 @@ void GameScene::startWinSlowlyAction(std::function<void()> callback) {
 
 void GameScene::checkPlayerWithOverItems() {
     if (PlayersArray.empty() || foregroundProps.empty()) return;
+    static const std::array<const char*, 6> kFadingNames = {"pkstone",  "bam20",  "hgtree",
+                                                            "thpillar", "whpole", "dbritree"};
     for (engine::Node* prop : foregroundProps) {
         float nearest = 99999.f;
+        MatchstickPlayer* nearestRole = nullptr;
         for (MatchstickPlayer* role : PlayersArray) {
             if (role->getDead() || std::fabs(role->getPositionY() - prop->getPositionY()) > 400.f) continue;
-            nearest = std::min(nearest, std::fabs(prop->getPositionX() - role->getPositionX()));
+            const float d = std::fabs(prop->getPositionX() - role->getPositionX());
+            if (d < nearest) {
+                nearest = d;
+                nearestRole = role;
+            }
         }
-        const float reach = prop->getName() == "hgtree" ? 650.f : 350.f;
+        // A battle item judges the distance itself (it comes with the battle item's behaviour); other props
+        // fade by name. Props of any other name stay opaque: the stair climb that would fade them too is not
+        // a task any fighter runs yet.
+        if (dynamic_cast<GameItem*>(prop)) continue;
+        const std::string& name = prop->getName();
+        const bool fades = nearestRole && std::any_of(kFadingNames.begin(), kFadingNames.end(),
+                                                      [&name](const char* n) { return name == n; });
+        if (!fades) {
+            prop->setOpacity(255);
+            continue;
+        }
+        const float reach = name == "hgtree" ? 650.f : 350.f;
         const float e = (reach - nearest) / 50.f;
         prop->setOpacity(e < 0.f ? 255 : static_cast<uint8_t>((1.f - std::min(e, 0.5f)) * 255.f));
     }

@@ -54,7 +54,6 @@ private:
 } // namespace
 
 void GameScene::update(float dt) {
-    applySlowMotionProposal();
     fixedMovedScene(dt, true);
     SceneRegistry::registerBattle(this); // the running battle (and the profile's) from its first step on
 

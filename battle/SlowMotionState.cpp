@@ -1,26 +1,14 @@
 #include "battle/SlowMotionState.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "engine/Clock.h"
+#include "engine/WorkerThread.h"
 
 std::atomic<int> SlowMotionState::phaseGeneration{0};
 
 namespace {
 std::atomic<int> g_liveWorkers{0};
-
-// On the virtual clock a new worker must be asleep before the frame loop moves time on, or its ticks would
-// start a frame late: the starter waits (briefly, in real time) until one more sleeper is counted.
-void waitForFirstSleep(int sleepersBefore, const std::atomic<bool>& ended) {
-    if (!engine::Clock::isVirtual()) return;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (engine::Clock::sleeperCount() <= sleepersBefore && !ended.load() &&
-           std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::yield();
-}
-
 } // namespace
 
 int SlowMotionState::liveWorkers() {
@@ -46,15 +34,11 @@ void SlowMotionState::easingTick() {
     fadingRequested = true;
 }
 
+// Both workers are detached threads that count on the engine's clock from the frame that starts them, so on
+// the virtual clock their ticks land on the same frames in every run.
 void SlowMotionState::startEasingWorker(const std::shared_ptr<SlowMotionState>& state) {
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    const int before = engine::Clock::sleeperCount();
     ++g_liveWorkers; // counted before the thread runs, so a waiter never sees it missing
-    std::thread([state, ended] {
-        runEasing(state);
-        *ended = true;
-    }).detach();
-    waitForFirstSleep(before, *ended);
+    engine::WorkerThread::startDetached([state] { runEasing(state); });
 }
 
 void SlowMotionState::startTimeoutWorker(const std::shared_ptr<SlowMotionState>& state, int generation) {
@@ -62,14 +46,8 @@ void SlowMotionState::startTimeoutWorker(const std::shared_ptr<SlowMotionState>&
     const int64_t limit = seconds > 0.f
                               ? static_cast<int64_t>(static_cast<uint64_t>(seconds * kMicrosPerSecond))
                               : kDefaultTimeoutMicros;
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    const int before = engine::Clock::sleeperCount();
     ++g_liveWorkers;
-    std::thread([state, generation, limit, ended] {
-        runTimeout(state, generation, limit);
-        *ended = true;
-    }).detach();
-    waitForFirstSleep(before, *ended);
+    engine::WorkerThread::startDetached([state, generation, limit] { runTimeout(state, generation, limit); });
 }
 
 void SlowMotionState::runEasing(std::shared_ptr<SlowMotionState> state) {

@@ -269,7 +269,8 @@ public:
     void updateAllBattleLevelsRewardItemHintInfo();
     // curBattleLevelIndex + (curGameRound - 1) × roundLevelNum.
     int getCurBattleEnemyBonusRoleLevel() const;
-    // The battle layer registered as running (the scene registry's; not owned).
+    // The battle layer the profile holds while it lives: set by the layer as it is built, null once it went
+    // (the scene registry's; not owned).
     GameScene* getRunningGameScene() const;
     void setRunningGameScene(GameScene* scene);
     BattleLevelInfo* getOneBattleLevelInfo(const std::string& id) const {

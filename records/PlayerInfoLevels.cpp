@@ -139,14 +139,14 @@ engine::Scene* PlayerInfo::getSceneWithBattleLevelInfo(BattleLevelInfo*) {
 }
 
 GameScene* PlayerInfo::getRunningGameScene() const {
-    return SceneRegistry::runningBattle();
+    return SceneRegistry::heldBattle();
 }
 
 void PlayerInfo::setRunningGameScene(GameScene* scene) {
     if (scene)
-        SceneRegistry::registerBattle(scene);
+        SceneRegistry::holdBattle(scene);
     else
-        SceneRegistry::withdrawBattle(SceneRegistry::runningBattle());
+        SceneRegistry::releaseBattle(SceneRegistry::heldBattle());
 }
 
 // ---- The current battle level

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
@@ -87,19 +88,22 @@ void PlayerInfo::resetTutorialData() {
 
 void PlayerInfo::curTutorialOpFinished() {
     tutorialOpDone = true;
-    // The battle hides its tutorial hint once the battle tutorial is built into the battle layer.
+    if (GameScene* battle = getRunningGameScene()) battle->hideTutorialIfNeeded();
 }
 
 void PlayerInfo::curTutorialFinished() {
     if (curTutorialId == kUseBlockTutorialId) itemCanHitRoles = true;
     ++curTutorialIndex;
+    GameScene* battle = getRunningGameScene();
     if (curTutorialIndex < 0 || curTutorialIndex >= static_cast<int32_t>(tutorialInfoArray.size())) {
         // The rest of the fight is a normal battle.
+        if (battle) battle->moveProperDistForNormalBattle();
         return;
     }
     curTutorialInfo = tutorialInfoArray[static_cast<std::size_t>(curTutorialIndex)];
     curTutorialId = curTutorialInfo ? curTutorialInfo->id : std::string();
     tutorialHintFlag1 = false;
+    if (battle) battle->prepareForNextTutorialIfNeeded();
 }
 
 void PlayerInfo::allBattleTutorialFinished() {

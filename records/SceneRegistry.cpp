@@ -9,6 +9,7 @@ namespace {
 
 struct Registered {
     engine::WeakRef<GameScene> battle;
+    engine::WeakRef<GameScene> heldBattle;
     engine::WeakRef<engine::Node> hub;
 };
 
@@ -36,6 +37,19 @@ void SceneRegistry::registerBattle(GameScene* battle) {
 void SceneRegistry::withdrawBattle(const GameScene* battle) {
     Registered& slots = slotsForWriting();
     if (slots.battle == battle) slots.battle.reset();
+}
+
+GameScene* SceneRegistry::heldBattle() {
+    return registered().heldBattle.get();
+}
+
+void SceneRegistry::holdBattle(GameScene* battle) {
+    slotsForWriting().heldBattle = battle;
+}
+
+void SceneRegistry::releaseBattle(const GameScene* battle) {
+    Registered& slots = slotsForWriting();
+    if (slots.heldBattle == battle) slots.heldBattle.reset();
 }
 
 engine::Node* SceneRegistry::hub() {

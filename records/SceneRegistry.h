@@ -15,6 +15,12 @@ public:
     // Withdraws `battle` when it is the one registered (a newer battle keeps its place).
     static void withdrawBattle(const GameScene* battle);
 
+    // The battle layer the profile holds: registered by the layer as it is built (before its first step makes
+    // it the running battle), withdrawn when it goes.
+    static GameScene* heldBattle();
+    static void holdBattle(GameScene* battle);
+    static void releaseBattle(const GameScene* battle);
+
     // The hub layer registered as live, or null.
     static engine::Node* hub();
     static void registerHub(engine::Node* hub);

@@ -26,6 +26,7 @@ TEST_F(BattleLayerTest, AFloorOneBattleEnteredThroughTheProfileStartsAndRunsItsS
     BaseGameScene* battle = layer();
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(GameScene::getCurrent(), nullptr) << "current only from its first step";
+    EXPECT_EQ(profile->getRunningGameScene(), battle) << "the profile holds it from its construction";
     EXPECT_EQ(profile->getRecordData()["RD15"].asUInt64(), battlesBefore.asUInt64() + 1);
 
     // The start, in its order: computer fighters run, the battle and its level run, the HUD is up, the step
@@ -109,6 +110,33 @@ TEST_F(BattleLayerTest, NoChoiceBelowFloorTwoOrAtTheTop) {
         EXPECT_TRUE(enterTower(0, 1)->isRunning()) << stored;
         leaveBattle();
     }
+}
+
+// A battle that records the tutorial calls the profile makes on the battle it holds.
+class TutorialProbe : public BaseGameScene {
+public:
+    void hideTutorialIfNeeded() override { calls.push_back("hide"); }
+    void prepareForNextTutorialIfNeeded() override { calls.push_back("prepare"); }
+    void moveProperDistForNormalBattle() override { calls.push_back("normal"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(BattleLayerTest, TheProfilesTutorialStepsReachTheBattleItHolds) {
+    auto* probe = new TutorialProbe();
+    Json::Value config;
+    ASSERT_TRUE(probe->initWithConfig(config));
+    ASSERT_EQ(profile->getRunningGameScene(), probe);
+    profile->initTutorialInfoArray("tutorialPack1", "whole_book_0001");
+    profile->addOneTutorialInfoWithId("move", "tutorialPack1", "", false);
+    profile->addOneTutorialInfoWithId("last", "tutorialPack1", "", false);
+    profile->resetTutorialData();
+    profile->curTutorialOpFinished();
+    profile->curTutorialFinished();
+    profile->curTutorialFinished();
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"hide", "prepare", "normal"}));
+    probe->release();
+    EXPECT_EQ(profile->getRunningGameScene(), nullptr);
+    profile->curTutorialOpFinished(); // no battle: nothing to ask
 }
 
 TEST_F(BattleLayerTest, LeavingReachesANewHubThroughTheTransition) {

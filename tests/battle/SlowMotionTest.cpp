@@ -125,6 +125,17 @@ TEST_F(SlowMotionTest, AnOpenPauseViewKeepsTheBattleAtNormalSpeed) {
     EXPECT_EQ(timeScale(), 1.f) << "the running phase does not drag it back down";
 }
 
+TEST_F(SlowMotionTest, TheSpeedEasesBackWhileTheStepIsStopped) {
+    int ended = 0;
+    begin(false, 1.f, 0.5f, 0.03f, &ended);
+    game.step(3);
+    ASSERT_LT(timeScale(), 0.1f);
+    battle->stopSlowMotion();
+    battle->pauseScene(false, false); // a chest view or a waiting hint stops the step
+    game.step(6);
+    EXPECT_FLOAT_EQ(timeScale(), 1.f);
+}
+
 TEST_F(SlowMotionTest, DestroyingTheLayerMidPhaseResetsTheSpeedAndEndsTheWaitingWorkers) {
     int ended = 0;
     begin(false, 2.f, 0.5f, 0.03f, &ended);
