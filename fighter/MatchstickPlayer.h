@@ -638,6 +638,9 @@ public:
     engine::Label* debugSkillLabel = nullptr; // child
     std::vector<BoneInfo*> attackingBones;
     std::vector<BoneInfo*> targetBones;
+    // The fighter the target bones belong to: once it is gone its bones are too, and the attack is no
+    // longer aimed.
+    engine::WeakRef<MatchstickPlayer> targetBonesOwner;
     std::vector<BoneInfo*> checkBones;
     std::map<std::string, BoneInfo*> bonesByName; // owned
     std::map<int, std::vector<BoneInfo*>> bonesByPart;

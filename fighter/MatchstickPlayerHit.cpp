@@ -98,6 +98,7 @@ HitInfoStruct MatchstickPlayer::getHitInfo(MatchstickPlayer* a, MatchstickPlayer
     if (a->depthZ != t->depthZ || t->jumpingStair || a->teamId == t->teamId || !a->curEvent) return hit;
     const EventInfo* event = a->curEvent;
 
+    if (!a->targetBonesOwner) a->targetBones.clear();
     const bool targeted = !a->targetBones.empty();
     if (targeted) {
         const bool lying =

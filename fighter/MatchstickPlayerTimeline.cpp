@@ -133,8 +133,10 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
             }
         }
         forEachPart(event->usedParts, [&](HitPart part) { startAttackingOfPart(part, event); });
+        // An attack without a target is aimed at no bones: those of an earlier target may be gone.
+        targetBones.clear();
+        targetBonesOwner = curTarget;
         if (curTarget) {
-            targetBones.clear();
             for (const std::string& bone : event->targetSkels)
                 if (BoneInfo* info = curTarget->getOneBoneForCheckWithName(bone)) targetBones.push_back(info);
             forEachPart(event->targetParts, [&](HitPart part) { setTargetBoneOfPart(part, event); });

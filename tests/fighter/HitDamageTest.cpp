@@ -65,6 +65,7 @@ struct Duel {
         bone->hasLastPosition = false;
         a->attackingBones = {bone};
         a->targetBones = {t->bonesByPart[part].front()};
+        a->targetBonesOwner = t;
         first = a->getHitInfo(a, t);
         a->hitRoles.clear();
         return a->getHitInfo(a, t);

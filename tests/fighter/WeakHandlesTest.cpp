@@ -53,4 +53,36 @@ TEST(WeakHandles, AFighterThatLeavesIsNeitherTargetNorThrowerNorHolderAnymore) {
     floor.frame(); // the hero's own step runs on without reaching either
 }
 
+// An attack aimed at bones of a target is aimed afresh at each attack, and at nothing without a target; once
+// the target leaves, the hit test is against the other fighter's own bones, not the freed ones.
+TEST(WeakHandles, AnAttackAimedAtAFighterThatLeavesIsNoLongerAimed) {
+    ActionGame floor;
+    MatchstickPlayer* hero = floor.addRole(900.f, 1);
+    MatchstickPlayer* enemy = floor.addRole(1000.f, 2);
+    MatchstickPlayer* other = floor.addRole(1000.f, 2);
+    EventInfo strike = fighter_test::entry("atkStart");
+    strike.atkSkels = {"righthand"};
+    strike.targetSkels = {"head2"};
+    strike.damage = 1.f;
+    strike.checkRadius = 5000.f;
+    ActionGame::setTimeline(hero, "skill_0301", {strike, strike, strike});
+    hero->curTarget = enemy;
+    hero->prepareToUseSkill("skill_0301", enemy, false);
+    hero->executeAction(true);
+    ActionGame::fire(hero);
+    ASSERT_EQ(hero->targetBones.size(), 1u);
+    hero->curTarget = nullptr;
+    ActionGame::fire(hero);
+    EXPECT_TRUE(hero->targetBones.empty()) << "an attack without a target keeps no earlier target's bones";
+
+    hero->curTarget = enemy;
+    ActionGame::fire(hero);
+    ASSERT_EQ(hero->targetBones.size(), 1u);
+    removeUnforgotten(floor, enemy);
+    hero->getHitInfo(hero, other); // the striking bone records where it starts
+    const HitInfoStruct hit = hero->getHitInfo(hero, other);
+    ASSERT_NE(hit.hitPart, 0);
+    EXPECT_EQ(hit.struckBone->ownerPlayer, other);
+}
+
 } // namespace
