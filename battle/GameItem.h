@@ -78,6 +78,9 @@ public:
     float fadeDelay = 0.f;
     bool fadesOut = false;
     std::string equipRequiredSkillBookConstId;
+    // The item's category ("bamboo" stays listed for good) and the hit animation that makes its blows bleed.
+    std::string category;
+    std::string hitEffectAnim;
 
     // Launches the item with `role` as its thrower.
     void setTrigger(MatchstickPlayer* role) {

@@ -254,6 +254,7 @@ void GameScene::exitToMainScene() {
         p->stickLocked = false;
         p->duelCurRoleNum = 0;
         p->duelSelfSpawnedNum = 0;
+        p->duelFirstSelfRoleEntered = false;
         p->curFloor = 1;
         p->battleTimeLimit = 0.f;
     }

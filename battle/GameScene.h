@@ -17,7 +17,9 @@
 
 #include "engine/Event.h"
 #include "engine/Layer.h"
+#include "engine/RefPtr.h"
 #include "engine/Vector.h"
+#include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
 
 namespace engine {
@@ -152,8 +154,8 @@ public:
     float checkIfThereIsThrowingWeaponThreat(MatchstickPlayer*, float) override { return 0.f; }
     void stopWinSlowlyAction(bool bookDropped, bool skinDropped, bool weaponDropped) override;
     void clickDropedItem() override;
-    void showBattleWinView() override { winViewShown = true; }
-    void showBattleLoseView() override {}
+    void showBattleWinView() override;
+    void showBattleLoseView() override;
     bool checkIfThereIsValidTargetWithinRangeOfRole(MatchstickPlayer* role, float range) override;
     MatchstickPlayer* changeRoleSkillBook(MatchstickPlayer* role, std::string, bool) override { return role; }
     void showUseItemHintAtPos(GameItem*, engine::Vec2) override {}
@@ -171,11 +173,16 @@ public:
     // Puts a fighter into the battle: listed (retained), delegate set, on the base layer at draw order 113.
     // The main flag makes it the player's fighter.
     void addRoleToBattle(MatchstickPlayer* role, bool isMain);
-    // A hit queued for resolution in a later frame (the hit resolution itself comes with the attack hits).
+    // A hit queued for resolution in a later frame. The record keeps both fighters alive and owns a copy of
+    // the attacker's skill as it was when the blow landed, so a fighter that leaves meanwhile is never reached
+    // through a released pointer.
+    struct SkillCopyDeleter {
+        void operator()(SkillInfo* skill) const;
+    };
     struct QueuedHit {
-        MatchstickPlayer* attacker = nullptr;
-        MatchstickPlayer* victim = nullptr;
-        SkillInfo* skill = nullptr;
+        engine::RefPtr<MatchstickPlayer> attacker;
+        engine::RefPtr<MatchstickPlayer> victim;
+        std::unique_ptr<SkillInfo, SkillCopyDeleter> skill;
         engine::Vec2 point;
     };
 
@@ -206,6 +213,71 @@ public:
     // The ripple hook of taps and hand hints; it draws nothing.
     void addClickRipple(engine::Vec2, float) {}
 
+    // ---- Attack hits and hit effects (GameSceneHits.cpp)
+    // Resolves a queued fighter's hit: trade rule, HP, reaction, effects, combo, damage number.
+    void cacheAttackAction(MatchstickPlayer* attacker, MatchstickPlayer* victim, SkillInfo* skill,
+                           engine::Vec2 point);
+    // A flying item's hit, applied at once; the caller stored it as the victim's last hit.
+    void cacheGameItemAttackAction(GameItem* item, MatchstickPlayer* victim, engine::Vec2 point);
+    void roleReceiveAttack(SkillInfo* skill, MatchstickPlayer* victim, MatchstickPlayer* attacker,
+                           bool fromBehind);
+    void showBloodSplash(int direction, engine::Vec2 point);
+    void showNormalHitEffect(int direction, engine::Vec2 point, const HitInfoStruct& hit);
+    void showDamageLabel(MatchstickPlayer* victim);
+    // Resolves the waiting hits in arrival order (the step's hit queue, one frame after the attack began).
+    void resolveQueuedHits();
+    // Drops every waiting hit and the fighters it kept.
+    void clearQueuedHits();
+    int getHeadATKCount() const { return HeadATKCount; }
+    void addGameItem(GameItem* item);
+    void removeGameItem(GameItem* item);
+    void processAndAddItemWithJsonData(Json::Value& desc, GameItem* item);
+
+    // ---- Spawning by battle mode (GameSceneSpawn.cpp)
+    void checkAndSpawnMainRoleForNormalMode();
+    void checkAndSpawnMainRoleForDuelMode();
+    void checkAndSpawnEnemyForNormalMode();
+    void checkAndSpawnEnemyForByTimeMode(float dt);
+    void checkAndSpawnEnemyForDuelMode();
+    void checkAndSpawnEnemyForPkMode();
+    // One boss in; a null record means the level's own boss.
+    void bossComein(bool fromRight, bool withShow, BattleRoleInfo* record);
+    void addOneFellowForMainRole(bool, bool);
+    void addOnePlayer(MatchstickPlayer* role, engine::Vec2 position, bool faceRight);
+    void delayTime(float);
+    MatchstickPlayer* getLastFellow() const { return lastFellow; }
+    bool isTaskScene() const { return TaskScene; }
+    bool isLastStage() const { return LastStage; }
+    void setLastStage(bool on) { LastStage = on; }
+
+    // ---- Battle result, revive and continue (GameSceneResult.cpp)
+    void battleLose();
+    void battleWin();
+    void processBattleWinData();
+    void LoseViewShow();
+    // The lose view's choice by button name.
+    void onLoseViewChoice(const std::string& button);
+    void continueGame(bool revive);
+    void reviveTheMainRole();
+    void addExtraBattleTime();
+    void enableBattleButtons();
+    void showReadyAnimExceptTheWinner(MatchstickPlayer* winner);
+    void logModeEvent() {}
+    bool getBeginReward() const { return BeginReward; }
+    void setBeginReward(bool on) { BeginReward = on; }
+    bool isWinViewShown() const { return winViewShown; }
+    void setWinViewShown(bool shown) { winViewShown = shown; }
+    const std::map<std::string, int>& getLoseStats() const { return loseStats; }
+    bool isLoseViewShown() const { return loseViewShown; }
+
+    // ---- Entrances, Ready-Go and duel icons (GameSceneEntrance.cpp)
+    void showRoleComeinAnim(MatchstickPlayer* role, bool withDelays);
+    void showRoleComeinAnimForFightBossMode(MatchstickPlayer* boss);
+    void readyGoShow();
+    // Marks the duel icon of that side and index as beaten; makes the icon blink.
+    void updateRolesIcon(bool self, int index);
+    void imgBlink(bool self, int index);
+
     // ---- Items (GameSceneItems.cpp)
     // A battle item of the item table's entry, added to the battlefield (hidden until someone shows it).
     GameItem* addGameItemWithItemConstId(const std::string& itemId);
@@ -220,11 +292,12 @@ public:
     virtual void willGoUPStairs() {}
     virtual void willGoDownStairs() {}
     virtual int getRestartFloor() { return 1; }
-    virtual void willGoSpecialFloor(int) {}
+    // Moving to a special floor drops the waiting hits first; an override calls this one.
+    virtual void willGoSpecialFloor(int) { clearQueuedHits(); }
     virtual void fixedSelectFloor() {}
-    // The spawning of fighters by battle mode.
-    virtual void checkAndSpawnRole(float) {}
-    virtual void checkBattleResult(float) {}
+    // The spawning of fighters by battle mode and the result check (GameSceneSpawn.cpp, GameSceneResult.cpp).
+    virtual void checkAndSpawnRole(float dt);
+    virtual void checkBattleResult(float dt);
 
     // ---- Tutorial hooks (empty here)
     virtual void checkTutorialState() {}
@@ -345,6 +418,7 @@ protected:
     float cameraBlendX = 0.f, cameraBlendFactor = 0.5f;
     engine::Node* focusNode = nullptr; // not owned; cleared when its fighter leaves
     std::vector<QueuedHit> queuedHits;
+    std::vector<QueuedHit> resolvingHits; // kept to avoid allocating each frame
     bool hitsQueued = false;
     int hitQueueFrames = 0;
     int HeadATKCount = 0;
@@ -357,6 +431,13 @@ protected:
     std::string BossId;
     int pendingDropCount = 0;
     std::function<void()> battleEndCallback;
+    bool TaskScene = false;
+    MatchstickPlayer* lastFellow = nullptr; // not owned; also listed
+    bool BeginReward = false;
+    bool loseViewShown = false;
+    int chestCount = 0;
+    int pickedWeaponCount = 0;
+    std::map<std::string, int> loseStats;
 
     // Slow motion: the shared state lives as long as the layer or its last worker.
     std::shared_ptr<SlowMotionState> slowMotionState;

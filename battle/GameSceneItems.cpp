@@ -18,9 +18,7 @@ GameItem* GameScene::addGameItemWithItemConstId(const std::string& itemId) {
 GameItem* GameScene::addGameItemWithJsonData(Json::Value& data) {
     GameItem* item = GameItem::createWithJsonData(data);
     if (!item) return nullptr;
-    item->setBattleLayer(this);
-    if (baseLayer) baseLayer->addChild(item, 113);
-    addGameItemToList(item);
+    processAndAddItemWithJsonData(data, item);
     return item;
 }
 

@@ -7,6 +7,7 @@
 #include "battle/PassageInfo.h"
 #include "engine/ui/Widget.h"
 #include "fighter/MatchstickPlayer.h"
+#include "records/SkillInfo.h"
 
 void GameScene::playerFleeFromGamescene(MatchstickPlayer* role) {
     spawnSideSet = true;
@@ -21,12 +22,6 @@ GroundInfo* GameScene::getGroundInfo(std::string groundId) {
 bool GameScene::positionXIsInTheCameraRange(float x) {
     const auto [left, right] = getCameraWidth();
     return left < x && x < right;
-}
-
-void GameScene::playerAttackDidReachBody(MatchstickPlayer* attacker, MatchstickPlayer* victim,
-                                         SkillInfo* skill, engine::Vec2& hitPoint) {
-    queuedHits.push_back({attacker, victim, skill, hitPoint});
-    hitsQueued = true;
 }
 
 void GameScene::playerWillDeaded(MatchstickPlayer* role) {
@@ -191,9 +186,11 @@ void GameScene::forgetRoleEverywhere(MatchstickPlayer* role) {
     if (AimPlayer == role) AimPlayer = nullptr;
     if (mainRole == role) mainRole = nullptr;
     if (tutorialPartner == role) tutorialPartner = nullptr;
+    if (lastFellow == role) lastFellow = nullptr;
     if (focusNode == role) focusNode = nullptr;
-    std::erase_if(queuedHits,
-                  [role](const QueuedHit& hit) { return hit.attacker == role || hit.victim == role; });
+    std::erase_if(queuedHits, [role](const QueuedHit& hit) {
+        return hit.attacker.get() == role || hit.victim.get() == role;
+    });
     role->setDelegate(nullptr);
 }
 

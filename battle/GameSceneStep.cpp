@@ -86,9 +86,7 @@ void GameScene::update(float dt) {
             ++hitQueueFrames;
             return;
         }
-        hitsQueued = false;
-        // The reactions to the queued hits come with the attack hits; the queue is emptied in order here.
-        queuedHits.clear();
+        resolveQueuedHits();
     }
 
     BattleLevelInfo* level = currentLevel();

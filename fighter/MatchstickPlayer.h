@@ -234,9 +234,20 @@ public:
     engine::Vec2 getPredictedPos(float t);
     void fixDirection(bool toRight);
 
-    // Endings, drops and displays.
+    // Endings, drops and displays (MatchstickPlayerStep.cpp, MatchstickPlayerDrops.cpp).
+    void setNeedDismissRole();
+    // The held item, the shadow and the marker leave the scene, and the fighter its parent.
+    void dismissRole();
     void dropCarriedExp();
     void blinkDismiss();
+    void dropEquippedItems();
+    // Each answers whether something dropped.
+    bool dropEquippedSkillBook();
+    bool dropEquippedSkin(bool showHint);
+    bool dropEquippedWeapon();
+    void showAddExpAnim(float amount);
+    void updateMoveTracks(float dt);
+    bool shouldCheckCollision() const;
     void fleeFromBattle();
     void removeWeaponInPackageIfNeeded();
     void showUseOneGameItemEffect(GameItemInfo* item);
@@ -440,6 +451,9 @@ public:
     float getDefenseDRValue() const;
     bool hasAvailableHurt() const { return lastHitInfo.damage > 0.f; }
     bool hasHittedRole(MatchstickPlayer* role) const;
+    // The sound of the last blow taken (MatchstickPlayerComboLabel.cpp, with the combo label).
+    void playGetHitSound();
+    void hideComboLabel();
     void checkSmashOtherRoles();
     HitInfoStruct checkGetHitByGameItem(GameItem* item);
     void checkHitWithGameItem(GameItem* item);
@@ -455,6 +469,20 @@ protected:
     bool startOneShotPose(MotionType motion);
     void finishOneShotPose(skeleton::TrackEntry* entry, bool clearChosen);
     bool walkStepDue();
+    // Parts of the per-frame step (MatchstickPlayerStep.cpp).
+    bool replaceBrokenWeaponIfDue();
+    bool stepTimers(float dt);
+    void stepStamina(float dt, bool attacking);
+    bool stepDying(float dt);
+    void stepRootMotion(float dt);
+    void refreshBodyBox();
+    float getCollisionReach();
+    void pushApartFromTarget(engine::Vec2& move);
+    void placeShadow();
+    void stepHitChecks();
+    void stepVelocity(float dt);
+    void stepWalkBackTimeout(float dt);
+    void stepHpRegeneration(float dt);
     // Parts of the per-frame step the reactions rely on.
     void endHurtByTimeIfDue(float dt);
     // The end of a living or dead fighter's hurt (by its animation's end or by its time).
@@ -696,6 +724,21 @@ public:
     engine::Vec2 frameDisplacement;
     float hitRadiusFactor = 1.f;
     bool weaponNeverWears = false, weaponJustBroke = false;
+    // The blow that struck last was the last of its attack; while `noDamage` is set blows take no HP.
+    bool struckByLastAttack = false;
+    bool noDamage = false;
+    // The step's own state: stamina state (2 may attack, 1 exhausted) and its marker, the body's half-width,
+    // the push between opponents, HP regeneration and its marker, the drop of a beaten boss.
+    int staminaState = 2;
+    engine::Node* lowStaminaMarker = nullptr; // child, when the fighter has one
+    float bodyHalfWidth = 0.f;
+    bool touching = false;
+    int leftBlockedFrames = 0, rightBlockedFrames = 0;
+    float hpRegenPerSecond = 0.f;
+    engine::Node* hpRegenMarker = nullptr; // child, when the fighter has one
+    float hpRegenMarkerHidden = 3.f, hpRegenMarkerShown = 2.f, hpRegenMarkerTimer = 3.f;
+    bool dropEquipment = false;
+    bool walkBackByGesture = false; // the player's walk-back gesture is held (manual mode)
 
 protected:
     // Builds the skeleton node (and its measuring twin) from the book's files, hooks its update listener to

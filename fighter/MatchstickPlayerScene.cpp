@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/ActionInstants.h"
-#include "engine/Blink.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "fighter/FighterRolls.h"
@@ -18,8 +17,6 @@ constexpr int kMarkerZ = 11;
 constexpr float kIndicatorScale = 0.7f;
 constexpr float kShadowDropWithoutGround = 110.f;
 constexpr float kDeathSkillDelay = 0.6f;
-constexpr float kBlinkTime = 1.5f;
-constexpr int kBlinks = 5;
 
 } // namespace
 
@@ -46,35 +43,6 @@ void MatchstickPlayer::onEnter() {
         indicator->setPosition(getPositionX(), y);
         indicator->setVisible(teamId == 1 && !getShowMode());
         if (!indicator->getParent()) parent->addChild(indicator, kMarkerZ);
-    }
-}
-
-void MatchstickPlayer::update(float dt) {
-    if (needDismissRole) {
-        needDismissRole = false;
-        removeFromParent();
-        return;
-    }
-    endHurtByTimeIfDue(dt);
-    playPendingStateSkillIfDue(dt);
-    balance = std::min(balance + balanceRegenRate * dt, maxBalance);
-    for (auto& [id, skill] : skillsById) {
-        if (!skill) continue;
-        if (skill->cdTimeLeft > 0.f) skill->cdTimeLeft -= dt;
-        if (skill->staminaFactorTime > 0.f) skill->staminaFactorTime -= dt;
-        if (skill->staminaFactorTime <= 0.f) {
-            skill->staminaFactorTime = 0.f;
-            skill->staminaFactor = 1.f;
-            skill->useCount = 0;
-        }
-    }
-    if (curHP > 0.f && !getDead() && hurtState == 2) {
-        if (getUpDelay > 0.f) getUpDelay -= dt;
-        if (getUpDelay <= 0.f) recoverFromHit(false);
-    }
-    if (getToBeDead() && !getDead()) {
-        dyingTime += dt;
-        if (dyingTime >= dyingDuration) setDead(true);
     }
 }
 
@@ -108,19 +76,4 @@ void MatchstickPlayer::playPendingStateSkillIfDue(float dt) {
         if (skeleton::SkeletonNode* node = getSpinePlayer()) node->setDefaultMix(0.f);
         curSkillInfo->needPerform = false;
     });
-}
-
-void MatchstickPlayer::dropCarriedExp() {
-    PlayerInfo* player = fighter_rules::profile();
-    if (!roleInfo || !player) return;
-    player->addExp(static_cast<int>(roleInfo->getPossibleDropExpAmount()));
-}
-
-void MatchstickPlayer::blinkDismiss() {
-    PlayerInfo* player = fighter_rules::profile();
-    if (getisCPU() && roleInfo && player) player->addGold(roleInfo->getPossibleDropGoldAmount());
-    if (keepBody) return;
-    setActState(MotionBlinkOut);
-    runAction(engine::Sequence::create(engine::Blink::create(kBlinkTime, kBlinks),
-                                       engine::CallFunc::create([this] { needDismissRole = true; })));
 }

@@ -319,6 +319,8 @@ public:
     bool continueGameIfPossible();
     void continueGame();
     void continueForNextBattle(const std::string& id);
+    // After a PvP fight: the HP record of the main fighter (maximum, what is left, when it is full again).
+    void sendBattleResultIfNeeded();
     int getContinueGameGoldCost() const;
     float getExtraBattleTimeValue() const;
     // Level-up table queries (the table is never loaded: 0 and empty lists).
@@ -552,6 +554,7 @@ public:
     int32_t throwWeaponNumLeft = 3;
     int32_t duelCurRoleNum = 0;
     int32_t duelSelfSpawnedNum = 0;
+    bool duelFirstSelfRoleEntered = false; // the player's first duel fighter has made its entrance
     float timeLimitLeftTime = 0.f;
     float battleTimeLimit = 0.f;
     bool isTimeOver = false;

@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/PlayerInfo.h"
@@ -354,15 +355,48 @@ void PlayerInfo::contineSelectBattleFloor(int floor) {
 }
 
 bool PlayerInfo::continueGameIfPossible() {
-    // Continuing needs a battle layer that can add time or revive the main fighter; the stand-in battle layer
-    // offers neither, so nothing is continued.
-    return false;
+    GameScene* battle = getRunningGameScene();
+    if (!battle) return false;
+    MatchstickPlayer* main = battle->getMainRole();
+    // A fighter still standing lost on time: it gets more time; a fallen one is revived.
+    if (main && main->getCurHP() > 0.f && !main->getDead())
+        battle->addExtraBattleTime();
+    else
+        battle->reviveTheMainRole();
+    battle->setRunning(true);
+    return true;
 }
 
-void PlayerInfo::continueGame() {}
+void PlayerInfo::continueGame() {
+    continueGameIfPossible();
+}
 
 void PlayerInfo::continueForNextBattle(const std::string& id) {
+    GameScene* battle = getRunningGameScene();
+    if (battle) {
+        battle->setRunning(false);
+        battle->setWinViewShown(false);
+    }
     loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(id);
+    if (!battle) return;
+    battle->setLastStage(false);
+    battle->continueGame(false);
+}
+
+void PlayerInfo::sendBattleResultIfNeeded() {
+    // The HP record belongs to a PvP fight only: the tower floor that hosts the PvP fight is also fought as
+    // an ordinary floor, and that fight leaves the record alone.
+    BattleLevelInfo* level = curBattleLevelInfo;
+    if (!level || level->battleMode != "pk" || !level->isPkLevel) return;
+    GameScene* battle = getRunningGameScene();
+    MatchstickPlayer* main = battle ? battle->getMainRole() : nullptr;
+    if (!main) return;
+    const double maxHp = main->getMaxHP();
+    pkMaxHP = static_cast<float>(maxHp);
+    pkCurHP = static_cast<float>(maxHp + (maxHp - static_cast<double>(main->getCurHP())) * -0.7);
+    const double speed = pkHPRecoverSpeed > 0.f ? pkHPRecoverSpeed : 1.0;
+    pkHPRecoverLeftTime = static_cast<int64_t>((static_cast<double>(pkMaxHP) - pkCurHP) / speed);
+    pkFullHpTime = GameManager::sharedManager()->getCurrentTime() + pkHPRecoverLeftTime;
 }
 
 int PlayerInfo::getContinueGameGoldCost() const {

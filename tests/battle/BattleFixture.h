@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "fighter/MatchstickPlayer.h"
+#include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
 #include "support/GameBoot.h"
 #include "support/GameHarness.h"
@@ -42,6 +43,15 @@ protected:
         game.step(frames);
         return layer();
     }
+    // The same floor with no one spawned: the tests put their own fighters in (its roster still waits, so
+    // the battle stays undecided).
+    BaseGameScene* enterBareTower(int scene = 0, int frames = 2) {
+        profile->curScene = scene;
+        profile->enterGameScene();
+        if (profile->curBattleLevelInfo) profile->curBattleLevelInfo->spawnEnemyMode = "none";
+        game.step(frames);
+        return layer();
+    }
     static BaseGameScene* layer() {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         if (!running || running->getChildren().empty()) return nullptr;
@@ -58,6 +68,8 @@ protected:
         MatchstickPlayer* role = MatchstickPlayer::create();
         role->teamId = team;
         role->setPosition(engine::Vec2(x, 273.f));
+        role->setMaxHP(100.f);
+        role->setCurHP(100.f);
         battle->addRoleToBattle(role, isMain);
         return role;
     }

@@ -11,7 +11,7 @@ class BattleServicesTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        battle = enterTower();
+        battle = enterBareTower();
         ASSERT_NE(battle, nullptr);
         me = addFighter(battle, 1, 1000.f, true);
     }

@@ -9,7 +9,7 @@ class CameraAndStepTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        battle = enterTower();
+        battle = enterBareTower();
         ASSERT_NE(battle, nullptr);
         main = addFighter(battle, 1, 1000.f, true);
         enemy = addFighter(battle, 2, 1600.f);

@@ -83,7 +83,8 @@ TEST(SkillStart, ThePenaltyLapsesAfterFiveSecondsAndStaminaStopsAtZero) {
 TEST(SkillStart, ASkillIsFollowedByTheReadyPoseUnlessItEndsDown) {
     ActionGame g;
     MatchstickPlayer* role = g.addRole(900.f, 1);
-    role->curTarget = g.addRole(1200.f, 2);
+    role->curTarget =
+        g.addRole(1300.f, 2); // beyond the get-up's reach of 300, however far the skill carries it
     role->prepareToUseSkill(kSkill, role->curTarget, true);
     EXPECT_TRUE(role->nextSkillInfo->needPerform);
     EXPECT_TRUE(role->nextSkillInfo->preparedWith);

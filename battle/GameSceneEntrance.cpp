@@ -1,0 +1,171 @@
+// Entrances of bosses and opponents (input locked, the camera on the newcomer, its HP bar at the end), the
+// fight-boss entrance, the "Ready" and "Go" banners, and the duel icons that mark who is beaten.
+#include "battle/GameScene.h"
+#include "core/GameManager.h"
+#include "core/SoundManager.h"
+#include "engine/ActionFade.h"
+#include "engine/ActionInstants.h"
+#include "engine/ActionMove.h"
+#include "engine/Blink.h"
+#include "engine/DelayTime.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
+#include "engine/Sprite.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "fighter/MatchstickPlayer.h"
+#include "records/BattleLevelInfo.h"
+#include "records/PlayerInfo.h"
+
+namespace {
+constexpr int kBannerZ = 134;
+
+PlayerInfo* profile() {
+    return GM::GameManager::sharedManager()->getPlayerInfo();
+}
+BattleLevelInfo* currentLevel() {
+    PlayerInfo* p = profile();
+    return p ? p->curBattleLevelInfo : nullptr;
+}
+} // namespace
+
+void GameScene::showRoleComeinAnim(MatchstickPlayer* role, bool withDelays) {
+    if (!role) return;
+    BattleLevelInfo* level = currentLevel();
+    const bool oneVsMany = level && level->battleMode == "1vN";
+    const bool first = level && level->battleOrder == 1.f && !level->isInfiniteLevel;
+    if (PlayerInfo* p = profile()) p->inputLocked = true;
+    BossAppearInterval = true;
+    role->showReadySkillAnim();
+    if (!ContentNode) return;
+
+    engine::RefPtr<MatchstickPlayer> kept = role;
+    engine::Vector<engine::FiniteTimeAction*> steps;
+    if (withDelays) steps.pushBack(engine::DelayTime::create(1.f));
+    steps.pushBack(engine::CallFunc::create([this, kept, withDelays, oneVsMany, first] {
+        if (withDelays) {
+            focusNode = kept;
+            setCameraCenterType(CameraCenterFocusNode);
+        } else {
+            setCameraCenterType(first ? CameraCenterMainAndFocus : CameraCenterFixed);
+        }
+        if (!oneVsMany) SoundManager::sharedManager()->play(11);
+        kept->setVisible(true);
+        kept->setTimeScale(1.f);
+        kept->setActState(MatchstickPlayer::MotionReady);
+        kept->showReadySkillAnim();
+    }));
+    if (withDelays) steps.pushBack(engine::DelayTime::create(2.f));
+    if (!role->isMainRole) {
+        steps.pushBack(engine::CallFunc::create([this, withDelays] {
+            rightBarHidden = false;
+            if (withDelays) setCameraCenterType(CameraCenterMainAndFocus);
+        }));
+        if (!oneVsMany) {
+            steps.pushBack(engine::DelayTime::create(1.f));
+        } else {
+            if (!first) {
+                steps.pushBack(engine::CallFunc::create(
+                    [kept] { kept->showSkillAnimOfSubType("entrancePoseShortDist", false, -1); }));
+                steps.pushBack(engine::DelayTime::create(2.f));
+                steps.pushBack(
+                    engine::CallFunc::create([this] { setCameraCenterType(CameraCenterMainAndFocus); }));
+            }
+            steps.pushBack(engine::CallFunc::create([this] {
+                for (MatchstickPlayer* other : PlayersArray)
+                    other->showGreetingPose();
+            }));
+            steps.pushBack(engine::DelayTime::create(3.f));
+        }
+    }
+    if (oneVsMany) {
+        steps.pushBack(engine::CallFunc::create([this] { readyGoShow(); }));
+        steps.pushBack(engine::DelayTime::create(2.f));
+    }
+    steps.pushBack(engine::CallFunc::create([this, kept] {
+        leftBarHidden = rightBarHidden = false;
+        setCameraCenterType(CameraCenterBetweenRoles);
+        BossAppearInterval = false;
+        if (PlayerInfo* p = profile()) p->inputLocked = p->stickLocked = false;
+        if (focusNode == kept.get()) focusNode = nullptr;
+        drawHpBar(kept->isMainRole ? "leftBar" : "rightBar", kept, false);
+    }));
+    ContentNode->runAction(engine::Sequence::create(steps));
+}
+
+void GameScene::showRoleComeinAnimForFightBossMode(MatchstickPlayer* boss) {
+    if (!boss) return;
+    if (PlayerInfo* p = profile()) p->inputLocked = true;
+    BossAppearInterval = true;
+    boss->showEnterBattleAnim();
+    if (!ContentNode) return;
+    engine::RefPtr<MatchstickPlayer> kept = boss;
+    ContentNode->runAction(engine::Sequence::create(engine::CallFunc::create([this, kept] {
+                                                        SoundManager::sharedManager()->play(11);
+                                                        kept->setVisible(true);
+                                                        kept->setTimeScale(1.f);
+                                                        kept->setActState(MatchstickPlayer::MotionReady);
+                                                        drawHpBar("rightBar", kept, false);
+                                                    }),
+                                                    engine::DelayTime::create(2.f),
+                                                    engine::CallFunc::create([this, kept] {
+                                                        setCameraCenterType(CameraCenterBetweenRoles);
+                                                        BossAppearInterval = false;
+                                                        if (PlayerInfo* p = profile()) p->inputLocked = false;
+                                                        tutorialPartner = kept;
+                                                        prepareForNextTutorialIfNeeded();
+                                                    })));
+}
+
+void GameScene::readyGoShow() {
+    SoundManager::sharedManager()->play(31);
+    const float width = getContentSize().width;
+    const float height = getContentSize().height;
+
+    engine::Sprite* ready = engine::Sprite::create("readyGo_Ready.png");
+    if (!ready) ready = engine::Sprite::create();
+    ready->setAnchorPoint(engine::Vec2(0.f, 0.f));
+    const int w = static_cast<int>(ready->getContentSize().width);
+    engine::ui::Layout* panel = engine::ui::Layout::create();
+    panel->setClippingEnabled(true);
+    panel->setColor(engine::Color3B(255, 0, 0));
+    panel->setContentSize(ready->getContentSize());
+    panel->setAnchorPoint(engine::Vec2(0.f, 0.f));
+    panel->setPosition(engine::Vec2(width * 0.5f - static_cast<float>(w / 3) - static_cast<float>(w),
+                                    height * 0.5f - panel->getContentSize().height * 0.5f));
+    panel->setName("readyGoPanel");
+    addChild(panel, kBannerZ);
+    ready->setPosition(engine::Vec2(static_cast<float>(w), 0.f));
+    panel->addChild(ready);
+    panel->runAction(
+        engine::Sequence::create(engine::MoveBy::create(0.2f, engine::Vec2(static_cast<float>(w), 0.f)),
+                                 engine::DelayTime::create(1.1f), engine::FadeOut::create(0.15f)));
+    ready->runAction(engine::MoveTo::create(0.2f, engine::Vec2(0.f, 0.f)));
+
+    engine::Sprite* go = engine::Sprite::create("readyGo_Go.png");
+    if (!go) go = engine::Sprite::create();
+    go->setName("readyGoGo");
+    go->setPosition(engine::Vec2(width + go->getContentSize().width * 0.5f, height * 0.5f));
+    addChild(go, kBannerZ);
+    engine::RefPtr<engine::Node> keptPanel = panel;
+    go->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.2f), engine::MoveTo::create(0.1f, engine::Vec2(width / 2, height / 2)),
+        engine::DelayTime::create(1.f), engine::FadeOut::create(0.15f),
+        engine::CallFunc::create([keptPanel] { keptPanel->removeFromParent(); }),
+        engine::RemoveSelf::create()));
+}
+
+void GameScene::updateRolesIcon(bool self, int index) {
+    const std::vector<engine::ui::ImageView*>& icons = self ? selfDuelIcons : enemyDuelIcons;
+    if (index < 0 || static_cast<std::size_t>(index) >= icons.size()) return;
+    engine::ui::ImageView* icon = icons[static_cast<std::size_t>(index)];
+    icon->stopAllActions();
+    icon->setVisible(true);
+    if (engine::Node* fork = icon->getChildByName("fork")) fork->setVisible(true);
+}
+
+void GameScene::imgBlink(bool self, int index) {
+    const std::vector<engine::ui::ImageView*>& icons = self ? selfDuelIcons : enemyDuelIcons;
+    if (index < 0 || static_cast<std::size_t>(index) >= icons.size()) return;
+    icons[static_cast<std::size_t>(index)]->runAction(engine::Blink::create(1.f, 3));
+}
