@@ -476,7 +476,7 @@ protected:
     bool stepDying(float dt);
     void stepRootMotion(float dt);
     void refreshBodyBox();
-    float getCollisionReach();
+    float getCollisionReach() const;
     void pushApartFromTarget(engine::Vec2& move);
     void placeShadow();
     void stepHitChecks();

@@ -282,12 +282,13 @@ bool MatchstickPlayer::shouldCheckCollision() const {
     return curHP > 0.f && !collisionIgnored && actState != MotionBackflip;
 }
 
-float MatchstickPlayer::getCollisionReach() {
-    bodyRadius = baseBodyRadius;
-    if (getGoding()) bodyRadius = baseBodyRadius * 0.8f;
-    if (actState == MotionRun) bodyRadius = baseBodyRadius * 0.7f;
-    if (attackPhaseActive) bodyRadius = baseBodyRadius * 0.5f;
-    return std::max(bodyRadius * hitRadiusFactor, bodyHalfWidth);
+float MatchstickPlayer::getCollisionReach() const {
+    // The push's own radius of this frame; the poses keep the fighter's stored radius for their own use.
+    float radius = baseBodyRadius;
+    if (Goding) radius = baseBodyRadius * 0.8f;
+    if (actState == MotionRun) radius = baseBodyRadius * 0.7f;
+    if (attackPhaseActive) radius = baseBodyRadius * 0.5f;
+    return std::max(radius * hitRadiusFactor, bodyHalfWidth);
 }
 
 void MatchstickPlayer::pushApartFromTarget(engine::Vec2& move) {
