@@ -230,7 +230,6 @@ public:
     void clearQueuedHits();
     int getHeadATKCount() const { return HeadATKCount; }
     void addGameItem(GameItem* item);
-    void removeGameItem(GameItem* item);
     void processAndAddItemWithJsonData(Json::Value& desc, GameItem* item);
 
     // ---- Spawning by battle mode (GameSceneSpawn.cpp)
@@ -283,6 +282,7 @@ public:
     GameItem* addGameItemWithItemConstId(const std::string& itemId);
     void addGameItemToList(GameItem* item);
     // Takes an item out of the battle's lists; every fighter forgets it first (targets, held items).
+    // A bamboo stays in the battle for good.
     void removeGameItem(GameItem* item);
 
     // ---- Floor hooks (BaseGameScene fills them)

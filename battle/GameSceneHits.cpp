@@ -229,12 +229,7 @@ void GameScene::showDamageLabel(MatchstickPlayer* victim) {
 }
 
 void GameScene::addGameItem(GameItem* item) {
-    if (item) itemList.pushBack(item);
-}
-
-void GameScene::removeGameItem(GameItem* item) {
-    if (!item || item->category == "bamboo") return;
-    itemList.eraseObject(item);
+    addGameItemToList(item);
 }
 
 void GameScene::processAndAddItemWithJsonData(Json::Value& desc, GameItem* item) {

@@ -27,7 +27,7 @@ void GameScene::addGameItemToList(GameItem* item) {
 }
 
 void GameScene::removeGameItem(GameItem* item) {
-    if (!item) return;
+    if (!item || item->category == "bamboo") return;
     engine::RefGuard keep(item); // alive until nobody refers to it any more
     for (MatchstickPlayer* role : PlayersArray)
         role->forgetGameItem(item);
