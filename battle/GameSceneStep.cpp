@@ -55,7 +55,7 @@ private:
 
 void GameScene::update(float dt) {
     fixedMovedScene(dt, true);
-    SceneRegistry::registerBattle(this); // the running battle (and the profile's) from its first step on
+    SceneRegistry::registerBattle(this); // the running battle from its first step on
 
     if (slowMotionState->timedOut.exchange(false)) {
         setSlowMotion(false);

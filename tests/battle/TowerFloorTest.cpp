@@ -1,10 +1,13 @@
 // The tower floor: geometry per floor, themes, the recycled pages and the props of the item pages.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "BattleFixture.h"
 #include "battle/GameItem.h"
 #include "battle/SceneObject.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 
 namespace battle_test {
 namespace {
@@ -135,6 +138,32 @@ TEST_F(TowerFloorTest, ThemesByMapScene) {
     EXPECT_EQ(BaseGameScene::drawOrderForZ(-3), 110);
     EXPECT_EQ(BaseGameScene::itemIdForPropName("jdtable2", true), "");
     EXPECT_EQ(BaseGameScene::itemIdForPropName("jdtable2", false), "item_desk_0003");
+}
+
+TEST_F(TowerFloorTest, TheTeahouseHangsItsOverlaysLowerAndTheGreenTowerTopsWithMiddleStrips) {
+    auto textureOf = [](engine::Node* node) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        return sprite && sprite->getTexture() ? sprite->getTexture()->getName() : std::string();
+    };
+    BaseGameScene* teahouse = enterTower(5);
+    ASSERT_NE(teahouse, nullptr);
+    const auto& overlays = teahouse->getFrontList().front()->getChildren();
+    ASSERT_FALSE(overlays.empty());
+    for (engine::Node* overlay : overlays) {
+        const float strip = std::round((overlay->getPositionY() + 291.f) / BaseGameScene::kStripHeight);
+        EXPECT_FLOAT_EQ(overlay->getPositionY(), BaseGameScene::kStripHeight * strip - 291.f);
+        EXPECT_EQ(overlay->getOpacity(), 125);
+        EXPECT_NE(textureOf(overlay).find("_s.png"), std::string::npos);
+    }
+    leaveBattle();
+
+    BaseGameScene* green = enterTower(20);
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(green->getFloorCount(), 10);
+    const auto& strips = green->getPageList().front()->getChildren();
+    ASSERT_EQ(strips.size(), 20u);
+    EXPECT_EQ(textureOf(strips.at(0)), "greentower/b_0.png");
+    EXPECT_EQ(textureOf(strips.at(19)), "greentower/m_1.png") << "the top strip";
 }
 
 TEST_F(TowerFloorTest, TheDesertBackgroundFollowsAndSinksAtMostTwoUnitsAStep) {
