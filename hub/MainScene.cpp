@@ -284,6 +284,7 @@ void MainScene::MapInit() {
 void MainScene::menuClicked(engine::Ref* sender) {
     auto* widget = dynamic_cast<Widget*>(sender);
     if (!widget) return;
+    if (openEconomyScreen(widget->getName())) return;
     // Each menu row opens a screen of its own; a button whose screen this build does not hold yet leaves
     // the hub alone, since dimming it with no pop-up to close would leave the menu locked.
 }

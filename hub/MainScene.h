@@ -16,6 +16,7 @@
 #include "engine/Layer.h"
 #include "engine/WeakRef.h"
 
+class BasicLayer;
 class MapLayer;
 
 namespace engine {
@@ -93,6 +94,23 @@ public:
     // On return to the foreground: looks for a friend's challenge, else shows a full-screen ad.
     void reloadMoreGameItem();
 
+    // ---- Arrival and leaving (MainSceneEvents.cpp)
+    // The hub is on screen: HP countdown, the first-run gift, the package list by the first-failure rule,
+    // the banner.
+    void onEnterTransitionDidFinish() override;
+    // Off the stage: the banner goes.
+    void onExit() override;
+    // Opens the kungfu package list on the map layer (not while the new-player guide shows). The menu stays
+    // as it is: the shop calls this and then removes itself.
+    void popUPInAppView();
+    // Fetches the player's new PvP records and takes their lost gold. Nothing in the game calls it.
+    void checkUpdatePKRecord();
+
+    static constexpr const char* kGivingKey = "_Giving_";
+    static constexpr const char* kLaunchedKey = "_Launched_";
+    static constexpr const char* kFirstFailureKey = "Firstfailure";
+    static constexpr float kGiftDelay = 0.5f;
+
     // ---- Members (non-owning references into the hub's own tree; the setters do not retain)
     virtual engine::Node* getRootNode() const { return m_rootNode; }
     virtual void setRootNode(engine::Node* node) { m_rootNode = node; }
@@ -124,6 +142,10 @@ public:
     static constexpr const char* kLotteryTimer = "time_draw";
 
 private:
+    // The rows of menuClicked for the shop, the gold button and the lottery; false for other names.
+    bool openEconomyScreen(const std::string& name);
+    // TempLayer, the pop-up's name, the hub as its close delegate, on the map layer.
+    void wirePopup(BasicLayer* screen);
     void wireRootButton(engine::ui::Button* button, float dy);
     void readPlayerInfo(engine::Node* info, float dy);
     void readKungfuButton(engine::ui::Button* button);

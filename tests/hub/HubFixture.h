@@ -45,6 +45,8 @@ protected:
         man = GM::GameManager::sharedManager();
         profile = man->getPlayerInfo();
         ASSERT_NE(profile, nullptr);
+        // A player past the first-run gift: its panel and 100 gold would stand in the way of other checks.
+        store()->setBoolForKey(MainScene::kGivingKey, false);
     }
 
     void setDevice(float heightWidthRatio) {

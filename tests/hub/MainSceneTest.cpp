@@ -41,7 +41,7 @@ TEST_F(MainSceneTest, PlayerBarShowsLevelExperienceAndAFullHPBarForANewPlayer) {
     EXPECT_FLOAT_EQ(rootChild<engine::ui::LoadingBar>(hub, "playerinfo/hpbar")->getPercent(), 100.f);
     EXPECT_EQ(rootChild<engine::ui::TextBMFont>(hub, "playerinfo/levelLabel")->getString(), "1");
     EXPECT_FLOAT_EQ(rootChild<engine::ui::LoadingBar>(hub, "playerinfo/expbar")->getPercent(), 0.f);
-    EXPECT_EQ(rootChild<engine::ui::TextBMFont>(hub, "playerinfo/timeTxt")->getString(), "");
+    EXPECT_FALSE(rootChild<engine::ui::TextBMFont>(hub, "playerinfo/timeTxt")->isVisible());
     EXPECT_NE(hub->getAvatarIcon()->getGLProgramState(), nullptr);
 }
 
@@ -113,7 +113,7 @@ TEST_F(MainSceneTest, OpeningFromTheMenuReplacesTheOpenPopUpAndClosingRestoresTh
 
 TEST_F(MainSceneTest, AMenuButtonWithoutItsScreenLeavesTheHubIdle) {
     MainScene* hub = openHub();
-    tapNode(rootChild(hub, "btn_shop"));
+    tapNode(rootChild(hub, "btn_setting"));
     game.step(30);
     EXPECT_EQ(hub->getTempLayer(), nullptr);
     EXPECT_TRUE(hub->getRootScroll()->isEnabled());

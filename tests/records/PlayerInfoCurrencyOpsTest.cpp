@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ProfileOpsFixture.h"
+#include "engine/UserDefault.h"
 #include "fighter/MatchstickPlayer.h"
 #include "hub/MainScene.h"
 
@@ -16,6 +17,11 @@ constexpr int kGoldSound = 4;
 
 class CurrencyOpsTest : public records_test::ProfileOpsFixture {
 protected:
+    void SetUp() override {
+        ProfileOpsFixture::SetUp();
+        // Past the first-run gift, whose 100 gold would land among the gains counted here.
+        engine::UserDefault::getInstance()->setBoolForKey(MainScene::kGivingKey, false);
+    }
     uint64_t counter(const char* key) { return profile->getRecordData()[key].asUInt64(); }
     // The "_schedule_<n>" timers on the node, by n.
     static std::vector<int> goldSoundTimers(engine::Node* node) {
