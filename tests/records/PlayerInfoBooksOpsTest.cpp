@@ -110,7 +110,7 @@ TEST_F(BooksOpsTest, BooksForARoleMatchEveryFilterAndAreDrawnWithRepetition) {
         EXPECT_TRUE(all(plain, [](SkillBookInfo* b) { return b && !b->hasWeapon; })) << text;
     }
     engine::Random::script({4, 7});
-    const auto soldiers = profile->getSkillBookConstIdArrayForRole(2, "soldier", "", "bg", false);
+    const auto soldiers = profile->getSkillBookConstIdArrayForRole(2, "soldier", "", "ds", false);
     EXPECT_EQ(soldiers, (std::vector<std::string>{"soldier_bk_0002", "soldier_bk_0002_1"}));
     EXPECT_TRUE(profile->getSkillBookConstIdArrayForRole(2, "", "", "nope", false).empty());
     EXPECT_TRUE(profile->getSkillBookConstIdArrayForRole(0, "", "", "", false).empty());
