@@ -31,7 +31,7 @@ using engine::ui::Widget;
 
 namespace {
 
-constexpr const char* kDigitFont = "font/digitFont.fnt";
+constexpr const char* kDigitFont = "res/font/digitFont.fnt";
 constexpr const char* kFragmentLabel = "功夫碎片";
 constexpr const char* kPrizeTimer = "_prizeView_";
 constexpr int kSpinSound = 30;
@@ -329,16 +329,34 @@ void LotteryLayer::rewardView(int prize) {
     if (engine::UserDefault::getInstance()->getIntegerForKey(kCountKey, 0) <= 4)
         GM::PUSH::scheduleLottery(kWaitSeconds);
     ReadTime();
-    if (!m_rootNode) return;
     const Prize& entry = kPrizeTable[prize - 1];
+    SkillBookInfo* fragment = entry.fragment ? m_fragment.get() : nullptr;
+    PlayerInfo* p = profile();
+    MainScene* hub = MainScene::currentScene();
+    // The prize is given before anything is shown, so a picture that cannot be made costs the player nothing.
+    if (fragment) {
+        // A fragment the player owns already is shown but not given again.
+        if (SkillBookInfo* granted = p ? p->addSkillBook(fragment->id, false, true) : nullptr) {
+            granted->isNew = 1;
+            fragment->isNew = 1;
+        }
+    }
+    if (prize != 2) {
+        if (p) p->addGold(entry.gold);
+        if (hub) hub->UpdateGold();
+    }
+    engine::Sprite* light = m_rootNode ? engine::Sprite::create("treasure_light.png") : nullptr;
+    engine::Sprite* picture =
+        light ? engine::Sprite::create(fragment ? fragment->getIconFile(false) : prizePicture(entry.picture))
+              : nullptr;
+    if (!light || !picture) {
+        // Nothing to show: the spin ends here and the wheel can be closed.
+        statusSetting();
+        if (hub) hub->initLotteryIcon();
+        return;
+    }
     const engine::Size& rootSize = m_rootNode->getContentSize();
     const engine::Vec2 centre(rootSize.width * 0.5f, rootSize.height * 0.5f);
-
-    engine::Sprite* light = engine::Sprite::create("treasure_light.png");
-    SkillBookInfo* fragment = entry.fragment ? m_fragment.get() : nullptr;
-    engine::Sprite* picture =
-        engine::Sprite::create(fragment ? fragment->getIconFile(false) : prizePicture(entry.picture));
-    if (!light || !picture) return;
     light->setScale(0.f);
     light->setPosition(centre);
     m_rootNode->addChild(light, 14);
@@ -354,16 +372,8 @@ void LotteryLayer::rewardView(int prize) {
             name->setPosition(w.width * 0.5f, w.height * 0.5f - 80.f);
             light->addChild(name);
         }
-        PlayerInfo* p = profile();
-        // A fragment the player owns already is shown but not given again.
-        if (SkillBookInfo* granted = p ? p->addSkillBook(fragment->id, false, true) : nullptr) {
-            granted->isNew = 1;
-            fragment->isNew = 1;
-        }
     }
     if (prize != 2) {
-        if (PlayerInfo* p = profile()) p->addGold(entry.gold);
-        if (MainScene* hub = MainScene::currentScene()) hub->UpdateGold();
         const float e = prize == 6 ? 120.f : 90.f;
         const float k = prize == 6 ? 50.f : 40.f;
         if (auto* gold = engine::Sprite::create("res/public/icon_gold1.png")) {
@@ -410,7 +420,7 @@ void LotteryLayer::rewardView(int prize) {
                                          },
                                          kShowSeconds, kPrizeTimer);
                                  })));
-    if (MainScene* hub = MainScene::currentScene()) hub->initLotteryIcon();
+    if (hub) hub->initLotteryIcon();
 }
 
 void LotteryLayer::statusSetting() {

@@ -135,6 +135,15 @@ TEST_F(LotteryLayerTest, GoldPrizesAreAddedAndTheCloseButtonWaitsForTheSpin) {
     EXPECT_EQ(profile->gold, 2000);
     ASSERT_NE(wheel->getWinningSp(), nullptr);
     EXPECT_EQ(wheel->getWinningSp()->getTexture()->getName(), "res/clickPage/lottery/prize_4.png");
+    // The digits of the prize and of its cell are in the wheel's bitmap font.
+    auto digitsIn = [](engine::Node* parent) {
+        std::string found;
+        for (engine::Node* child : parent->getChildren())
+            if (auto* digits = dynamic_cast<engine::ui::TextBMFont*>(child)) found += digits->getString();
+        return found;
+    };
+    EXPECT_EQ(digitsIn(wheel->getWinningV()), "x2000");
+    EXPECT_EQ(digitsIn(wheel->getRootNode()->getChildByName("layout")->getChildByTag(4)), "2000");
     // A tap on the wheel (off its cells) ends the prize view; then the wheel closes.
     const engine::Vec2 corner =
         wheel->getRootNode()->getChildByName("layout")->convertToWorldSpace({4.f, 4.f});
