@@ -27,7 +27,9 @@
 #include "records/PlayerInfo.h"
 #include "records/SceneRegistry.h"
 #include "records/SkillBookInfo.h"
+#include "screens/KungfuLayer.h"
 #include "screens/NoviceGuideView.h"
+#include "screens/helpLayer.h"
 
 using engine::ui::Button;
 using engine::ui::Widget;
@@ -287,6 +289,32 @@ void MainScene::menuClicked(engine::Ref* sender) {
     if (openEconomyScreen(widget->getName())) return;
     // Each menu row opens a screen of its own; a button whose screen this build does not hold yet leaves
     // the hub alone, since dimming it with no pop-up to close would leave the menu locked.
+    const std::string name = widget->getName();
+    if (name == "btn_kungfu") {
+        setClickEnable(name);
+        KungfuLayer* screen = KungfuLayer::create();
+        if (!screen) return;
+        screen->setDelegate(this);
+        addPopup(screen);
+        if (engine::Node* badge = widget->getChildByName("numbBack")) badge->setVisible(false);
+    } else if (name == "btn_help") {
+        setClickEnable(name);
+        PlayerInfo* p = profile();
+        helpLayer* screen =
+            helpLayer::createKungfu(p ? p->cacheSkillBookConstInfo("whole_book_0001") : nullptr, 0);
+        if (!screen) return;
+        screen->setDelegate(this);
+        addPopup(screen);
+    }
+}
+
+void MainScene::addPopup(engine::Layer* screen) {
+    m_tempLayer = screen;
+    screen->setName(kPopupName);
+    if (m_mapLayer)
+        m_mapLayer->addChild(screen);
+    else
+        addChild(screen);
 }
 
 void MainScene::enableMenuButtons() {

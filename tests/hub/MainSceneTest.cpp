@@ -12,6 +12,8 @@
 #include "engine/ui/TextBMFont.h"
 #include "hub/ClickHeadView.h"
 #include "records/SkillBookInfo.h"
+#include "screens/KungfuLayer.h"
+#include "screens/helpLayer.h"
 
 namespace hub_test {
 namespace {
@@ -117,6 +119,32 @@ TEST_F(MainSceneTest, AMenuButtonWithoutItsScreenLeavesTheHubIdle) {
     game.step(30);
     EXPECT_EQ(hub->getTempLayer(), nullptr);
     EXPECT_TRUE(hub->getRootScroll()->isEnabled());
+    expectMenu(hub, "");
+}
+
+TEST_F(MainSceneTest, KungfuAndHelpRowsOpenTheirScreensAsThePopUp) {
+    MainScene* hub = openHub();
+    tapNode(rootChild(hub, "btn_kungfu"));
+    game.step();
+    auto* kungfu = dynamic_cast<KungfuLayer*>(hub->getTempLayer());
+    ASSERT_NE(kungfu, nullptr);
+    EXPECT_EQ(kungfu->getName(), MainScene::kPopupName);
+    EXPECT_FALSE(rootChild(hub, "btn_kungfu/numbBack")->isVisible());
+    expectMenu(hub, "btn_kungfu");
+    tapNode(support::EngineHarness::find("btn_close", kungfu->getRootNode()));
+    game.stepSeconds(0.2);
+    EXPECT_EQ(hub->getTempLayer(), nullptr);
+
+    // The help button is hidden on the hub; its row still opens the help page.
+    hub->menuClicked(rootChild(hub, "btn_help"));
+    game.step();
+    auto* help = dynamic_cast<helpLayer*>(hub->getTempLayer());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->getSkillBook()->id, "whole_book_0001");
+    expectMenu(hub, "btn_help");
+    tapNode(support::EngineHarness::find("btn_close", help->getRootNode()));
+    game.stepSeconds(0.2);
+    EXPECT_EQ(hub->getTempLayer(), nullptr);
     expectMenu(hub, "");
 }
 
