@@ -294,8 +294,7 @@ void MainScene::menuClicked(engine::Ref* sender) {
         setClickEnable(name);
         KungfuLayer* screen = KungfuLayer::create();
         if (!screen) return;
-        screen->setDelegate(this);
-        addPopup(screen);
+        wirePopup(screen);
         if (engine::Node* badge = widget->getChildByName("numbBack")) badge->setVisible(false);
     } else if (name == "btn_help") {
         setClickEnable(name);
@@ -303,18 +302,8 @@ void MainScene::menuClicked(engine::Ref* sender) {
         helpLayer* screen =
             helpLayer::createKungfu(p ? p->cacheSkillBookConstInfo("whole_book_0001") : nullptr, 0);
         if (!screen) return;
-        screen->setDelegate(this);
-        addPopup(screen);
+        wirePopup(screen);
     }
-}
-
-void MainScene::addPopup(engine::Layer* screen) {
-    m_tempLayer = screen;
-    screen->setName(kPopupName);
-    if (m_mapLayer)
-        m_mapLayer->addChild(screen);
-    else
-        addChild(screen);
 }
 
 void MainScene::enableMenuButtons() {

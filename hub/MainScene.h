@@ -152,8 +152,6 @@ private:
     void showGold(int gold);
     void onHeadClicked();
     void enableMenuButtons();
-    // Remembers a menu screen as the open pop-up, names it and adds it to the map layer.
-    void addPopup(engine::Layer* screen);
 
     engine::Node* m_rootNode = nullptr;
     engine::ui::ScrollView* m_rootScroll = nullptr;

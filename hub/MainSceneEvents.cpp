@@ -105,5 +105,9 @@ void MainScene::wirePopup(BasicLayer* screen) {
     m_tempLayer = screen;
     screen->setName(kPopupName);
     screen->setDelegate(this);
-    if (m_mapLayer) m_mapLayer->addChild(screen);
+    // Without the map the pop-up still needs a parent to live; closing looks for it in both places.
+    if (m_mapLayer)
+        m_mapLayer->addChild(screen);
+    else
+        addChild(screen);
 }
