@@ -163,6 +163,9 @@ public:
     void showAndUseCurPracticeSkill() override {}
     void mainRoleWeaponBroken(std::string&) override {}
     MatchstickPlayer* getBestFTGPlayer(MatchstickPlayer* role);
+    // A fighter whose target stands on another ground heads for it (a passage task); true when that takes
+    // the fighter's frame.
+    bool goesToAnotherGround(MatchstickPlayer* role);
     MatchstickPlayer* getOneRoleOfId(const std::string& roleId) const;
     std::vector<MatchstickPlayer*> getPlayersWithTeamId(int team, bool aliveOnly) const;
     PassageInfo* getOneNearestPassageInfoForRole(MatchstickPlayer* role, const std::string& fromGround,
@@ -313,6 +316,7 @@ public:
     // ---- Accessors
     engine::Node* getbaseLayer() const { return baseLayer; }
     engine::Node* getContentNode() const { return ContentNode; }
+    float getContentScale() const { return contentScale; }
     MatchstickPlayer* getMainRole() const { return mainRole; }
     MatchstickPlayer* getAimPlayer() const { return AimPlayer; }
     const engine::Vector<MatchstickPlayer*>& getPlayersArray() const { return PlayersArray; }

@@ -5,7 +5,9 @@
 
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
+#include "battle/GroundInfo.h"
 #include "battle/OpHandlerForMove.h"
+#include "battle/PassageInfo.h"
 #include "battle/SlowMotionState.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
@@ -269,29 +271,48 @@ void GameScene::updatePlayersForTeams() {
     std::erase_if(teams, [](const auto& entry) { return entry.second.empty(); });
 }
 
-void GameScene::PlayerUpdate(float) {
+void GameScene::PlayerUpdate(float dt) {
     MatchstickPlayer* role = mainRole;
     if (!role || role->getToBeDead() || role->isShowGetHitAnim()) return;
+    engine::RefGuard keep(role);
+    if (role->doTaskIfNeeded(dt)) return;
     PlayerInfo* p = profile();
     MatchstickPlayer* opponent =
         (!p || p->battleTutorialIsFinished()) ? getBestFTGPlayer(role) : tutorialPartner;
     role->curTarget = opponent;
     AimPlayer = opponent;
-    role->fixDirectionAccordingToCurTarget();
-    // The fighter's own choice and run of skills come with its behaviour.
+    if (GM::AtkMode == 0 && goesToAnotherGround(role)) return;
+    if (!role->isDoingOneTaskOfType("MoveToPos")) role->fixDirectionAccordingToCurTarget();
+    if (role->getComboing() || BossAppearInterval) return;
+    if (GM::AtkMode == 0) role->chooseNextSkillIfNeeded(dt);
+    role->doNextSkillIfPossible(dt);
 }
 
-void GameScene::AIPlayersUpdate(float) {
+bool GameScene::goesToAnotherGround(MatchstickPlayer* role) {
+    if (!role->targetGroundId.empty()) return false;
+    const std::string ground = role->checkIfNeedGoToAnotherGroundForCurTarget();
+    if (ground.empty()) return false;
+    if (role->isBusyDoingCurSkill() || role->hasTaskToDo()) return true;
+    const std::string from = role->curGround ? role->curGround->groundId : std::string();
+    if (PassageInfo* passage = getOneNearestPassageInfoForRole(role, from, ground))
+        role->addUsePassageTask(passage);
+    return true;
+}
+
+void GameScene::AIPlayersUpdate(float dt) {
     if (battleDecided || BossAppearInterval) return;
     RetainedWalk<MatchstickPlayer> fighters(stepFighters, PlayersArray);
     for (MatchstickPlayer* role : fighters) {
         if (role->isShowGetHitAnim() || role->isMainRole || role->getDead() || role->getToBeDead() ||
             role->getInterrupt())
             continue;
+        if (role->doTaskIfNeeded(dt)) continue;
         role->curTarget = getBestFTGPlayer(role);
         role->fixDirectionAccordingToCurTarget();
-        // Choosing and running skills (skipped while the computer fighters are paused) come with the
-        // fighters' behaviour.
+        if (goesToAnotherGround(role)) continue;
+        if (GM::GameManager::sharedManager()->m_bAIPaused) continue;
+        role->chooseNextSkillIfNeeded(dt);
+        role->doNextSkillIfPossible(dt);
     }
 }
 

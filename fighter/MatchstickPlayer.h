@@ -47,6 +47,11 @@ class GameScene;
 class GroundInfo;
 class RoleHpBar;
 class RoleTask;
+class RoleTaskDoSkill;
+class RoleTaskMoveToPos;
+struct PassageInfo;
+struct AtkInfo;
+struct OpInfoStruct;
 class SkillBookInfo;
 class SkillEffect;
 class SkillInfo;
@@ -463,6 +468,92 @@ public:
                                                 float weight, bool skipFirst);
     engine::Vec2 getRoleFootCenterPos();
     bool checkIfisOnGround();
+
+    // ---- Movement poses, continued (MatchstickPlayerPoses.cpp)
+    void setRoleFlipX(bool flipped, bool apply);
+    // The climbing pose of a stair climb.
+    void climbStair(bool up);
+    // Queues a stair jump at the fighter's place; the mode picks the jump skill.
+    void jumpStair(int mode, std::function<void()> done);
+    bool isReadyState() const { return actState == MotionReady; }
+
+    // ---- The task queue (MatchstickPlayerTasks.cpp)
+    bool doTaskIfNeeded(float dt);
+    bool isDoingOneTaskOfType(const std::string& type) const;
+    bool isDoingOneTask() const { return isDoingOneTaskOfType(""); }
+    RoleTask* getOneRoleTaskOfType(const std::string& type) const;
+    RoleTaskMoveToPos* addOneMoveTask(engine::Vec2 target, bool ignoreCollision, bool adjustHeight,
+                                      float tolerance, float depth, bool finishAtDepth);
+    RoleTaskDoSkill* addOneDoSkillTask(const std::string& skillId);
+    void addUsePassageTask(PassageInfo* passage);
+    bool checkIfShouldCancelUsePassageTask();
+    bool addJumpStairTaskIfPossible();
+    void addMoveToCenterOfCurGroundTask();
+    bool addBackFlipAttackOnPillarTaskIfPossible();
+    void removeNeedsRemovingTasksIfNeeded();
+    void cancelAllUndoneTasks();
+    void setGroundYAccordingToFoot();
+    bool checkIfIsOnTheSameGroundWithCurTarget() const;
+    std::string checkIfNeedGoToAnotherGroundForCurTarget() const;
+    // Places the node at a display position and depth; with `correct` the y drops by the depth's offset.
+    void mySetRoleDisPos(engine::Vec2 position, float z, bool correct);
+
+    // ---- Skill lookup and scoring (MatchstickPlayerSkillLookup.cpp)
+    SkillInfo* getOneRandomSkillInfoBelongsToSubTypes(const std::vector<std::string>& subTypes, int pose);
+    std::string getRandomSkillForDistance(float distance);
+    std::string getCounterSkillForTarget(MatchstickPlayer* target, int type);
+    std::vector<std::string> getCounterSkillIdArrayIfPossible(SkillInfo* attackerSkill,
+                                                              const std::vector<std::string>& ids, int type);
+    std::string getDefensiveSkillForTarget(MatchstickPlayer* target);
+    float getDistSuitScoreToUseSkill(SkillInfo* skill);
+    int checkIfDistIsSuitableToUseSkill(SkillInfo* skill);
+    int checkIfDistIsSuitableToUseNextSkill();
+    void setSkillPreferScoreForSkills();
+    std::vector<std::string> getSkillIdArrayForShowIconInSkillPanel(int page);
+    void modifySkillOpPos(const std::vector<SkillInfo*>& skills);
+
+    // ---- Computer decisions (MatchstickPlayerDecisions.cpp)
+    void chooseNextSkillIfNeeded(float dt);
+    void doNextSkillIfPossible(float dt);
+    bool doDefensiveSkillIfNeeded();
+    void decideIfCanChooseDefSkillIfNeeded();
+    void chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* nextAttack);
+    bool checkIfNeedWaitToAttack();
+    bool moveAwayFromTargetIfNeeded();
+    void doWaitAttackAction();
+    std::string getRandomSkill(float unused);
+    std::string getRandomSkillForTarget(MatchstickPlayer* target, int type);
+    std::string getOffensiveSkillForTarget(MatchstickPlayer* target);
+    std::string getValidAtkSkillIdForAIControl(const std::vector<std::string>& ids, MatchstickPlayer* target);
+    float getDistFromCurTargetRole(bool bySize);
+    bool isUsingSkillOfName(const std::string& name) const;
+    float getCurDefendingRoleAttackAngle();
+    // The approach delay of the decisions, run down by the fighter's step.
+    void updateApproachDelay(float dt);
+
+    // ---- Practice scores, combo label, trails (MatchstickPlayerPractice.cpp)
+    bool isDoingCombo() const;
+    float getHitPartDiffScore(SkillInfo* skill, HitPart part);
+    float getHitPartDiffScore(SkillInfo* skill, const HitInfoStruct& hit);
+    void saveRoleCustomData(const std::string& fileName);
+    void loadRoleCustomData(const std::string& fileName);
+    std::vector<SkillInfo*> getSkillInfoArrayForPractice() const;
+    engine::MotionStreak* addMoveTrack(const std::string& name, engine::Color3B colour);
+    void removeMoveTrack(const std::string& name);
+    engine::Node* addSkillOpGrid();
+    engine::Node* addSkillHintWithOpInfo(OpInfoStruct op, SkillInfo* skill);
+
+    // Decision and movement state.
+    float standFootOffset = 0.f; // from the node's position down to the feet
+    bool taskRunFlag = false;    // a walk task is still short of its x
+    bool jumpFlag = false;       // a stair jump is under way
+    bool approachArmed = false;
+    float approachDelay = 0.f;
+    float defenceCD = 0.f, defenceCDInterval = 0.f;
+    SkillInfo* chosenDefence = nullptr; // one of the fighter's own skills
+    bool neverChallenge = false;
+    int testSkillIndex = 0;
+    engine::Node* skillOpGrid = nullptr; // child
 
 protected:
     // The one-shot pose gate and its end; the walk-step timer of the decisions.

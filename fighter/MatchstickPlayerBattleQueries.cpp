@@ -12,7 +12,11 @@
 #include "skeleton/SkeletonNode.h"
 
 bool MatchstickPlayer::isBusyDoingCurSkill() const {
-    if (curSkillInfo && curSkillInfo->type != 0 && curSkillInfo->needPerform) return true;
+    // The ready stance is where a fighter waits, not a skill it performs: every ready pose is of the
+    // get-ready kind and is reloaded pending, so counting it would keep an idle fighter busy for good.
+    if (curSkillInfo && curSkillInfo->type != 0 && curSkillInfo->needPerform &&
+        !curSkillInfo->isOfSubType("readySkill"))
+        return true;
     return hurtState == 2;
 }
 
@@ -29,19 +33,6 @@ void MatchstickPlayer::fixDirectionAccordingToCurTarget() {
     if (turnPaceLeft < interval) return;
     turnPaceLeft = 0.f;
     fixDirection(getPositionX() < curTarget->getPositionX());
-}
-
-void MatchstickPlayer::fixDirection(bool toRight) {
-    if (isBusyDoingCurSkill() && actState != MotionBlockDown) return;
-    facingRight = toRight;
-    const DirectionType wanted = toRight ? DirectionRight : DirectionLeft;
-    if (direction == wanted) return;
-    setdirection(wanted);
-    if (SpinePlayer) {
-        const float sx =
-            SpinePlayer->getScaleX() < 0.f ? -SpinePlayer->getScaleX() : SpinePlayer->getScaleX();
-        SpinePlayer->setScaleX(toRight ? sx : -sx);
-    }
 }
 
 void MatchstickPlayer::levelupEffect() {

@@ -1,24 +1,42 @@
-// The movement poses the stick, the decisions and the tower start directly: crouch, jump, back bow,
-// backflip, forward and backward jump, crouching block, runs and fighting-stance walks, and the ready pose.
-// The one-shot poses play once on track 0 and return the fighter to its guard pose; the displacement of a
-// run, walk or jump comes from the animation's root motion.
+// The movement poses a fighter starts directly (crouch, jumps, backflip and its pillar bounce, crouching
+// block, runs, fighting-stance walks, stair climbs, turning, the ready pose). The displacement of a run, walk
+// or jump comes from the root motion of its animation.
+#include <cmath>
+
+#include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "battle/OpHandlerForMove.h"
 #include "core/GameGlobals.h"
 #include "core/SoundManager.h"
 #include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/RoleTask.h"
 #include "records/SkillInfo.h"
 #include "skeleton/SkeletonNode.h"
 
+using namespace fighter_rules;
+
 namespace {
-// A backflip after a stick swipe longer than this turns twice.
-constexpr float kTwiceBackflipSwipe = 220.f;
-constexpr int kBackflipSoundChance = 34; // a roll of at most this plays the sound
+
+constexpr const char* kReadySkill = "readySkill";
+constexpr float kLongSwipe = 220.f;
+constexpr int kBackflipSoundChance = 34; // a roll at most this plays the sound
+constexpr float kRunRadiusShare = 0.8f;
+constexpr int kClimbZ = 7;
+constexpr int kClimbItemZ = 8;
+constexpr float kPillarSearch = 1000.f;
+constexpr float kPillarStandOff = 50.f;
+
 } // namespace
 
+// ---- One-shot poses ---------------------------------------------------------------------------------------
+
+// The rule every one-shot pose shares: refused while a skill under way has handled a timeline event (or a
+// hurt plays), or while the pose is already the motion; otherwise the fighter is busy with the pose.
 bool MatchstickPlayer::startOneShotPose(MotionType motion) {
-    if (getBusying() && (lastEventIndex >= 0 || getActionType() == SkillTypeHurt)) return false;
+    const bool hurtPlaying = getActionType() == SkillTypeHurt ||
+                             (curSkillInfo->type == SkillTypeHurt && curSkillInfo->needPerform);
+    if (getBusying() && (lastEventIndex >= 0 || hurtPlaying)) return false;
     if (actState == motion) return false;
     setBusying(true);
     setComboing(false);
@@ -27,15 +45,17 @@ bool MatchstickPlayer::startOneShotPose(MotionType motion) {
     return true;
 }
 
+// What ends a one-shot pose (`clearChosen` also drops the chosen skill), and the ready pose queued behind.
 void MatchstickPlayer::finishOneShotPose(skeleton::TrackEntry* entry, bool clearChosen) {
-    const auto done = [this, clearChosen](skeleton::TrackEntry*) {
-        curSkillFinished();
-        setBusying(false);
-        setActState(MotionNone);
-        if (clearChosen) setNextSkillInfoNeedPerform(false);
-    };
-    if (entry) setTrackEndListener(entry, done);
-    addSkillAnimOfSubType("readySkill", true, false);
+    if (entry) {
+        setTrackEndListener(entry, [this, clearChosen](skeleton::TrackEntry*) {
+            curSkillFinished();
+            setBusying(false);
+            setActState(MotionNone);
+            if (clearChosen) setNextSkillInfoNeedPerform(false);
+        });
+    }
+    addSkillAnimOfSubType(kReadySkill, true, false);
 }
 
 void MatchstickPlayer::playCrouch() {
@@ -48,7 +68,7 @@ void MatchstickPlayer::playCrouch() {
             curSkillFinished();
             setActState(MotionNone);
         });
-    addSkillAnimOfSubType("readySkill", true, false);
+    addSkillAnimOfSubType(kReadySkill, true, false);
 }
 
 void MatchstickPlayer::playJump() {
@@ -61,32 +81,6 @@ void MatchstickPlayer::playJump() {
 void MatchstickPlayer::playBackBow() {
     if (!startOneShotPose(MotionBackBow)) return;
     finishOneShotPose(setAnimation(0, "skill_0082", false, 0.f, nullptr), false);
-}
-
-void MatchstickPlayer::playBackflip() {
-    guardKind = 0;
-    setDefending(false);
-    if (getBusying() && (lastEventIndex >= 0 || getActionType() == SkillTypeHurt)) return;
-    if (actState == MotionBackflip) return;
-    if (taskQueue.empty() && addBackFlipOnPillarTaskIfPossible()) return;
-    setCDInterval(0.f);
-    setWaitCD(false);
-    setNextSkillInfoNeedPerform(false);
-    setBusying(true);
-    setComboing(false);
-    setGoding(false);
-    setActState(MotionBackflip);
-    PlayerInfo* p = fighter_rules::profile();
-    if (isMainRole && p && p->curTutorialId == "useBackflip") {
-        p->curTutorialOpFinished();
-        if (scene) scene->resumeScene(true);
-    }
-    OpHandlerForMove* stick = scene ? scene->getMoveHandler() : nullptr;
-    const bool twice = stick && stick->getLastOffset().length() > kTwiceBackflipSwipe;
-    skeleton::TrackEntry* entry = showSkillAnimOfSubType(twice ? "backFlipTwice" : "backFlip", false, -1);
-    if (fighter_rules::percentRoll() <= kBackflipSoundChance)
-        SoundManager::sharedManager()->playEventEffect("sound_0003");
-    finishOneShotPose(entry, true);
 }
 
 void MatchstickPlayer::playForwardJump() {
@@ -104,6 +98,30 @@ void MatchstickPlayer::playBlockDown() {
     finishOneShotPose(showSkillAnimOfSubType("blockDown", false, -1), true);
 }
 
+void MatchstickPlayer::playBackflip() {
+    guardKind = 0;
+    setDefending(false);
+    const bool hurtPlaying = getActionType() == SkillTypeHurt ||
+                             (curSkillInfo->type == SkillTypeHurt && curSkillInfo->needPerform);
+    if (getBusying() && (lastEventIndex >= 0 || hurtPlaying)) return;
+    if (actState == MotionBackflip) return;
+    if (taskQueue.empty() && addBackFlipOnPillarTaskIfPossible()) return;
+    setCDInterval(0.f);
+    setWaitCD(false);
+    setNextSkillInfoNeedPerform(false);
+    startOneShotPose(MotionBackflip);
+    PlayerInfo* p = profile();
+    if (isMainRole && p && p->curTutorialId == "useBackflip") {
+        p->curTutorialOpFinished();
+        if (scene) scene->resumeScene(true);
+    }
+    OpHandlerForMove* stick = scene ? scene->getMoveHandler() : nullptr;
+    const bool twice = stick && stick->getLastOffset().length() > kLongSwipe;
+    skeleton::TrackEntry* entry = showSkillAnimOfSubType(twice ? "backFlipTwice" : "backFlip", false, -1);
+    if (percentRoll() <= kBackflipSoundChance) SoundManager::sharedManager()->playEventEffect("sound_0003");
+    finishOneShotPose(entry, true);
+}
+
 bool MatchstickPlayer::stopBlockDownIfNeeded() {
     if (actState != MotionCrouch && actState != MotionBlockDown) return false;
     stopRoleAllActions();
@@ -111,32 +129,41 @@ bool MatchstickPlayer::stopBlockDownIfNeeded() {
     return true;
 }
 
-bool MatchstickPlayer::addBackFlipOnPillarTaskIfPossible() {
-    // The bounce needs the "bounceOnWall" feature, which is never unlocked for the player's fighter; the
-    // computer fighters' bounce comes with their task queue.
-    PlayerInfo* p = fighter_rules::profile();
-    if (isMainRole && (!p || p->getFeatureUnlockValue("bounceOnWall") < 1)) return false;
-    return false;
+// ---- Turning ----------------------------------------------------------------------------------------------
+
+void MatchstickPlayer::fixDirection(bool toRight) {
+    if (keepDirection) return;
+    if (isBusyDoingCurSkill() && actState != MotionBlockDown) return;
+    facingRight = toRight;
+    const DirectionType wanted = toRight ? DirectionRight : DirectionLeft;
+    if (direction == wanted) return;
+    setdirection(wanted);
+    if (heldItem) heldItem->direction = wanted;
+    if (SpinePlayer) SpinePlayer->setFlipX(!toRight);
+    if (skillOpGrid) skillOpGrid->setScaleX(toRight ? 1.f : -1.f);
 }
 
-void MatchstickPlayer::runLeft(float) {
-    if (actState == MotionRun && getdirection() == DirectionLeft) return;
-    if (!leftRunAllowed) return;
-    fixDirection(false);
-    showSkillAnimOfSubType("run", true, -1);
-    setActState(MotionRun);
-    bodyRadius = baseBodyRadius * 0.8f;
+void MatchstickPlayer::setRoleFlipX(bool flipped, bool apply) {
+    if (!apply) return;
+    if (SpinePlayer) SpinePlayer->setFlipX(flipped);
+    if (heldItem) heldItem->direction = direction;
+    if (skillOpGrid) skillOpGrid->setScaleX(flipped ? -1.f : 1.f);
 }
 
-void MatchstickPlayer::runRight(float) {
-    if (actState == MotionRun && getdirection() == DirectionRight) return;
-    if (!rightRunAllowed) return;
-    fixDirection(true);
-    showSkillAnimOfSubType("run", true, -1);
-    setActState(MotionRun);
-    bodyRadius = baseBodyRadius * 0.8f;
+// ---- Runs and walks ---------------------------------------------------------------------------------------
+
+namespace {
+
+// A looping move whose end clears the walk-back gesture.
+void playLoopingMove(MatchstickPlayer* role, const char* subType) {
+    skeleton::TrackEntry* entry = role->showSkillAnimOfSubType(subType, true, -1);
+    if (!entry) return;
+    role->setTrackEndListener(entry, [role](skeleton::TrackEntry*) { role->walkBackByGesture = false; });
 }
 
+} // namespace
+
+// The walk-step gate of the computer's moves (the player's fighter in manual mode moves at once).
 bool MatchstickPlayer::walkStepDue() {
     if (isMainRole && GM::AtkMode == 2) return true;
     if (walkPaceLeft < walkPace) return false;
@@ -144,31 +171,76 @@ bool MatchstickPlayer::walkStepDue() {
     return true;
 }
 
+static void startRun(MatchstickPlayer* role, bool right) {
+    const auto side = right ? MatchstickPlayer::DirectionRight : MatchstickPlayer::DirectionLeft;
+    if (role->getActState() == MatchstickPlayer::MotionRun && role->getdirection() == side) return;
+    if (!(right ? role->rightRunAllowed : role->leftRunAllowed)) return;
+    role->fixDirection(right);
+    playLoopingMove(role, "run");
+    role->setActState(MatchstickPlayer::MotionRun);
+    role->bodyRadius = role->baseBodyRadius * kRunRadiusShare;
+}
+
+void MatchstickPlayer::runLeft(float) {
+    startRun(this, false);
+}
+
+void MatchstickPlayer::runRight(float) {
+    startRun(this, true);
+}
+
+bool MatchstickPlayer::isMoving() const {
+    return actState == MotionRun || actState == MotionWalkForward || actState == MotionWalkBack;
+}
+
 void MatchstickPlayer::moveForward() {
     if (!walkStepDue()) return;
     if (actState == MotionRun || actState == MotionWalkForward) return;
     playDefenseEnd(false);
     if (getdirection() == DirectionRight)
-        runRight(0.f);
+        runRight(1.f);
     else
-        runLeft(0.f);
+        runLeft(1.f);
 }
 
 void MatchstickPlayer::forwardFTGWalk() {
     if (actState == MotionWalkForward) return;
-    moveCD = moveCDLeft = 1.f + static_cast<float>(fighter_rules::percentRoll()) * 2.f / 100.f;
+    setNewMoveCD();
     setActState(MotionWalkForward);
-    showSkillAnimOfSubType("walk", true, -1);
+    playLoopingMove(this, "walk");
 }
 
 void MatchstickPlayer::backFTGWalk(bool force) {
     if (isBusyDoingCurSkill()) return;
     if (!force && !walkStepDue()) return;
     if (actState == MotionWalkBack) return;
-    moveCD = moveCDLeft = 1.f + static_cast<float>(fighter_rules::percentRoll()) * 2.f / 100.f;
+    setNewMoveCD();
     setActState(MotionWalkBack);
-    showSkillAnimOfSubType("moveBack", true, -1);
+    playLoopingMove(this, "moveBack");
 }
+
+// ---- Stairs -----------------------------------------------------------------------------------------------
+
+void MatchstickPlayer::climbStair(bool up) {
+    if (actState == MotionClimbStair) return;
+    setLocalZOrder(kClimbZ);
+    if (heldItem) heldItem->setLocalZOrder(kClimbItemZ);
+    rootJumpFilter = true;
+    collisionIgnored = true;
+    skeleton::TrackEntry* entry = setAnimation(0, up ? "skill_0147" : "skill_0148", true, 0.f, nullptr);
+    if (entry) setTrackEndListener(entry, [this](skeleton::TrackEntry*) { walkBackByGesture = false; });
+    setActState(MotionClimbStair);
+}
+
+void MatchstickPlayer::jumpStair(int mode, std::function<void()> done) {
+    RoleTaskJumpStair* task = RoleTaskJumpStair::create(getPosition(), getPosition(), curGround);
+    if (!task) return;
+    task->mode = mode;
+    task->doneCallback = std::move(done);
+    addOneRoleTask(task);
+}
+
+// ---- Ready pose -------------------------------------------------------------------------------------------
 
 void MatchstickPlayer::setReadyState() {
     if (actState == MotionReady) return;
@@ -184,6 +256,31 @@ void MatchstickPlayer::prepareForFTG(bool) {
     showReadySkillAnim();
 }
 
-bool MatchstickPlayer::isMoving() const {
-    return actState == MotionRun || actState == MotionWalkForward || actState == MotionWalkBack;
+// ---- The pillar bounce ------------------------------------------------------------------------------------
+
+bool MatchstickPlayer::addBackFlipOnPillarTaskIfPossible() {
+    if (isMainRole && (!profile() || profile()->getFeatureUnlockValue("bounceOnWall") < 1)) return false;
+    SkillInfo* bounce = getOneRandomSkillInfoWithSubType("bounceJump", false, -1);
+    if (!bounce || !delegate) return false;
+    // The battle answers the nearest prop that carries the bounce skill's tags.
+    GameItem* pillar = delegate->getNearestPillar();
+    if (!pillar) return false;
+    const float x = getPositionX();
+    const float px = pillar->getPositionX();
+    if (std::fabs(px - x) >= kPillarSearch) return false;
+    const bool behind = getdirection() == DirectionRight ? px <= x : px >= x;
+    if (!behind) return false;
+    const float d = std::fabs(px - x);
+    const float r = bounce->range;
+    if (d >= kPillarSearch || d < r) return false;
+
+    const bool pillarRight = px > x;
+    const float standX = pillarRight ? px - (r - kPillarStandOff) : px + (r - kPillarStandOff);
+    const float groundLine = curGround ? groundY : getPositionY();
+    RoleTaskMoveToPos* walk = addOneMoveTask(engine::Vec2(standX, groundLine), true, false, 5.f, 0.f, false);
+    if (!walk) return false;
+    walk->stopWhenTurning = true;
+    walk->doneCallback = [this, pillarRight] { fixDirection(pillarRight); };
+    if (RoleTaskDoSkill* jump = addOneDoSkillTask(bounce->name)) jump->doneCallback = [] {};
+    return true;
 }

@@ -11,6 +11,7 @@
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
+#include "skeleton/SkeletonNode.h"
 
 namespace {
 
@@ -131,7 +132,8 @@ void MatchstickPlayer::modifySkillTimeLevelAndOpPos() {
     skills.reserve(attackSkillIds.size());
     for (const std::string& id : attackSkillIds)
         if (SkillInfo* s = getOneSkillInfoWithSkillId(id)) skills.push_back(s);
-    std::sort(skills.begin(), skills.end(), skillModifyOrderComp);
+    // Equal durations keep the order of the attack skill ids, so the levels come out the same every time.
+    std::stable_sort(skills.begin(), skills.end(), skillModifyOrderComp);
     for (std::size_t i = 0; i < skills.size(); ++i)
         skills[i]->opTimeLevel = skills[i]->opDeltaTimeLevel + static_cast<int>(i) / kSkillsPerTimeLevel;
 }
@@ -204,13 +206,17 @@ void MatchstickPlayer::setSkillInfoWithSkillName(SkillInfo* skill, const std::st
 
 engine::Vec2 MatchstickPlayer::getPredictedPos(float t) {
     engine::Vec2 p = getPosition();
-    if (curSkillInfo && curSkillInfo->type == SkillTypeHurt && actState == MotionHurt) {
-        // Along the rest of the hurt reaction's body move.
-        const float left = curSkillInfo->castTime > 0.f
-                               ? std::clamp(1.f - curSkillInfo->curTime / curSkillInfo->castTime, 0.f, 1.f)
-                               : 0.f;
-        const float sign = getdirection() == DirectionRight ? 1.f : -1.f;
-        p.x += sign * curSkillInfo->bodyMoveDist * left;
+    if (isShowGetHitAnim()) {
+        // The rest of the hurt reaction's knock-back, spread over the time its animation has left; at or past
+        // the animation's end the whole rest applies (nothing at t = 0).
+        float k = curSkillInfo->bodyMoveDist;
+        if (getdirection() == DirectionLeft) k = -k;
+        const float rest = k - (p.x - curSkillInfo->startPosX);
+        skeleton::TrackEntry* entry = SpinePlayer ? SpinePlayer->getCurrent(0) : nullptr;
+        const float end = entry ? entry->getAnimationEnd() : 1.f;
+        const float left = end - curSkillInfo->curTime;
+        if (t <= 0.f) return p;
+        p.x += left > 0.f ? rest * t / left : rest;
         return p;
     }
     const float v = std::fabs(velocityX) < 100.f ? 0.f : velocityX;

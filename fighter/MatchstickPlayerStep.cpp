@@ -79,6 +79,7 @@ void MatchstickPlayer::update(float dt) {
     if (walkPaceLeft < walkPace) walkPaceLeft += dt;
     turnPaceLeft += dt;
     if (isPerformingAttack(curSkillInfo) && allAttacksDone) ++attackPhaseFrames;
+    updateApproachDelay(dt);
     if (refreshPose && SpinePlayer) SpinePlayer->update(0.f);
 
     stepRootMotion(dt);
@@ -133,6 +134,7 @@ bool MatchstickPlayer::stepTimers(float dt) {
         if (!attacker || (!attacker->attackPhaseActive && attacker->allAttacksDone))
             clearChosenSkillInfoArray();
     }
+    if (defenceCD > 0.f && !getDefending()) defenceCD = std::max(0.f, defenceCD - dt);
 
     stepStamina(dt, attacking);
     balance = std::min(balance + balanceRegenRate * dt, maxBalance);

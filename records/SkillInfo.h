@@ -138,6 +138,7 @@ public:
     bool preparedWith = false;
     bool isLooping = false;
     bool isCounter = false;
+    bool immediate = false; // run at once, without the distance and timing tests (a scripted skill task)
     bool runFlag = false;
     engine::WeakRef<MatchstickPlayer> target; // null once the fighter is gone
     float cdTimeLeft = 0.f;

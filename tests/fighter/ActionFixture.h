@@ -65,6 +65,8 @@ public:
         slowMotions.push_back({rateLimited, a, b, c, d, e});
     }
     float checkIfThereIsThrowingWeaponThreat(MatchstickPlayer*, float) override { return threat; }
+    GameItem* pillar = nullptr; // the prop a backflip may bounce off
+    GameItem* getNearestPillar() override { return pillar; }
     void setCameraCenterType(CameraCenterType type) override { cameraTypes.push_back(type); }
     GameItem* addGameItemWithJsonData(Json::Value& data) override {
         itemsAdded.push_back(data);

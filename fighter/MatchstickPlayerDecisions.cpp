@@ -1,0 +1,587 @@
+// How a fighter that is not steered by touches decides, frame by frame, what to do against its target:
+// choose a skill by weighted scores, close in, wait in a taunting stance, back off, counter, guard or dodge a
+// coming blow or a thrown weapon, and carry the chosen skill out.
+#include <algorithm>
+#include <cmath>
+
+#include "battle/GameScene.h"
+#include "battle/GroundInfo.h"
+#include "core/AtkInfo.h"
+#include "core/GameGlobals.h"
+#include "core/GameManager.h"
+#include "engine/ActionScale.h"
+#include "engine/Sequence.h"
+#include "fighter/FighterRolls.h"
+#include "fighter/MatchstickPlayer.h"
+#include "records/BattleRoleInfo.h"
+#include "records/SkillInfo.h"
+#include "skeleton/SkeletonNode.h"
+
+using namespace fighter_rules;
+
+namespace {
+
+constexpr int kSkillTypeCounter = 4;
+constexpr int kSkillTypeGuard = 6;
+constexpr int kSkillTypeDodge = 2;
+constexpr float kAimErrorSpan = 200.f;
+constexpr float kApproachDelay = 0.8f;
+constexpr float kDefenceSlack = 0.03f;
+constexpr float kCounterSlack = 0.06f;
+constexpr float kCounterReachSlack = 100.f;
+constexpr float kBlowReachShare = 1.2f;
+constexpr float kCloseInBeyond = 240.f;
+constexpr float kBackOffWithin = 100.f;
+constexpr float kRunInBeyond = 600.f;
+constexpr float kThreatRange = 400.f;
+constexpr float kChallengeDistance = 400.f;
+constexpr int kChallengeChance = 50;
+constexpr float kDefendJumpReach = 210.f;
+constexpr float kPhaseReachSlack = 50.f;
+constexpr float kNoBlowComing = 999.f;
+constexpr int kZoomTag = 123;
+constexpr float kZoomBackTime = 0.5f;
+constexpr std::size_t kRebaseRank = 10;
+constexpr int kMotionPoseSkill = 43;
+constexpr int kTrainLimit = 50;
+
+SkillInfo* currentSkillOf(const MatchstickPlayer* target) {
+    if (!target || !target->curSkillInfo || target->curSkillInfo->name.empty()) return nullptr;
+    return target->curSkillInfo;
+}
+
+bool hasChosenAttack(const MatchstickPlayer* target) {
+    return target && target->nextSkillInfo &&
+           target->nextSkillInfo->type == MatchstickPlayer::SkillTypeAttack &&
+           target->nextSkillInfo->needPerform;
+}
+
+// A skill is chosen while its slot is pending; the slot of a new fighter is pending but names no skill.
+bool hasChosenSkill(const MatchstickPlayer* role) {
+    return role->nextSkillInfo->needPerform && !role->nextSkillInfo->name.empty();
+}
+
+} // namespace
+
+// ---- Choosing ---------------------------------------------------------------------------------------------
+
+void MatchstickPlayer::chooseNextSkillIfNeeded(float) {
+    if (curSkillInfo->type == kSkillTypeGuard && getDefending()) {
+        MatchstickPlayer* target = curTarget;
+        SkillInfo* s = currentSkillOf(target);
+        // No target, or one without a skill, means no blow is coming: the guard ends.
+        bool keep = false;
+        if (s && s->type == SkillTypeAttack)
+            keep = !target->allAttacksDone;
+        else if (s)
+            keep = hasChosenAttack(target);
+        if (!keep) playDefenseEnd(false);
+        return;
+    }
+    if (isBusyDoingCurSkill() || hasChosenSkill(this)) return;
+    getRandomSkill(0.f);
+    const int r = percentRoll();
+    aimError = (1.f - skillPrecision) * kAimErrorSpan * static_cast<float>(r) / 100.f;
+}
+
+std::string MatchstickPlayer::getRandomSkill(float) {
+    MatchstickPlayer* target = curTarget;
+    std::string id = getRandomSkillForTarget(target, SkillTypeAny);
+    if (!id.empty()) prepareToUseSkill(id, target, false);
+    return id;
+}
+
+std::string MatchstickPlayer::getRandomSkillForTarget(MatchstickPlayer* target, int type) {
+    if (!target || target->getDead()) {
+        if (SkillInfo* ready = getOneRandomSkillInfoWithSubType("readySkill", false, -1)) return ready->name;
+        return "skill_box_0022";
+    }
+    // Taking the default throwing weapon in hand (while weapons are left and the throw is allowed) comes with
+    // the held items; until then a fighter throws only what it already holds.
+    if (heldItem) {
+        if (SkillInfo* thrower = getOneRandomSkillInfoWithSubType("throwWeapon", false, -1))
+            return thrower->name;
+    }
+    // The battle tutorial's skill steps only run before the tutorial is finished, which the profile never
+    // reports.
+    std::string id;
+    if (useCounterSkillProb * 100.f > static_cast<float>(percentRoll()))
+        id = getCounterSkillForTarget(target, type);
+    if (!id.empty()) {
+        nextSkillIsCounter = true;
+    } else {
+        nextSkillIsCounter = false;
+        id = getOffensiveSkillForTarget(curTarget);
+    }
+    if (GM::GameManager::sharedManager()->m_bTestMode && isMainRole && !attackSkillIds.empty())
+        id = attackSkillIds[static_cast<std::size_t>(testSkillIndex) % attackSkillIds.size()];
+    return id;
+}
+
+std::string MatchstickPlayer::getOffensiveSkillForTarget(MatchstickPlayer* target) {
+    if (isMainRole) {
+        BattleLevelInfo* level = currentLevel();
+        if (level && level->disableMainRoleAttack) return {};
+    }
+    if (checkIfNeedWaitToAttack()) {
+        doWaitAttackAction();
+        return {};
+    }
+    if (GM::AtkMode == 2 && isMainRole && !getisCPU()) {
+        if (staminaState != 2) return {};
+        return getValidSkillIdForManualMode(attackSkillIds, target, SkillTypeAttack);
+    }
+    if (staminaState != 2) return {};
+    if (!neverChallenge && getisBoss() && target && target->isAlwaysUseTheSameSkill())
+        return getValidAtkSkillIdForAIControl(attackSkillIds, target);
+    return getValidAtkSkillIdForAIControl(bookSkillIds, target);
+}
+
+std::string MatchstickPlayer::getValidAtkSkillIdForAIControl(const std::vector<std::string>& ids,
+                                                             MatchstickPlayer* target) {
+    for (const std::string& id : ids) {
+        if (SkillInfo* skill = getOneSkillInfoWithSkillId(id)) {
+            skill->selectScore = 0.f;
+            skill->preferScore = 0.f;
+            skill->distScore = 0.f;
+        }
+    }
+    if (usePreferScores) setSkillPreferScoreForSkills();
+
+    const float stamina = roleInfo ? roleInfo->stamina : 0.f;
+    const std::string targetPrepared = target ? target->chosenSkillId : std::string();
+    std::vector<SkillInfo*> candidates;
+    candidates.reserve(ids.size());
+    for (const std::string& id : ids) {
+        SkillInfo* skill = getOneSkillInfoWithSkillId(id);
+        if (!skill || skill->getStaminaCost() > stamina) continue;
+        if (skill->isOfSubType("throwWeapon") && !heldItem) continue;
+        if (id == targetPrepared || skill->cdTimeLeft > 0.f) continue;
+        if (!skill->requiredItemTagArray.empty()) {
+            // The battle offers no items a skill could use near a fighter; such skills wait for one.
+            continue;
+        }
+        const float d = getDistSuitScoreToUseSkill(skill) / 100.f;
+        skill->distScore = -d * d;
+        skill->selectScore = skill->selectScore - d * d + (usePreferScores ? skill->preferScore : 0.f);
+        candidates.push_back(skill);
+    }
+    if (candidates.empty()) return {};
+    // Equal scores keep the list order, so the same random sequence always gives the same choice.
+    std::stable_sort(candidates.begin(), candidates.end(), skillSelectScoreCompReverseOrder);
+    const float reference = candidates[std::min(candidates.size(), kRebaseRank) - 1]->selectScore;
+    if (reference < 0.f)
+        for (SkillInfo* skill : candidates)
+            skill->selectScore = std::max(0.f, skill->selectScore - reference);
+
+    float sum = 0.f;
+    for (const SkillInfo* skill : candidates)
+        sum += skill->selectScore;
+    const int n = static_cast<int>(sum);
+    const int draw = n >= 1 ? randomIndex(n) : 0;
+    float running = 0.f;
+    for (const SkillInfo* skill : candidates) {
+        running += skill->selectScore;
+        if (running >= static_cast<float>(draw)) return skill->name;
+    }
+    return candidates.front()->name;
+}
+
+// ---- Waiting, backing off, taunting -----------------------------------------------------------------------
+
+bool MatchstickPlayer::checkIfNeedWaitToAttack() {
+    if (isMainRole && GM::AtkMode == 2) return false;
+    MatchstickPlayer* target = curTarget;
+    if (target && !checkIfIsOnTheSameGroundWithRole(target)) return true;
+    const bool sameSkillBoss = getisBoss() && target && target->isAlwaysUseTheSameSkill();
+    if (getWaitCD() && !sameSkillBoss) return true;
+    if (target && target->poseState != 0) return true;
+    if (target && target->isShowGetHitAnim() && target->curSkillInfo->poseWhenSkillEnd != 0) return true;
+    return staminaState == 1;
+}
+
+bool MatchstickPlayer::moveAwayFromTargetIfNeeded() {
+    if (isMainRole && GM::AtkMode == 2) return false;
+    if (actState == MotionWalkBack || actState == MotionBackflip) return false;
+    showSkillAnimOfSubType("moveBack", false, -1);
+    return true;
+}
+
+void MatchstickPlayer::doWaitAttackAction() {
+    if (isBusyDoingCurSkill() || actState == MotionWaitToAttack) return;
+    if (profile() && !profile()->battleTutorialIsFinished()) return;
+    defendingByEvent = false;
+    endDefendingOfAllParts();
+    dodgingByEvent = false;
+    endDodgingOfAllParts();
+    setActState(MotionWaitToAttack);
+    poseState = 0;
+    hurtState = 0;
+
+    std::vector<const char*> sequence =
+        engine::Random::rand() % 2 == 0
+            ? std::vector<const char*>{"waitMoveBack", "waitMoveBack", "waitMove", "waitMoveBack"}
+            : std::vector<const char*>{"waitMoveBack", "waitMove", "waitMoveBack", "waitMoveBack"};
+    MatchstickPlayer* target = curTarget;
+    const float targetX = target ? target->getPositionX() : getPositionX();
+    if (!neverChallenge && std::fabs(targetX - getPositionX()) >= kChallengeDistance &&
+        percentRoll() <= kChallengeChance && !getSkillInfoArrayWithSubType("challengePose").empty()) {
+        sequence.insert(sequence.begin(), "challengePose");
+        pauseForTime(1.f);
+    }
+    skeleton::TrackEntry* last = showSkillAnimOfSubType(sequence.front(), false, -1);
+    for (std::size_t i = 1; i < sequence.size(); ++i)
+        if (skeleton::TrackEntry* queued = addSkillAnimOfSubType(sequence[i], false, false)) last = queued;
+    if (last) {
+        setTrackEndListener(last, [this](skeleton::TrackEntry*) {
+            curSkillFinished();
+            setBusying(false);
+            setActState(MotionNone);
+            setNextSkillInfoNeedPerform(false);
+        });
+    } else {
+        // No wait animation at all: the wait is over at once rather than holding motion 21 for good.
+        setActState(MotionNone);
+        setNextSkillInfoNeedPerform(false);
+    }
+    addSkillAnimOfSubType("readySkill", true, false);
+}
+
+// ---- Carrying out -----------------------------------------------------------------------------------------
+
+namespace {
+
+// A guard starts standing; a dodge moves; anything else simply runs.
+void startDefence(MatchstickPlayer* role, SkillInfo* chosen) {
+    if (chosen->type == kSkillTypeGuard) {
+        role->setDefending(true);
+        role->guardKind = 1;
+        role->setActState(MatchstickPlayer::MotionDefensiveMove);
+        role->executeAction(true);
+    } else if (chosen->type == kSkillTypeDodge) {
+        role->setActState(MatchstickPlayer::MotionDodge);
+        role->executeAction(false);
+    } else {
+        role->setActState(MatchstickPlayer::MotionExecutingSkill);
+        role->executeAction(false);
+    }
+}
+
+} // namespace
+
+void MatchstickPlayer::doNextSkillIfPossible(float) {
+    if (isShowGetHitAnim()) return;
+    const bool manualMain = isMainRole && GM::AtkMode == 2;
+    SkillInfo* chosen = nextSkillInfo;
+    const bool free = !isBusyDoingCurSkill();
+    if (!free && !(manualMain && canAcceptManualCommand()) && !(hasChosenSkill(this) && chosen->preparedWith))
+        return;
+    if (!hasChosenSkill(this)) {
+        if (doDefensiveSkillIfNeeded()) defenceCD = defenceCDInterval;
+        return;
+    }
+    if (chosen->immediate) {
+        setActState(MotionExecutingSkill);
+        executeAction(false);
+        return;
+    }
+    if (!chosen->requiredItemTagArray.empty()) {
+        collisionIgnored = true;
+        setActState(MotionExecutingSkill);
+        executeAction(false);
+        return;
+    }
+
+    MatchstickPlayer* target = curTarget;
+    const float distance = std::fabs((target ? std::trunc(target->getPositionX()) : 0.f) - getPositionX());
+    if (chosen->isCounter) {
+        SkillInfo* s = currentSkillOf(target);
+        if (!s) {
+            // The blow it answered is gone with its fighter: the counter is dropped.
+            setNextSkillInfoNeedPerform(false);
+            return;
+        }
+        if (distance > s->range + kCounterReachSlack) return;
+        if (chosen->defStartTime + kCounterSlack < s->atkStartTime - s->curTime) return;
+        if (delegate) {
+            std::function<void()> none;
+            delegate->beginSlowMotion(true, 1.f, 0.05f, 0.2f, 1.f, 1.f, none);
+        }
+        if (scene && scene->getSlowMotion()) {
+            if (engine::Node* content = scene->getContentNode()) {
+                content->stopActionByTag(kZoomTag);
+                engine::Action* zoom = content->runAction(engine::Sequence::create(
+                    engine::ScaleTo::create(chosen->defStartTime, 2.f * scene->getContentScale()),
+                    engine::ScaleTo::create(kZoomBackTime, scene->getContentScale())));
+                if (zoom) zoom->setTag(kZoomTag);
+            }
+        }
+        setActState(MotionExecutingSkill);
+        executeAction(false);
+        return;
+    }
+    if (doDefensiveSkillIfNeeded()) return;
+
+    switch (chosen->type) {
+    case SkillTypeAttack: {
+        if (!target) return;
+        if (manualMain && !approachBeforeAttack) {
+            attackAction(false);
+            return;
+        }
+        if (checkIfNeedWaitToAttack()) {
+            if (distance < kBackOffWithin) {
+                if (moveAwayFromTargetIfNeeded()) setNextSkillInfoNeedPerform(false);
+            } else if (distance > kRunInBeyond) {
+                moveForward();
+            } else {
+                doWaitAttackAction();
+            }
+            return;
+        }
+        const float q = getDistSuitScoreToUseSkill(chosen);
+        if (q == 0.f) {
+            attackAction(false);
+        } else if (q > 0.f) {
+            if (actState != MotionRun && actState != MotionWalkForward && !approachArmed) {
+                approachArmed = true;
+                approachDelay = kApproachDelay;
+            }
+        } else if (actState != MotionWalkBack) {
+            getRandomSkill(0.f);
+            if (curTarget && nextSkillInfo->needPerform && getDistSuitScoreToUseSkill(nextSkillInfo) < 0.f)
+                backFTGWalk(false);
+        }
+        return;
+    }
+    case kSkillTypeDodge:
+    case kSkillTypeGuard: {
+        if (chosen->isOfSubType("dodgeThrowingWeapon")) {
+            const float t = delegate ? delegate->checkIfThereIsThrowingWeaponThreat(this, kThreatRange) : 0.f;
+            if (t > 0.f && chosen->defStartTime + kDefenceSlack >= t) {
+                setActState(MotionExecutingSkill);
+                executeAction(false);
+            }
+            return;
+        }
+        SkillInfo* s = currentSkillOf(target);
+        float left = kNoBlowComing;
+        if (s && s->type == SkillTypeAttack) {
+            left = s->isStarted ? s->atkStartTime - s->curTime : kNoBlowComing;
+        } else if (!s || !hasChosenAttack(target)) {
+            // No blow is coming: the guard or dodge is dropped.
+            setNextSkillInfoNeedPerform(false);
+            return;
+        }
+        const bool inReach = distance <= s->range * kBlowReachShare;
+        if (left < chosen->defStartTime) {
+            setNextSkillInfoNeedPerform(false);
+            return;
+        }
+        if (!inReach || chosen->defStartTime + kDefenceSlack < left) {
+            if (distance > kCloseInBeyond) moveForward();
+            return;
+        }
+        startDefence(this, chosen);
+        return;
+    }
+    case kSkillTypeCounter:
+        setActState(MotionExecutingSkill);
+        executeAction(false);
+        return;
+    case 0:
+        if (chosen->isOfSubType("readySkill")) {
+            if (actState != MotionReady) {
+                setActState(MotionReady);
+                showReadySkillAnim();
+            }
+            setNextSkillInfoNeedPerform(false);
+            return;
+        }
+        setActState(static_cast<MotionType>(kMotionPoseSkill));
+        executeAction(false);
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- Defence ----------------------------------------------------------------------------------------------
+
+void MatchstickPlayer::decideIfCanChooseDefSkillIfNeeded() {
+    if (!defenceDecisionPending) return;
+    defenceDecisionPending = false;
+    defenceAllowed = isMainRole || useDefensiveSkillProb * 100.f > static_cast<float>(percentRoll());
+}
+
+bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
+    if (defenceCD > 0.f) return false;
+    decideIfCanChooseDefSkillIfNeeded();
+    if (!defenceAllowed) return false;
+    MatchstickPlayer* target = curTarget;
+    if (!target) return false;
+    const float t = delegate ? delegate->checkIfThereIsThrowingWeaponThreat(this, kThreatRange) : 0.f;
+    if (isMainRole && GM::AtkMode == 2 && !getDefending()) return false;
+    if (target->allAttacksDone) return false;
+
+    if (t > 0.f) {
+        if (!chosenDefence)
+            chosenDefence = getOneRandomSkillInfoBelongsToSubTypes({"dodgeThrowingWeapon", "crouch"}, -1);
+        if (!chosenDefence) return false;
+        if (t > chosenDefence->defStartTime + kDefenceSlack) return false;
+        prepareToUseSkill(chosenDefence->name, target, false);
+        setActState(MotionExecutingSkill);
+        executeAction(false);
+        chosenDefence = nullptr;
+        return true;
+    }
+
+    SkillInfo* s = currentSkillOf(target);
+    if (!s || s->type != SkillTypeAttack || !s->isStarted) return false;
+    if (s->isOfSubType("throwWeapon") && s->needPerform) return false;
+    const float left = s->getTimeLeftForNextAtkEvent();
+    AtkInfo* next = s->getNextAtkStartInfo();
+    AtkInfo* end = s->getNextAtkEndInfo();
+    if (!next) return false;
+    if (!chosenDefence) chooseDefendingSkill(s, next);
+    if (!chosenDefence) return false;
+
+    const float distance = std::fabs(std::trunc(target->getPositionX()) - getPositionX());
+    float reach = 0.f;
+    if (chosenDefence->isOfSubType("defendJump"))
+        reach = kDefendJumpReach;
+    else
+        reach = (end ? std::fabs(end->range) : std::fabs(next->range)) + kPhaseReachSlack;
+    if (distance > reach) return false;
+    if (chosenDefence->defStartTime + kDefenceSlack < left) return false;
+    if (isMainRole) startSkillTrainLoggingIfPossible(s, chosenDefence);
+    SkillInfo* prepared = prepareToUseSkill(chosenDefence->name, target, false);
+    chosenDefence = nullptr;
+    startDefence(this, prepared);
+    return true;
+}
+
+void MatchstickPlayer::chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* nextAttack) {
+    chosenDefence = nullptr;
+    if (!attackerSkill || !nextAttack) return;
+    // The battle tutorial's fixed answers only apply before the tutorial is finished, which the profile
+    // never reports.
+    PlayerInfo* p = profile();
+    Json::Value* doc = roleInfo ? roleInfo->solutionJson : nullptr;
+    if (defenceSkillInfos.empty()) {
+        MatchstickPlayer* target = curTarget;
+        defenceAttackerId = target ? target->uniqueId : std::string();
+        defenceCount = 0;
+        if (p && doc) {
+            const Json::Value solutions = p->getSolutionJsonData(doc, attackerSkill);
+            std::vector<std::string> list;
+            if (solutions.isObject()) {
+                // jsoncpp lists an object's members in the order of their names.
+                for (const std::string& member : solutions.getMemberNames()) {
+                    const Json::Value& entry = solutions[member];
+                    GM::GameManager::mySetStringArrayWithJsonData(list, entry, "skillSeq");
+                    if (list.empty()) break;
+                    std::vector<SkillInfo*> skills;
+                    for (const std::string& id : list)
+                        if (SkillInfo* own = getOneSkillInfoWithSkillId(id)) skills.push_back(own);
+                    if (skills.size() != list.size()) continue;
+                    defenceSkillInfos = skills;
+                    break;
+                }
+            }
+        }
+    }
+    if (defenceCount >= static_cast<int>(defenceSkillInfos.size())) {
+        const int height = nextAttack->rangeY > 60.f ? 1 : (nextAttack->rangeY > -30.f ? 2 : 3);
+        std::vector<std::string> sequence;
+        for (SkillInfo* skill : defenceSkillInfos)
+            sequence.push_back(skill->name);
+        std::vector<SkillInfo*> valid;
+        for (const std::string& id : typeTwoSkillIds) {
+            SkillInfo* skill = getOneSkillInfoWithSkillId(id);
+            if (!skill) continue;
+            const auto& parts = skill->getHitPartArray;
+            const bool fits = parts.empty() || std::find(parts.begin(), parts.end(), 0) != parts.end() ||
+                              std::find(parts.begin(), parts.end(), height) != parts.end();
+            if (!fits) continue;
+            std::vector<std::string> ids = sequence;
+            ids.push_back(id);
+            if (!p || !doc || p->checkIfDefSkillIdArrayIsValid(doc, attackerSkill, ids))
+                valid.push_back(skill);
+        }
+        SkillInfo* appended = nullptr;
+        if (!valid.empty()) {
+            appended = valid.size() == 1 ? valid.front() : valid[randomIndex(static_cast<int>(valid.size()))];
+        } else if (!typeTwoSkillIds.empty()) {
+            appended = getOneSkillInfoWithSkillId(
+                typeTwoSkillIds[randomIndex(static_cast<int>(typeTwoSkillIds.size()))]);
+        }
+        if (!appended) return;
+        defenceSkillInfos.push_back(appended);
+    }
+    chosenDefence = defenceSkillInfos[static_cast<std::size_t>(defenceCount)];
+    ++defenceCount;
+}
+
+bool MatchstickPlayer::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill, SkillInfo* defence) {
+    BattleLevelInfo* level = currentLevel();
+    if (!level || level->skillTrainLog.isOpen) return false;
+    auto& log = level->skillTrainLog;
+    log.isOpen = true;
+    log.enemySkill = attackerSkill;
+    log.selfSkill = defence;
+    log.hitCount = 0;
+    log.getHitCount = 0;
+    MatchstickPlayer* target = curTarget;
+    log.enemyRoleId = target ? target->uniqueId : std::string();
+    log.selfRoleId = uniqueId;
+    if (PlayerInfo* p = profile()) {
+        p->curTrainSkillIndex += 1;
+        if (p->curTrainSkillIndex > kTrainLimit) p->trainNextSkill();
+    }
+    return true;
+}
+
+// ---- Queries ----------------------------------------------------------------------------------------------
+
+float MatchstickPlayer::getDistFromCurTargetRole(bool bySize) {
+    MatchstickPlayer* target = curTarget;
+    if (!target) return 0.f;
+    const float d = target->getPositionX() - getPositionX();
+    return bySize ? std::fabs(d) : d;
+}
+
+bool MatchstickPlayer::isUsingSkillOfName(const std::string& name) const {
+    return curSkillInfo->needPerform && (curSkillInfo->name == name || curSkillInfo->replacedSkillId == name);
+}
+
+float MatchstickPlayer::getCurDefendingRoleAttackAngle() {
+    MatchstickPlayer* attacker = scene ? scene->getOneRoleOfId(defenceAttackerId) : nullptr;
+    SkillInfo* s = currentSkillOf(attacker);
+    if (!s) return 0.f;
+    AtkInfo* start = s->getNextAtkStartInfo();
+    AtkInfo* end = s->getNextAtkEndInfo();
+    if (!start || !end) return 0.f;
+    const double a = std::atan2(end->rangeY - start->rangeY, -(end->range - start->range));
+    double degrees = a / 3.14 * 180.0 + 180.0;
+    if (getdirection() == DirectionLeft) degrees = 180.0 - degrees;
+    while (degrees > 180.0)
+        degrees -= 360.0;
+    while (degrees <= -180.0)
+        degrees += 360.0;
+    return static_cast<float>(degrees);
+}
+
+void MatchstickPlayer::updateApproachDelay(float dt) {
+    if (!approachArmed) return;
+    if (isBusyDoingCurSkill()) {
+        approachArmed = false;
+        return;
+    }
+    if (approachDelay > 0.f) {
+        approachDelay -= dt;
+        return;
+    }
+    approachArmed = false;
+    moveForward();
+}

@@ -1,0 +1,202 @@
+// The fighter's task queue: the per-frame runner, the operations that build task sequences (walk to a
+// point, use a passage, jump to the upper ground, attack with an item or off a pillar) and the ground
+// queries they rely on.
+#include <cmath>
+
+#include "battle/GroundInfo.h"
+#include "battle/PassageInfo.h"
+#include "core/GameGlobals.h"
+#include "core/GameManager.h"
+#include "fighter/FighterRolls.h"
+#include "fighter/MatchstickPlayer.h"
+#include "fighter/RoleTask.h"
+#include "records/SkillInfo.h"
+
+using namespace fighter_rules;
+
+namespace {
+
+constexpr float kStepOffPassage = 200.f;
+constexpr float kCentreStep = 10.f;
+constexpr float kStairStep = 10.f;
+
+// Runs a task's done or cancel callback once; the callback is moved out first, so it may drop the task.
+void runFinishCallback(RoleTask* task) {
+    if (task->finishHandled) return;
+    if (task->state == RoleTask::StateDone) {
+        task->finishHandled = true;
+        if (std::function<void()> done = std::move(task->doneCallback)) done();
+    }
+    if (task->state == RoleTask::StateCancelled) {
+        task->finishHandled = true;
+        if (std::function<void()> cancel = std::move(task->cancelCallback)) cancel();
+    }
+}
+
+} // namespace
+
+// ---- The runner -------------------------------------------------------------------------------------------
+
+bool MatchstickPlayer::doTaskIfNeeded(float dt) {
+    if (taskQueue.empty()) return false;
+    // Callbacks may clear the queue, hurt the fighter or remove it from the battle: the fighter and the task
+    // being visited stay alive, and the task's place is looked up again after each callback.
+    engine::RefGuard selfGuard(this);
+    for (std::size_t i = 0; i < taskQueue.size(); ++i) {
+        RoleTask* task = taskQueue.at(i);
+        engine::RefGuard taskGuard(task);
+        if (!task->isFinished()) task->myUpdate(dt);
+        if (task->isFinished()) runFinishCallback(task);
+        const std::ptrdiff_t at = taskQueue.getIndex(task);
+        // A callback that took the task out of the queue rearranged it: the rest waits for the next call.
+        if (at < 0) break;
+        i = static_cast<std::size_t>(at);
+        if (task->blocking && !task->isFinished()) break;
+    }
+    removeNeedsRemovingTasksIfNeeded();
+    return true;
+}
+
+void MatchstickPlayer::removeNeedsRemovingTasksIfNeeded() {
+    for (std::size_t i = taskQueue.size(); i-- > 0;) {
+        RoleTask* task = taskQueue.at(i);
+        // A finished task leaves once its callback ran; one finished behind a blocking task waits its visit.
+        if (task->isFinished() && task->finishHandled) taskQueue.erase(i);
+    }
+}
+
+void MatchstickPlayer::cancelAllUndoneTasks() {
+    for (RoleTask* task : taskQueue)
+        if (!task->isFinished()) task->state = RoleTask::StateCancelled;
+}
+
+bool MatchstickPlayer::isDoingOneTaskOfType(const std::string& type) const {
+    for (RoleTask* task : taskQueue)
+        if (task->state == RoleTask::StateRunning && (type.empty() || task->taskType == type)) return true;
+    return false;
+}
+
+RoleTask* MatchstickPlayer::getOneRoleTaskOfType(const std::string& type) const {
+    for (RoleTask* task : taskQueue)
+        if (task->taskType == type) return task;
+    return nullptr;
+}
+
+// ---- Builders ---------------------------------------------------------------------------------------------
+
+RoleTaskMoveToPos* MatchstickPlayer::addOneMoveTask(engine::Vec2 target, bool ignoreCollision,
+                                                    bool adjustHeight, float tolerance, float depth,
+                                                    bool finishAtDepth) {
+    RoleTaskMoveToPos* task =
+        RoleTaskMoveToPos::create(target, ignoreCollision, adjustHeight, tolerance, depth, finishAtDepth);
+    addOneRoleTask(task);
+    return task;
+}
+
+RoleTaskDoSkill* MatchstickPlayer::addOneDoSkillTask(const std::string& skillId) {
+    RoleTaskDoSkill* task = RoleTaskDoSkill::create(skillId);
+    addOneRoleTask(task);
+    return task;
+}
+
+void MatchstickPlayer::addUsePassageTask(PassageInfo* passage) {
+    if (!passage || !passage->node || !delegate) return;
+    const engine::Vec2 base = passage->node->getPosition();
+    const engine::Vec2 entry = base + passage->entryOffset;
+    const engine::Vec2 exit = base + passage->exitOffset;
+    GroundInfo* ground = delegate->getGroundInfo(passage->toGroundId);
+    // A passage leads to one of the battle's grounds; one that does not is not taken.
+    if (!ground) return;
+    targetGroundId = ground->groundId;
+
+    RoleTaskMoveToPos* walk = addOneMoveTask(entry, true, false, 5.f, passage->entryDepth, false);
+    if (walk) {
+        if (!(isMainRole && GM::AtkMode == 2))
+            walk->cancelTest = [this] { return checkIfShouldCancelUsePassageTask(); };
+        walk->cancelCallback = [this] {
+            cancelAllUndoneTasks();
+            targetGroundId.clear();
+            addMoveToCenterOfCurGroundTask();
+        };
+    }
+    addOneRoleTask(RoleTaskClimbStair::create(entry, exit, ground));
+    const float offX = exit.x < entry.x ? exit.x - kStepOffPassage : exit.x + kStepOffPassage;
+    RoleTaskMoveToPos* stepOff =
+        addOneMoveTask(engine::Vec2(offX, ground->rect.origin.y), true, false, 5.f, 0.f, true);
+    if (stepOff) stepOff->doneCallback = [this] { showReadySkillAnim(); };
+}
+
+bool MatchstickPlayer::checkIfShouldCancelUsePassageTask() {
+    return checkIfNeedGoToAnotherGroundForCurTarget().empty();
+}
+
+bool MatchstickPlayer::addJumpStairTaskIfPossible() {
+    if (isMainRole && (!profile() || profile()->getFeatureUnlockValue("jumpStair") < 1)) return false;
+    GroundInfo* upper = delegate ? delegate->getGroundInfo("floor2") : nullptr;
+    if (!upper || upper == curGround) return false;
+    targetGroundId = upper->groundId;
+    jumpingStair = true;
+    const float h = getdirection() == DirectionLeft ? -kStairStep : kStairStep;
+    const float x = getPositionX();
+    const float fromY = curGround ? curGround->rect.origin.y : getPositionY();
+    addOneRoleTask(RoleTaskJumpStair::create(engine::Vec2(x + h, fromY),
+                                             engine::Vec2(x + 2 * h, upper->rect.origin.y), upper));
+    addOneMoveTask(engine::Vec2(x + 2 * h, upper->rect.origin.y), true, false, 5.f, 0.f, true);
+    return true;
+}
+
+void MatchstickPlayer::addMoveToCenterOfCurGroundTask() {
+    const float x = getPositionX() + (getdirection() == DirectionLeft ? -kCentreStep : kCentreStep);
+    const float y = curGround ? curGround->rect.origin.y : getPositionY();
+    RoleTaskMoveToPos* task = addOneMoveTask(engine::Vec2(x, y), true, false, 5.f, 0.f, true);
+    if (task) task->doneCallback = [this] { showReadySkillAnim(); };
+}
+
+bool MatchstickPlayer::addBackFlipAttackOnPillarTaskIfPossible() {
+    if (isMainRole && (!profile() || profile()->getFeatureUnlockValue("bounceAttack") < 1)) return false;
+    if (!taskQueue.empty() || isBusyDoingCurSkill() || !delegate) return false;
+    SkillInfo* skill = getOneRandomSkillInfoWithSubType("bounceAttack", false, -1);
+    if (!skill) return false;
+    const UsableItemInfoStruct use = delegate->getUsableItemInfoForSkill(this, skill);
+    if (!use.found) return false;
+    const engine::Vec2 point(use.x, use.y);
+    const bool pointRight = point.x > getPositionX();
+    RoleTaskMoveToPos* walk = addOneMoveTask(point, true, false, 5.f, 0.f, false);
+    if (walk) {
+        walk->stopWhenTurning = true;
+        walk->doneCallback = [this, pointRight] { fixDirection(pointRight); };
+    }
+    if (RoleTaskDoSkill* attack = addOneDoSkillTask(skill->name)) attack->doneCallback = [] {};
+    return true;
+}
+
+// ---- Grounds ----------------------------------------------------------------------------------------------
+
+void MatchstickPlayer::setGroundYAccordingToFoot() {
+    groundY = getPositionY() - standFootOffset - GM::GameManager::getDeltaYFromDeltaZ(depthZ);
+}
+
+bool MatchstickPlayer::checkIfIsOnTheSameGroundWithCurTarget() const {
+    return curTarget && checkIfIsOnTheSameGroundWithRole(curTarget);
+}
+
+std::string MatchstickPlayer::checkIfNeedGoToAnotherGroundForCurTarget() const {
+    MatchstickPlayer* t = curTarget;
+    if (!t) return {};
+    const std::string mine = curGround ? curGround->groundId : std::string();
+    if (!t->targetGroundId.empty()) {
+        if (t->targetGroundId == mine) return {};
+        if (!t->isDoingOneTaskOfType("ClimbStair")) return {};
+        return t->targetGroundId;
+    }
+    const std::string theirs = t->curGround ? t->curGround->groundId : std::string();
+    return theirs == mine ? std::string() : theirs;
+}
+
+void MatchstickPlayer::mySetRoleDisPos(engine::Vec2 position, float z, bool correct) {
+    // The node stands at the display position; the fighter keeps no logical position apart from it, so the
+    // correction for the depth has nothing further to lower.
+    (void)correct;
+    depthZ = z;
+    setPosition(position);
+}
