@@ -1,4 +1,5 @@
-# quorlind_test(<name> <dir> LIBS ...): one test executable per test folder, every *.cpp in it.
+# quorlind_test(<name> <dir> [SUPPORT <target>] LIBS ...): one test executable per test folder, every *.cpp in
+# it, linked with the test helpers of tests/support (the game's, test_support, unless SUPPORT names others).
 function(quorlind_test name dir)
   cmake_parse_arguments(QT "" "SUPPORT" "LIBS" ${ARGN})
   if(NOT QT_SUPPORT)
@@ -16,7 +17,7 @@ function(quorlind_test name dir)
                        PROPERTIES TIMEOUT 300)
 endfunction()
 
-# quorlind_library(<name> <dir...>): a static library of every source under the folders.
+# quorlind_sources(<out> <dir...>): every source under the folders, into the variable <out>.
 function(quorlind_sources out)
   set(all "")
   foreach(dir ${ARGN})

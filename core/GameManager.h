@@ -51,8 +51,7 @@ public:
     // The file a type number loads, or "" for a number that loads nothing.
     static const char* constDataFileName(int type);
 
-    // ---- Document lookups (null value for an id the document lacks)
-    // ----------------------------------------
+    // ---- Document lookups (null value for an id the document lacks) ---------------------------------------
     const Json::Value& getLevelInfo(const std::string& id) const;
     const Json::Value& getConstRoleInfo(const std::string& id) const;
     const Json::Value& getSkillBookConstInfo(const std::string& id) const;
@@ -66,12 +65,12 @@ public:
     const Json::Value& getExpConfigDoc() const { return m_expConfigDoc; }
     const Json::Value& getSkillConfigDoc() const { return m_skillConfigDoc; }
 
-    // ---- Typed readers
-    // -------------------------------------------------------------------------------------- Each sets its
-    // output and answers true when `key` is a member of `object` with a usable value, and otherwise leaves
-    // the output as it was. The int, int64, float and bool readers need a non-empty text form (so a null or
-    // "" member is skipped); the text reader takes any scalar member (null gives ""); the array readers empty
-    // the vector and append each element (null or [] leave it empty and still answer true).
+    // ---- Typed readers ------------------------------------------------------------------------------------
+    // Each sets its output and answers true when `key` is a member of `object` with a usable value, and
+    // otherwise leaves the output as it was. The int, int64, float and bool readers need a non-empty text
+    // form (so a null or "" member is skipped); the text reader takes any scalar member (null gives ""); the
+    // array readers empty the vector and append each element (null or [] leave it empty and still answer
+    // true).
     static bool mySetIntValueWithJsonData(int* out, const Json::Value& object, std::string key);
     static bool mySetInt64ValueWithJsonData(int64_t* out, const Json::Value& object, std::string key);
     static bool mySetFloatValueWithJsonData(float* out, const Json::Value& object, std::string key);
@@ -87,9 +86,8 @@ public:
     static void updateIntValueMapWithJsonData(std::map<std::string, int>& map, const Json::Value& object);
     static void updateFloatValueMapWithJsonData(std::map<std::string, float>& map, const Json::Value& object);
 
-    // ---- Container routines
-    // --------------------------------------------------------------------------------- Deletes every
-    // element, then empties the vector.
+    // ---- Container routines -------------------------------------------------------------------------------
+    // Deletes every element, then empties the vector.
     template <class T> static void cleanUpStdVector(std::vector<T*>& v) {
         for (T* e : v)
             delete e;
@@ -175,18 +173,16 @@ public:
     bool saveGameRecord();
     const engine::ValueMap& getGameRecord() const { return m_gameRecord; }
 
-    // ---- Game clock
-    // ----------------------------------------------------------------------------------------- m_dLaunchTime
-    // plus the whole seconds since the run-time base: counts up from 0 after start, and runs with the wall
-    // clock once the start button has reset it.
+    // ---- Game clock ---------------------------------------------------------------------------------------
+    // m_dLaunchTime plus the whole seconds since the run-time base: counts up from 0 after start, and runs
+    // with the wall clock once the start button has reset it.
     int64_t getCurrentTime() const;
     void resetCurrentTime(long t);
     void setLaunchTime(long t);
     int64_t getAppRunDuration() const;
 
-    // ---- Texts
-    // --------------------------------------------------------------------------------------------- How long
-    // ago `t` was ("刚刚", "%d分钟前", "%d小时前", "%d天前", "%d月前"), localised.
+    // ---- Texts --------------------------------------------------------------------------------------------
+    // How long ago `t` was ("刚刚", "%d分钟前", "%d小时前", "%d天前", "%d月前"), localised.
     std::string localStringForTime(long t) const;
     // "HH:MM" or "HH:MM:SS"; hours may take more than two digits.
     static std::string getTimeString(long seconds, bool withSeconds);
@@ -225,8 +221,7 @@ public:
     std::string getIconFileNameForFeatureId(const std::string& id) const;
     std::string getTitleStringForFeatureId(const std::string& id) const;
 
-    // ---- Skill table ("res/skill.json"); an id the table lacks reads as an empty entry
-    // ------------------------
+    // ---- Skill table ("res/skill.json"); an id the table lacks reads as an empty entry --------------------
     Json::Value getOneSkillInfo(const std::string& id) const;
     int getSkillType(const std::string& id) const;
     int stateAtEnd(const std::string& id) const;
@@ -252,8 +247,7 @@ public:
     // order.
     std::vector<std::string> getAllSkillNamesWithTypeAndPack(int type, std::string pack) const;
 
-    // ---- Flags shared by the subsystems
-    // ---------------------------------------------------------------------
+    // ---- Flags shared by the subsystems -------------------------------------------------------------------
     bool m_bDataReady = false; // set by the boot's start button, never cleared
     bool m_bTestMode = false;
     bool m_bAIPaused = false;

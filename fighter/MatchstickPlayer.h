@@ -137,9 +137,8 @@ public:
     explicit MatchstickPlayer(bool isCPU);
     ~MatchstickPlayer() override;
 
-    // ---- Creation (two-phase: auto-released on success)
-    // ---------------------------------------------------- A fighter with the default skeleton and only the
-    // common skills; no role data, no delegate.
+    // ---- Creation (two-phase: auto-released on success) ---------------------------------------------------
+    // A fighter with the default skeleton and only the common skills; no role data, no delegate.
     static MatchstickPlayer* create();
     // The profile's fighter for statistics: role data at a level, no skeleton, no delegate, no battle.
     static MatchstickPlayer* createPlayerForData(std::string roleId, int level);
@@ -195,9 +194,8 @@ public:
     // 120 + the role record's staminaGrowth × (level - 1).
     float getMaxStaminaForLevel(int level);
 
-    // ---- Battle
-    // ---------------------------------------------------------------------------------------------- `scene`
-    // becomes the battle layer behind the delegate (null with it).
+    // ---- Battle -------------------------------------------------------------------------------------------
+    // `scene` becomes the battle layer behind the delegate (null with it).
     void setDelegate(PlayerDelegate* delegate);
     PlayerDelegate* getDelegate() const { return delegate; }
     GameScene* getGameScene() const { return scene; }
@@ -213,10 +211,9 @@ public:
     // Turns toward the current target when the turn timer has reached its interval.
     void fixDirectionAccordingToCurTarget();
 
-    // ---- Step, scene entry and the rest of the fighter
-    // -------------------------------------------------------- The per-frame step. The engine's scheduler
-    // never calls it: the skeleton's update listener does, with the frame time × the skeleton's time scale,
-    // only when that is above 0.
+    // ---- Step, scene entry and the rest of the fighter ----------------------------------------------------
+    // The per-frame step. The engine's scheduler never calls it: the skeleton's update listener does, with
+    // the frame time × the skeleton's time scale, only when that is above 0.
     void update(float dt) override;
     // The shadow under the fighter and the team marker.
     void onEnter() override;
@@ -224,6 +221,7 @@ public:
     // Skill run and events.
     std::vector<SkillInfo*> getSkillInfoArrayWithSubType(std::string subType);
     void modifySkillTimeLevelAndOpPos();
+    // Declared only: built with the battle.
     void setCurPracticeSkillIndex(int index);
     float getSkelAnimDiffScore(SkillInfo* skill, int levels);
     float getHitAngleDiffScore(SkillInfo* skill, float angle);
@@ -253,11 +251,15 @@ public:
     void showAddExpAnim(float amount);
     void updateMoveTracks(float dt);
     bool shouldCheckCollision() const;
+    // Declared only: built with the battle.
     void fleeFromBattle();
     void removeWeaponInPackageIfNeeded();
+    // Declared only: built with the battle.
     void showUseOneGameItemEffect(GameItemInfo* item);
     void levelupEffect();
+    // Declared only: built with the battle.
     void PlayResurgenceEffect();
+    // Declared only: built with the battle.
     bool startSkillTrainLoggingIfPossible(SkillInfo* skill, SkillInfo* targetSkill);
 
     // Look.
@@ -585,8 +587,7 @@ protected:
     MatchstickPlayer* findRoleOfId(const std::string& roleId);
 
 public:
-    // ---- Property block
-    // -------------------------------------------------------------------------------------
+    // ---- Property block -----------------------------------------------------------------------------------
 protected:
     engine::RefPtr<skeleton::SkeletonNode> SpinePlayer;
 
@@ -634,8 +635,7 @@ public:
     MATCHSTICK_PROPERTY(engine::Node*, WeaponTrack)
     MATCHSTICK_PROPERTY(SkillEffect*, skillView)
 
-    // ---- Plain fields
-    // -----------------------------------------------------------------------------------------
+    // ---- Plain fields -------------------------------------------------------------------------------------
 public:
     engine::Sprite* hitPosHint = nullptr; // child
     bool nextSkillIsCounter = false;

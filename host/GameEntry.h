@@ -2,9 +2,9 @@
 // The seam between the host and the game library.
 #include "engine/Application.h"
 
-// True when the game library (its entry point) is linked into this program.
-bool gameLibraryLinked();
-
-// Calls the game library's entry point, or, without the game, makes the host's demonstration application.
-// Answers the application the start-up goes on with (null if the entry point made none).
+// Calls the game library's entry point; answers the application it made (null if it made none).
 engine::Application* callLibraryEntry();
+
+// The game's battle-level entry for --level: 0 while the boot is still loading, 1 when the level is being
+// entered, -1 for an unknown level.
+int callLevelEntry(const char* levelId);

@@ -9,18 +9,6 @@
 
 #include "GameEntry.h"
 
-#ifdef QUORLIND_GAME_ENTRY
-// The game's battle-level entry: 0 while the boot is still loading, 1 when the level is being entered, -1 for
-// an unknown level.
-int gameLevelEntry(const char* levelId);
-static int callLevelEntry(const char* levelId) {
-    return gameLevelEntry(levelId);
-}
-#else
-static int callLevelEntry(const char*) {
-    return -2; // no game linked: the demonstration has no levels
-}
-#endif
 #include "bridge/JavaStandIn.h"
 #include "bridge/NativeEntries.h"
 #include "bridge/Settings.h"
@@ -85,10 +73,8 @@ void Host::enterLevelIfReady() {
     m_levelEntered = true;
     if (result > 0)
         say("frame " + std::to_string(m_ticks) + ": entering the battle level " + m_options.level);
-    else if (result == -1)
-        say("--level: no battle level \"" + m_options.level + "\"");
     else
-        say("--level: this program has no game to enter a level of");
+        say("--level: no battle level \"" + m_options.level + "\"");
 }
 
 void Host::say(const std::string& line) const {
@@ -189,8 +175,6 @@ bool Host::startUp() {
         std::fprintf(stderr, "quorlind: the library's entry point made no application\n");
         return false;
     }
-    say(gameLibraryLinked() ? "game library linked"
-                            : "no game library linked: running the engine demonstration");
     m_app->initGLContextAttrs();
     engine::Director* director = engine::Director::getInstance();
     if (!director->getOpenGLView()) {
@@ -286,10 +270,14 @@ void Host::printSummary() const {
                 static_cast<unsigned long long>(director->getTotalFrames()),
                 engine::Clock::isVirtual() ? "virtual" : "real",
                 static_cast<double>(engine::Clock::currentMillis()) / 1000.0);
-    if (engine::Scene* scene = director->getRunningScene())
-        std::printf("running scene: %s, %zu children\n", scene->describe().c_str(),
-                    scene->getChildrenCount());
-    else
+    if (engine::Scene* scene = director->getRunningScene()) {
+        std::string names;
+        for (engine::Node* child : scene->getChildren())
+            if (!child->getName().empty()) names += (names.empty() ? " (" : ", ") + child->getName();
+        if (!names.empty()) names += ")";
+        std::printf("running scene: %s, %zu children%s\n", scene->describe().c_str(),
+                    scene->getChildrenCount(), names.c_str());
+    } else
         std::printf("running scene: none\n");
     if (!m_input.events().empty())
         std::printf("touches: %zu sent, %zu dropped in the background\n", m_input.sentCount(),

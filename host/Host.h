@@ -3,7 +3,7 @@
 //
 // Start-up, in the order the app does it: settings; files (resource root, writable directory); the Java-layer
 // stand-in and the main-thread poster of the native entries; the clock; the library's entry point (the game's
-// application object, or the host's demonstration); the GL-attribute hook; the GL view; the launch hook.
+// application object); the GL-attribute hook; the GL view; the launch hook.
 #include <atomic>
 #include <memory>
 #include <optional>

@@ -92,8 +92,7 @@ void applyRosterEntry(BattleRoleInfo& role, const Json::Value& entry, int groupI
 
 } // namespace
 
-// ---- Builders
-// --------------------------------------------------------------------------------------------------
+// ---- Builders ---------------------------------------------------------------------------------------------
 
 void BattleLevelInfo::startBattle() {
     if (isPkLevel) {
@@ -488,8 +487,7 @@ void BattleLevelInfo::dealWithRolesConfigData(const Json::Value& entry, int grou
     }
 }
 
-// ---- Spawn queries
-// ---------------------------------------------------------------------------------------------
+// ---- Spawn queries ----------------------------------------------------------------------------------------
 
 std::vector<BattleRoleInfo*> BattleLevelInfo::getNewSoldiersRoleInfo() {
     std::vector<BattleRoleInfo*> out;

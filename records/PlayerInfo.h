@@ -11,7 +11,9 @@
 // Sources by concern: PlayerInfo.cpp (data model and save document), PlayerInfoLoading.cpp (the boot's staged
 // loading and the new user), PlayerInfoBooks.cpp (kungfu books), PlayerInfoItems.cpp (items and skins),
 // PlayerInfoLevels.cpp (battle levels and the enemy power table), PlayerInfoFighter.cpp (what the fighters
-// and their role records ask).
+// and their role records ask), PlayerInfoCurrency.cpp (gold, coins and experience), PlayerInfoHP.cpp (the HP
+// between battles), PlayerInfoPackages.cpp (the shop's goods and the hub's texts), PlayerInfoPvp.cpp (the
+// asynchronous PvP mode), PlayerInfoTutorial.cpp (tutorials, guide steps, skill training and usage).
 #include <cstdint>
 #include <ctime>
 #include <functional>

@@ -4,6 +4,5 @@
 // life of the process (a second call replaces and deletes the first); the start-up then finds it through
 // engine::Application::getInstance() and calls its GL-attribute hook and its launch hook.
 //
-// The game defines it, at global scope, in one of its source files. The desktop host calls it when the game
-// defines it, and runs a demonstration of its own otherwise.
+// The game defines it, at global scope, in one of its source files; the desktop host calls it.
 void quorlindLibraryEntry();

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "FighterFixture.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/GameItemInfo.h"
+#include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
+#include "support/GameBoot.h"
+#include "support/GameHarness.h"
 
 namespace {
 
-using fighter_test::FighterGame;
+// The game as the boot leaves it for a battle: documents, a profile, the configured books.
+struct FighterGame {
+    support::GameHarness harness;
+    PlayerInfo* profile = support::bootForBattle();
+};
 
 TEST(BattleRoleInfo, ReadsItsRoleEntry) {
     FighterGame game;
