@@ -13,6 +13,7 @@
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "engine/ActionInstants.h"
+#include "engine/Clock.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
@@ -115,6 +116,10 @@ void GameScene::update(float dt) {
         return;
     }
 
+    // The single-touch scheme's gesture (never installed by this battle, whose constructor marks it
+    // finished) keeps its press duration current while the finger is down.
+    if (PlayerInfo* p = profile(); p && !p->curOpInfoFinished)
+        p->curOpInfo.pressTime = static_cast<float>(engine::Clock::currentMillis() - p->touchBeganTime);
     if (moveHandler) dealWithMoveOpInfo(moveHandler->getOpInfo());
 
     // The thrown-weapon threat answers none until thrown weapons fly.

@@ -8,6 +8,7 @@
 #include "battle/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "records/BattleRoleInfo.h"
 
 namespace battle_test {
 namespace {
@@ -164,6 +165,68 @@ TEST_F(TowerFloorTest, TheTeahouseHangsItsOverlaysLowerAndTheGreenTowerTopsWithM
     ASSERT_EQ(strips.size(), 20u);
     EXPECT_EQ(textureOf(strips.at(0)), "greentower/b_0.png");
     EXPECT_EQ(textureOf(strips.at(19)), "greentower/m_1.png") << "the top strip";
+}
+
+// A computer fighter enters on the side the rules give: beside a fled fighter's side, by the role's spawn
+// side (or the level's), inside or just beyond the camera's edge; in test mode alternately close to the
+// player's fighter. It always faces the player's fighter and is listed and on the floor.
+TEST_F(TowerFloorTest, ComputerFightersEnterOnTheSideTheirRulesGive) {
+    BaseGameScene* battle = enterBareTower();
+    ASSERT_NE(battle, nullptr);
+    MatchstickPlayer* hero = addFighter(battle, 1, 900.f, true);
+    auto record = [](const char* side, bool outside) {
+        auto* role = new BattleRoleInfo("role_soldier_0002");
+        role->autorelease();
+        role->teamId = 2;
+        role->spawnPosType = side;
+        role->spawnPosOutsideScreen = outside;
+        return role;
+    };
+    struct Case {
+        const char* what;
+        const char* side;
+        bool outside;
+        float fledX;    // < 0: nobody fled
+        bool fromRight; // the x range below is relative to the camera's right edge, else its left
+        float from, to;
+    } cases[] = {
+        {"fled at the hero's own x", "right", false, 900.f, false, -200.f, -200.f},
+        {"fled to the right", "left", false, 1500.f, true, 200.f, 200.f},
+        {"left, inside", "left", false, -1.f, false, 50.f, 249.f},
+        {"any other side counts as left, up to 149 beyond", "up", true, -1.f, false, -149.f, 50.f},
+        {"right, up to 149 beyond", "right", true, -1.f, true, -50.f, 149.f},
+        {"right, inside", "right", false, -1.f, true, -249.f, -50.f},
+    };
+    for (const Case& c : cases) {
+        if (c.fledX >= 0.f) {
+            MatchstickPlayer* runner = addFighter(battle, 2, c.fledX);
+            battle->playerFleeFromGamescene(runner);
+        }
+        const auto [left, right] = battle->getCameraWidth();
+        MatchstickPlayer* role = battle->makeCPUPlayer(record(c.side, c.outside));
+        ASSERT_NE(role, nullptr) << c.what;
+        const float offset = role->getPositionX() - (c.fromRight ? right : left);
+        EXPECT_GE(offset, c.from) << c.what;
+        EXPECT_LE(offset, c.to) << c.what;
+        EXPECT_EQ(role->getPositionY(), GM::RolesPosY) << c.what;
+        EXPECT_EQ(role->getdirection() == MatchstickPlayer::DirectionRight, role->getPositionX() < 900.f)
+            << c.what << ": it faces the player's fighter";
+        EXPECT_EQ(role->getParent(), battle->getbaseLayer()) << c.what;
+        EXPECT_TRUE(battle->getPlayersArray().contains(role)) << c.what;
+    }
+
+    profile->curBattleLevelInfo->spawnEnemyPos = "right";
+    const float right = battle->getCameraWidth().second;
+    MatchstickPlayer* byLevel = battle->makeCPUPlayer(record("", false));
+    EXPECT_LE(byLevel->getPositionX(), right - 50.f) << "no side of its own: the level's";
+    EXPECT_GE(byLevel->getPositionX(), right - 249.f);
+
+    man->m_bTestMode = true;
+    const float first = battle->makeCPUPlayer(record("left", false))->getPositionX();
+    const float second = battle->makeCPUPlayer(record("left", false))->getPositionX();
+    man->m_bTestMode = false;
+    EXPECT_FLOAT_EQ(std::fabs(first - hero->getPositionX()), 150.f);
+    EXPECT_FLOAT_EQ(first + second, 2.f * hero->getPositionX()) << "test mode alternates the side";
 }
 
 TEST_F(TowerFloorTest, TheDesertBackgroundFollowsAndSinksAtMostTwoUnitsAStep) {
