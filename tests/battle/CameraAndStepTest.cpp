@@ -139,5 +139,41 @@ TEST_F(CameraAndStepTest, TheStepGivesEveryFighterItsBestOpponentAndSortsTheTeam
     EXPECT_EQ(battle->getTeams().at(2), (std::vector<MatchstickPlayer*>{enemy}));
 }
 
+// Items leave the battle from inside their own step (a thrown knife that lands, a prop that breaks): the step
+// walks the items it started with, so one that leaves meanwhile is neither skipped nor reached once freed.
+TEST_F(CameraAndStepTest, ItemsThatLeaveDuringTheStepAreStillSteppedOnce) {
+    struct Leaving : GameItem {
+        std::vector<GameItem*> takesAlong;
+        int* steps = nullptr;
+        GameScene* from = nullptr;
+        void update(float) override {
+            ++*steps;
+            for (GameItem* item : takesAlong)
+                from->removeGameItem(item);
+            takesAlong.clear();
+        }
+    };
+    int firstSteps = 0, secondSteps = 0;
+    auto make = [&](int* steps) {
+        auto* item = new Leaving();
+        item->init();
+        item->autorelease();
+        item->steps = steps;
+        item->from = battle;
+        battle->addGameItemToList(item);
+        return item;
+    };
+    Leaving* first = make(&firstSteps);
+    Leaving* second = make(&secondSteps);
+    first->takesAlong = {first, second};
+    const std::size_t before = battle->getGameItems().size();
+    game.step();
+    EXPECT_EQ(firstSteps, 1);
+    EXPECT_EQ(secondSteps, 1) << "the item that left before its turn still had its step";
+    EXPECT_EQ(battle->getGameItems().size(), before - 2);
+    game.step();
+    EXPECT_EQ(secondSteps, 1) << "and none after it left";
+}
+
 } // namespace
 } // namespace battle_test
