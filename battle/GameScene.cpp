@@ -79,6 +79,8 @@ GameScene::GameScene() : slowMotionState(std::make_shared<SlowMotionState>()) {
 }
 
 GameScene::~GameScene() {
+    // A prize effect cut short with the battle never reaches its end, which frees the shared counter.
+    resetHudEffectCounters();
     PlayerInfo* p = profile();
     if (p) p->saveJsonData();
     SceneRegistry::withdrawBattle(this);

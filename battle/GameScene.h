@@ -19,19 +19,23 @@
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
 #include "engine/Vector.h"
+#include "engine/ui/Widget.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
+#include "records/OpInfoStruct.h"
 
 namespace engine {
 class EventListenerTouchAllAtOnce;
 class Label;
 class LayerColor;
 class ProgressTimer;
+class Ref;
 class Scene;
 class Sprite;
 class Touch;
 namespace ui {
 class Button;
+class ScrollView;
 class ImageView;
 class Text;
 class TextBMFont;
@@ -40,13 +44,20 @@ class Widget;
 } // namespace engine
 
 class BattleRoleInfo;
+class SkillBookInfo;
+class SkillInfo;
 class MatchstickPlayer;
 class OpHandlerForAtk;
 class OpHandlerForMove;
 class SkillOpGridPanel;
 class SlowMotionState;
-struct OpInfoStruct;
 struct PassageInfo;
+
+// One coloured piece of a rich hint text; its text is looked up in the string table.
+struct RichTextInfoStruct {
+    std::string text;
+    engine::Color3B color;
+};
 
 class GameScene : public engine::Layer, public PlayerDelegate {
 public:
@@ -55,6 +66,10 @@ public:
     static constexpr int kFloorChoiceZ = 65535;
     static constexpr int kWinSequenceTag = 54321;
     static constexpr int kMaxBodies = 10;
+    static constexpr int kRippleTag = 54322;
+    // Children of a gesture hint by tag.
+    static constexpr int kOpHintArrowTag = 1, kOpHintFillTag = 1, kOpHintDotTag = 2, kOpHintShiningTag = 3,
+                         kOpHintEndTag = 5, kOpHintHandTag = 6;
     static constexpr float kContentScale = 1.3f;
     static constexpr const char* kHudLayout = "GameUI.csb";
     static constexpr const char* kFloorGround = "floor1";
@@ -160,7 +175,7 @@ public:
     MatchstickPlayer* changeRoleSkillBook(MatchstickPlayer* role, std::string, bool) override { return role; }
     void showUseItemHintAtPos(GameItem*, engine::Vec2) override {}
     void removeRole(MatchstickPlayer* role, bool flag) override;
-    void showAndUseCurPracticeSkill() override {}
+    void showAndUseCurPracticeSkill() override { practiceSkillRequested = true; }
     void mainRoleWeaponBroken(std::string&) override {}
     MatchstickPlayer* getBestFTGPlayer(MatchstickPlayer* role);
     // A fighter whose target stands on another ground heads for it (a passage task); true when that takes
@@ -280,6 +295,98 @@ public:
     void updateRolesIcon(bool self, int index);
     void imgBlink(bool self, int index);
 
+    // ---- Hint overlays (GameSceneHints.cpp)
+    // A text box near `pos` (to its left with flip); it replaces the box on screen. The int is unused.
+    engine::Node* showHintText(const std::string& text, engine::Vec2 pos, bool flip = false, int = 0);
+    engine::Node* showHintTextWithRichText(const std::string& text, engine::Vec2 pos,
+                                           const std::vector<RichTextInfoStruct>& parts);
+    engine::Node* showHintText2(const std::string& text, engine::Vec2 pos, bool, int);
+    // Removes the box on screen after `delay` seconds (a newer box takes the removal with the old one).
+    void hideHintText(float delay);
+    void showClickHint(engine::Vec2 pos, bool flip);
+    void hideClickHint();
+    void showPressHint(engine::Vec2 pos, bool flip);
+    void hidePressHint();
+    void beginShowRipple(engine::Vec2 pos, float interval);
+    void showSlideHint(engine::Vec2 from, engine::Vec2 to, float time, bool flip, bool repeat,
+                       std::function<void()> done);
+    void hideSlideHint();
+    void showComboClickHint(engine::Vec2 pos, bool flip, float taps, float step, float pause);
+    void addClickHintForSkillGrid(engine::Vec2 pos, float time);
+    void showUseThrowingWeaponHint();
+    void hideUseThrowingWeaponHint() { hideClickHint(); }
+    void showUseSummonFellowHint() {}
+    void hideUseSummonFellowHint() { hideClickHint(); }
+    engine::Node* addOneOpHintWithOpInfo(OpInfoStruct op, int drawOrder, bool withHand);
+    void updateOneOpHintWithOpInfo(engine::Node* hint, OpInfoStruct op, bool withHand, bool mirrored,
+                                   bool animateHand);
+    void showCurOpHintArrowWithOpInfo();
+    engine::Node* addSkillHintWithOpInfo2(OpInfoStruct op, SkillInfo* skill);
+    void addOpInfoHintForAllSkills();
+    // The skill hints of the fighter's skills whose standard gesture has `kind` (kAnyGestureKind: all).
+    void addOpInfoHintForSkills(int kind);
+    void cleanSkillHints();
+    void updateSkillHintWithOpInfo(engine::Node* hint, OpInfoStruct op);
+    bool checkIfItIsTimeForCastingWantedSkill(OpInfoStruct) { return false; }
+    void showCounterSkillHint() { counterSkillNoticed = true; }
+    void hideCounterSkillHint() { counterSkillNoticed = false; }
+    static constexpr int kAnyGestureKind = -1000;
+    engine::Node* getHintBox() const { return hintBox; }
+    engine::Sprite* getHintHand() const { return hintHand; }
+    engine::Sprite* getSlideHintArrow() const { return slideHintArrow; }
+    engine::Label* getComboNumberLabel() const { return comboNumberLabel; }
+    engine::Sprite* getClickNumToken() const { return clickNumToken; }
+    engine::Node* getOpHintNode() const { return opHintNode; }
+    const std::vector<engine::Node*>& getSkillHints() const { return skillHints; }
+    void setOpHintActive(bool on) { opHintActive = on; }
+    bool getCounterSkillNoticed() const { return counterSkillNoticed; }
+
+    // ---- HUD while the fight runs (GameSceneHudOps.cpp)
+    void initKungfuBagsUI();
+    // The experience ring, the clock (the battle clock, or the time left of a timed battle) and the floor.
+    void updateBattleTimeLabel();
+    // Recreates the skill grid panels and fills their icons; after a book change also refreshes the skill
+    // buttons and the kungfu icon. Nothing without the player's fighter.
+    void setTheSkillPanels(bool bookChanged);
+    // The enemy-count block of last-stand levels beside the pause button.
+    void roleCount();
+    // The block's by-time countdown and enemies still to come, kept current by the battle step.
+    void updateRoleCountLabels();
+    void debugBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void touchBlockButton(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void controlModeBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void showPracticeEgBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void onItemLabel(engine::Ref* item, float value);
+    void onSkillMenuItem(engine::Ref*) {}
+    void updateThrowWeaponBtn();
+    void updateControlModeBtn() {}
+    void logEvent() {}
+    engine::Node* addSkillHintWithOpInfo(OpInfoStruct op, SkillInfo* skill, engine::Node* parent);
+    void addTestGameItem(float x, const char* itemId);
+    void setPressDef(bool on) { pressDef = on; }
+    bool getPressDef() const { return pressDef; }
+    bool isPracticeSkillRequested() const { return practiceSkillRequested; }
+    float getTimeScaleBase() const { return timeScaleBase; }
+    engine::Sprite* getRoleCountSprite() const { return roleCountSprite; }
+    engine::ui::ScrollView* getKungfuBagView() const { return kungfuBagView; }
+    engine::ui::ImageView* getKungfuIcon() const { return KungfuIcon; }
+    engine::ui::TextBMFont* getTimeLabel() const { return TimeLabel; }
+    engine::ui::Text* getFloorLabel() const { return FloorLabel; }
+    engine::ProgressTimer* getExpProgressBar() const { return ExpProgressBar; }
+
+    // ---- HUD effects (GameSceneHudEffects.cpp)
+    // The kungfu icon takes the book's picture and flashes.
+    void refreshKungfuIcon(SkillBookInfo* book);
+    void boxAn(engine::Ref* sender);
+    void coolDown(engine::Ref* sender);
+    void hourglassAnimation(engine::Ref* sender);
+    engine::Sprite* spriteCreatrName(engine::Node* layout, const std::string& name);
+    void setboxLayout(engine::Node* layout) { boxLayout = layout; }
+    engine::Node* getboxLayout() const { return boxLayout; }
+    // Box and cool-down effects under way (they share one counter); set back when a battle layer goes.
+    static int prizeEffectsRunning();
+    static void resetHudEffectCounters();
+
     // ---- Items (GameSceneItems.cpp)
     // A battle item of the item table's entry, added to the battlefield (hidden until someone shows it).
     GameItem* addGameItemWithItemConstId(const std::string& itemId);
@@ -378,6 +485,9 @@ protected:
     float screenWidth = 0.f, screenHeight = 0.f;
     float contentScale = kContentScale;
     engine::Node* opHintNode = nullptr;
+    engine::Node* hintBox = nullptr;           // the text box on screen
+    std::vector<engine::Node*> skillHints;     // children of the player's fighter
+    engine::Node* gridClickHintPanels[2] = {}; // the grid click marker's panels; nothing sets them yet
     engine::Sprite* hintHand = nullptr;
     engine::Sprite* slideHintArrow = nullptr;
     engine::Label* comboNumberLabel = nullptr;
@@ -393,6 +503,14 @@ protected:
     SkillOpGridPanel* rightClickPanel = nullptr; // child
     SkillOpGridPanel* slidePanel = nullptr;      // child
     engine::Vec2 slidePanelOffset;
+    engine::ui::ScrollView* kungfuBagView = nullptr; // in the HUD
+    engine::Sprite* roleCountSprite = nullptr;       // beside the pause button
+    engine::Label* roleCountdownLabel = nullptr;     // child of roleCountSprite
+    engine::Label* roleCountNumLabel = nullptr;      // child of roleCountSprite
+    engine::Node* boxLayout = nullptr;               // the box effect's layout while it plays
+    float timeScaleBase = 1.f;
+    bool practiceSkillRequested = false;
+    bool pressDef = false;
     engine::ui::ImageView* ExpProgressHolder = nullptr;
     engine::ProgressTimer* ExpProgressBar = nullptr;
     engine::ui::TextBMFont* LevelLabel = nullptr;

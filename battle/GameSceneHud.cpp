@@ -21,12 +21,14 @@
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
+#include "records/OpInfoStruct.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
 
 namespace {
 constexpr int kHintZ = 138;
 constexpr int kSlideArrowZ = 129;
+constexpr int kOpHintZ = 135;
 constexpr float kDuelIconWidth = 116.f, kDuelIconHeight = 119.f;
 constexpr float kDuelIconStep = 146.f, kDuelIconY = 947.f;
 
@@ -73,7 +75,12 @@ void GameScene::initBattleUI() {
             FloorLabel->setPositionY(1125.f);
         }
     }
-    if (auto* debug = dynamic_cast<engine::ui::Widget*>(findHudChild("debug"))) debug->setVisible(false);
+    if (auto* debug = dynamic_cast<engine::ui::Widget*>(findHudChild("debug"))) {
+        debug->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            debugBtnCallbak(sender, type);
+        });
+        debug->setVisible(false);
+    }
 
     // Looked up like every other child: a layout without it gives a battle without a pause button.
     PauseBtn = dynamic_cast<engine::ui::Widget*>(findHudChild("pauseBtn"));
@@ -124,7 +131,7 @@ void GameScene::initBattleUI() {
                              PauseBtn->getPositionY() - 10.f));
     }
 
-    // The gesture hint node comes with the hint overlays; its place is kept here.
+    opHintNode = addOneOpHintWithOpInfo(OpInfoStruct::forTouch(), kOpHintZ, false);
     hintHand = engine::Sprite::create("novice/hand.png");
     if (!hintHand) hintHand = engine::Sprite::create();
     hintHand->setVisible(false);
@@ -173,11 +180,15 @@ void GameScene::initBattleUI() {
         }
     }
 
+    initKungfuBagsUI();
+    updateBattleTimeLabel();
     if (atkHandler) atkHandler->initSkillBtns();
+    setTheSkillPanels(false);
 
     if (!BossAppearInterval) prepareForNextTutorialIfNeeded();
     if (p && p->curTutorialPackId == "tutorialPack5" && throwWeaponButton)
         throwWeaponButton->setVisible(false);
+    if (battleMode() == "lastStand") roleCount();
 }
 
 void GameScene::drawHpBar(const char* barName, MatchstickPlayer* role, bool fast) {

@@ -58,6 +58,7 @@ private:
 
 void GameScene::update(float dt) {
     fixedMovedScene(dt, true);
+    updateRoleCountLabels();
     SceneRegistry::registerBattle(this); // the running battle from its first step on
 
     if (slowMotionState->timedOut.exchange(false)) {
@@ -101,7 +102,10 @@ void GameScene::update(float dt) {
             engine::CallFunc::create([this] { willGoUPStairs(); })));
         win->setTag(kWinSequenceTag);
     }
-    if (battleDecided && !decidedLabelShown) decidedLabelShown = true; // the time label comes with the HUD
+    if (battleDecided && !decidedLabelShown) {
+        decidedLabelShown = true;
+        updateBattleTimeLabel();
+    }
 
     if (mainRole && !mainRole->getDead()) {
         PlayerUpdate(dt);
@@ -121,6 +125,16 @@ void GameScene::update(float dt) {
     if (PlayerInfo* p = profile(); p && !p->curOpInfoFinished)
         p->curOpInfo.pressTime = static_cast<float>(engine::Clock::currentMillis() - p->touchBeganTime);
     if (moveHandler) dealWithMoveOpInfo(moveHandler->getOpInfo());
+
+    if (opHintActive) {
+        if (mainRole && mainRole->canAcceptManualCommand()) {
+            if (opHintNode) opHintNode->setVisible(true);
+            updateOneOpHintWithOpInfo(opHintNode, mainRole->getOpInfoForManualMode(nullptr), false, false,
+                                      false);
+        } else if (opHintNode) {
+            opHintNode->setVisible(false);
+        }
+    }
 
     // The thrown-weapon threat answers none until thrown weapons fly.
     if (GM::AtkMode == 2 && mainRole) {
@@ -146,7 +160,10 @@ void GameScene::update(float dt) {
     }
     if (level) level->battleTime = battleClock;
     const int second = static_cast<int>(battleClock);
-    if (second != shownBattleSecond) shownBattleSecond = second;
+    if (second != shownBattleSecond) {
+        shownBattleSecond = second;
+        updateBattleTimeLabel();
+    }
 
     if (PlayerInfo* p = profile(); p && !p->battleTutorialIsFinished()) checkTutorialState();
     if (battleRunning) {

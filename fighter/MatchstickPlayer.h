@@ -300,6 +300,8 @@ public:
     // The skill the gesture names on the skill grid among `skillIds` of `type` (-1 any), or empty.
     std::string getValidSkillIdForManualMode(std::vector<std::string>& skillIds, MatchstickPlayer* target,
                                              SkillType type);
+    // Sorts the scored candidates and picks one of those within 0.1 of the best at random; null for none.
+    SkillInfo* pickAmongNearBestSkills(std::vector<SkillInfo*>& candidates);
     // The grid score of a skill for the gesture's stored grid cell.
     float compareAndGetTheScoreForManualOpInfoAndSkillInfo(OpInfoStruct op, SkillInfo* skill);
     // One of the fighter's skills that reach both ways, or empty.

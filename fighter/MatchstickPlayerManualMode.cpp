@@ -98,9 +98,19 @@ std::string MatchstickPlayer::getValidSkillIdForManualMode(std::vector<std::stri
         skill->selectScore = target > kNoTargetScore && grid == 0.f ? grid : grid + target;
         candidates.push_back(skill);
     }
-    if (candidates.empty()) return std::string();
-    std::stable_sort(candidates.begin(), candidates.end(), skillSelectScoreComp);
+    SkillInfo* chosen = pickAmongNearBestSkills(candidates);
+    if (!chosen) return std::string();
+    if (chosen->hitsBothSidesLeft && chosen->hitsBothSidesRight) {
+        approachBeforeAttack = false;
+        chosen->unstoppable = true;
+    }
+    manualSkillSource = chosen;
+    return chosen->name;
+}
 
+SkillInfo* MatchstickPlayer::pickAmongNearBestSkills(std::vector<SkillInfo*>& candidates) {
+    if (candidates.empty()) return nullptr;
+    std::stable_sort(candidates.begin(), candidates.end(), skillSelectScoreComp);
     const float limit = candidates.front()->selectScore + kNearBestMargin;
     std::size_t nearBest = 0;
     std::string debugText;
@@ -113,16 +123,8 @@ std::string MatchstickPlayer::getValidSkillIdForManualMode(std::vector<std::stri
         debugText += line;
     }
     if (delegate) delegate->printfDebugText(debugText);
-    SkillInfo* chosen =
-        candidates[nearBest > 1
-                       ? static_cast<std::size_t>(fighter_rules::randomIndex(static_cast<int>(nearBest)))
-                       : 0];
-    if (chosen->hitsBothSidesLeft && chosen->hitsBothSidesRight) {
-        approachBeforeAttack = false;
-        chosen->unstoppable = true;
-    }
-    manualSkillSource = chosen;
-    return chosen->name;
+    if (nearBest == 1) return candidates.front();
+    return candidates[static_cast<std::size_t>(fighter_rules::randomIndex(static_cast<int>(nearBest)))];
 }
 
 float MatchstickPlayer::compareAndGetTheScoreForManualOpInfoAndSkillInfo(OpInfoStruct op, SkillInfo* skill) {

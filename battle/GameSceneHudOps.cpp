@@ -1,0 +1,283 @@
+// The HUD while the fight runs: the kungfu bag bar, the clock and floor labels, the skill panels and skill
+// buttons whenever the fighter's book is set or changes, the enemy-count block of last-stand levels, and the
+// handlers of the HUD's buttons.
+#include <algorithm>
+#include <cstdio>
+
+#include "battle/GameItem.h"
+#include "battle/GameScene.h"
+#include "battle/OpHandlerForAtk.h"
+#include "battle/SkillOpGridPanel.h"
+#include "core/GameGlobals.h"
+#include "core/GameManager.h"
+#include "core/Local.h"
+#include "core/SoundManager.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+#include "fighter/MatchstickPlayer.h"
+#include "records/BattleLevelInfo.h"
+#include "records/PlayerInfo.h"
+#include "records/SkillBookInfo.h"
+#include "records/SkillInfo.h"
+
+namespace {
+PlayerInfo* profile() {
+    return GM::GameManager::sharedManager()->getPlayerInfo();
+}
+BattleLevelInfo* currentLevel() {
+    PlayerInfo* p = profile();
+    return p ? p->curBattleLevelInfo : nullptr;
+}
+constexpr float kBagWidth = 960.f, kBagHeight = 200.f;
+constexpr int kBagZ = 65535;
+constexpr float kFlyIconWidth = 80.f;
+constexpr int kLastSeconds = 60;
+} // namespace
+
+void GameScene::initKungfuBagsUI() {
+    if (!hudRoot) return;
+    engine::LayerColor* bar = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), kBagWidth, kBagHeight);
+    bar->setIgnoreAnchorPointForPosition(false);
+    bar->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    bar->setPosition(engine::Vec2(hudRoot->getContentSize().width * 0.5f,
+                                  hudRoot->getContentSize().height - getContentSize().height));
+    hudRoot->addChild(bar, kBagZ);
+    bar->setScale(0.66f);
+    if (engine::Sprite* bg = engine::Sprite::create("kongfuBagBG.png")) {
+        const engine::Size size = bg->getContentSize();
+        if (size.width > 0.f && size.height > 0.f)
+            bg->setScale(kBagWidth / size.width, kBagHeight / size.height);
+        bg->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        bg->setPosition(engine::Vec2(kBagWidth / 2, kBagHeight / 2));
+        bar->addChild(bg);
+    }
+    kungfuBagView = engine::ui::ScrollView::create();
+    kungfuBagView->setDirection(engine::ui::ScrollView::Direction::HORIZONTAL);
+    kungfuBagView->setAnchorPoint(engine::Vec2(0.f, 0.f));
+    kungfuBagView->setPosition(engine::Vec2(0.f, 0.f));
+    kungfuBagView->setContentSize(engine::Size(kBagWidth, kBagHeight));
+    kungfuBagView->setScrollBarEnabled(false);
+    bar->addChild(kungfuBagView);
+    // The book in use joins the bag with the kungfu bag itself.
+}
+
+void GameScene::updateBattleTimeLabel() {
+    PlayerInfo* p = profile();
+    if (ExpProgressBar && p) {
+        const int needed = p->getLevelUpExpForDisplay();
+        ExpProgressBar->setPercentage(needed > 0 ? 100.f * static_cast<float>(p->getExpForDisplay()) / needed
+                                                 : 0.f);
+    }
+    const bool timed = p && p->battleTimeLimit > 0.f;
+    const float shown = timed ? p->timeLimitLeftTime : battleClock;
+    const int seconds = std::max(0, static_cast<int>(shown));
+    if (TimeLabel) {
+        TimeLabel->setVisible(timed);
+        if (FloorLabel) {
+            FloorLabel->setFontSize(timed ? 36.f : 56.f);
+            FloorLabel->setPositionY(timed ? 1050.f : 1125.f);
+        }
+        char clock[16];
+        std::snprintf(clock, sizeof clock, "%02d:%02d", seconds / 60, seconds % 60);
+        TimeLabel->setString(clock);
+        if (timed && seconds <= kLastSeconds) {
+            SoundManager::sharedManager()->play(seconds == 0 ? 26 : 25);
+            engine::ui::TextBMFont* label = TimeLabel;
+            runAction(engine::Sequence::create(
+                engine::DelayTime::create(0.5f),
+                engine::CallFunc::create([label] { label->setColor(engine::Color3B(255, 0, 0)); }),
+                engine::DelayTime::create(0.5f),
+                engine::CallFunc::create([label] { label->setColor(engine::Color3B(255, 255, 255)); })));
+        }
+    }
+    BattleLevelInfo* level = currentLevel();
+    if (!FloorLabel || !level) return;
+    char text[128];
+    if (level->isPkLevel) {
+        const Json::Value& opponent = level->specialModeJson;
+        const std::string name =
+            opponent.isObject() && opponent["name"].isString() ? opponent["name"].asString() : "";
+        const Json::Value& lev = opponent.isObject() ? opponent["lev"] : Json::Value();
+        const std::string levText = lev.isString()    ? lev.asString()
+                                    : lev.isNumeric() ? std::to_string(lev.asInt())
+                                                      : std::string();
+        std::snprintf(text, sizeof text, "%s : LV.%s", name.c_str(), levText.c_str());
+    } else {
+        const int floor = level->isLoopLevel ? (p ? p->curFloor : 1) : static_cast<int>(level->battleOrder);
+        std::snprintf(text, sizeof text, GM::Local::localString("第%d层").c_str(), floor);
+    }
+    FloorLabel->setString(text);
+}
+
+void GameScene::setTheSkillPanels(bool bookChanged) {
+    MatchstickPlayer* role = mainRole;
+    if (!role) return; // neither recreated nor filled without the player's fighter
+    PlayerInfo* p = profile();
+    if (bookChanged) {
+        if (atkHandler) atkHandler->showSkillBtnsRefreshHintAndUpdateSkillBtns();
+        SkillBookInfo* book = role->getSkillBook();
+        if (book && KungfuIcon) {
+            if (role->weaponBroken) {
+                refreshKungfuIcon(book);
+            } else if (engine::Sprite* fly = engine::Sprite::create(book->getIconFile(false))) {
+                const float w = fly->getContentSize().width;
+                if (w > 0.f) fly->setScale(kFlyIconWidth / w);
+                engine::Node* iconParent = KungfuIcon->getParent();
+                const engine::Vec2 from = iconParent->convertToNodeSpace(
+                    role->getParent() ? role->getParent()->convertToWorldSpace(role->getPosition())
+                                      : role->getPosition());
+                fly->setPosition(from);
+                iconParent->addChild(fly);
+                engine::RefPtr<SkillBookInfo> keep(book);
+                fly->runAction(engine::Sequence::create(
+                    engine::MoveTo::create(0.5f, KungfuIcon->getPosition()),
+                    engine::CallFunc::create([this, keep] { refreshKungfuIcon(keep.get()); }),
+                    engine::RemoveSelf::create()));
+            }
+        }
+    }
+    addSkillOpGrid();
+    addSkillOpGrid2();
+    for (SkillOpGridPanel* panel : {leftClickPanel, rightClickPanel, slidePanel})
+        if (panel) panel->setVisible(false);
+    if (rightClickPanel)
+        for (const std::string& id : role->getSkillIdArrayForShowIconInSkillPanel(0))
+            rightClickPanel->showSkillIconForSkillId(id);
+    if (slidePanel)
+        for (const std::string& id : role->getSkillIdArrayForShowIconInSkillPanel(1))
+            slidePanel->showSkillIconForSkillId(id);
+    if (rightClickPanel && p && p->showSkillPanelForClick) {
+        rightClickPanel->setVisible(true);
+        BattleLevelInfo* level = currentLevel();
+        if (!(p->battleTutorialIsFinished() && !(level && level->disableMainRoleAttack)))
+            rightClickPanel->setVisible(false);
+    }
+}
+
+void GameScene::roleCount() {
+    if (roleCountSprite) roleCountSprite->removeFromParent();
+    roleCountSprite = engine::Sprite::create("rolePlanAskForSupportRole.png");
+    if (!roleCountSprite) roleCountSprite = engine::Sprite::create();
+    roleCountdownLabel = roleCountNumLabel = nullptr;
+    if (PauseBtn && PauseBtn->getParent()) {
+        PauseBtn->getParent()->addChild(roleCountSprite, kHudZ);
+        roleCountSprite->setPosition(PauseBtn->getPosition() + engine::Vec2(-50.f, -160.f));
+    }
+    BattleLevelInfo* level = currentLevel();
+    const engine::Size size = roleCountSprite->getContentSize();
+    char text[32];
+    std::snprintf(text, sizeof text, "00:%02d", level ? static_cast<int>(level->byTimeSpawnCountdown) : 0);
+    roleCountdownLabel = engine::Label::createWithBMFont("res/font/digitFont.fnt", text);
+    float countdownWidth = 0.f;
+    if (roleCountdownLabel) {
+        roleCountdownLabel->setColor(engine::Color3B(0, 0, 0));
+        roleCountdownLabel->setScale(0.6f);
+        countdownWidth = roleCountdownLabel->getContentSize().width;
+        roleCountdownLabel->setPosition(
+            engine::Vec2(size.width + countdownWidth - 70.f, size.height * 0.5f + 25.f));
+        roleCountSprite->addChild(roleCountdownLabel);
+    }
+    engine::Label* times = engine::Label::createWithSystemFont("×", GM::Local::gameFont(), 50);
+    if (times) {
+        times->setTextColor(engine::Color4B(0, 0, 0, 255));
+        times->setPosition(engine::Vec2(size.width + countdownWidth - 100.f, size.height * 0.5f - 22.f));
+        roleCountSprite->addChild(times);
+    }
+    std::snprintf(text, sizeof text, "%d", level ? level->getEnemiesToAddNum() : 0);
+    roleCountNumLabel = engine::Label::createWithBMFont("res/font/digitFont.fnt", text);
+    if (roleCountNumLabel) {
+        roleCountNumLabel->setColor(engine::Color3B(0, 0, 0));
+        roleCountNumLabel->setPosition(
+            engine::Vec2(size.width + countdownWidth - 50.f, size.height * 0.5f - 22.f));
+        roleCountSprite->addChild(roleCountNumLabel);
+    }
+}
+
+void GameScene::updateRoleCountLabels() {
+    BattleLevelInfo* level = currentLevel();
+    if (!roleCountdownLabel || !level) return;
+    char text[32];
+    const int countdown = static_cast<int>(level->byTimeSpawnCountdown);
+    std::snprintf(text, sizeof text, "00:%02d", countdown);
+    if (roleCountdownLabel->getString() != text) {
+        SoundManager::sharedManager()->play(countdown == 0 ? 26 : 25);
+        roleCountdownLabel->setString(text);
+    }
+    if (!roleCountNumLabel) return;
+    std::snprintf(text, sizeof text, "%d", level->getEnemiesToAddNum());
+    if (roleCountNumLabel->getString() != text) {
+        engine::Label* label = roleCountNumLabel;
+        label->setColor(engine::Color3B(255, 0, 0));
+        label->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.5f),
+            engine::CallFunc::create([label] { label->setColor(engine::Color3B(0, 0, 0)); })));
+        label->setString(text);
+    }
+}
+
+void GameScene::debugBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+    PlayerInfo* p = profile();
+    // The debug view comes with the test panel; its shown state is the profile's debug flag.
+    const bool shown = p && p->isDebugMode;
+    if (p) p->isDebugMode = !shown;
+    for (SkillOpGridPanel* panel : {leftClickPanel, rightClickPanel, slidePanel})
+        if (panel) panel->setVisible(!shown);
+}
+
+void GameScene::touchBlockButton(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+    if (!mainRole) return;
+    if (type == engine::ui::Widget::TouchEventType::BEGAN) {
+        setPressDef(true);
+        mainRole->playDefenseBegin(0);
+    } else if (type == engine::ui::Widget::TouchEventType::ENDED ||
+               type == engine::ui::Widget::TouchEventType::CANCELED) {
+        setPressDef(false);
+        mainRole->playDefenseEnd(true);
+    }
+}
+
+void GameScene::controlModeBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+    GM::AtkMode = GM::AtkMode == 2 ? 0 : 2;
+    if (PlayerInfo* p = profile()) {
+        p->atkMode = GM::AtkMode;
+        p->saveJsonData();
+    }
+}
+
+void GameScene::showPracticeEgBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED || !mainRole || !mainRole->curPracticeSkill) return;
+    mainRole->prepareToUseSkill(mainRole->curPracticeSkill->name, mainRole->curTarget, false);
+}
+
+void GameScene::onItemLabel(engine::Ref*, float value) {
+    timeScaleBase = std::min(value, 3.f);
+    engine::Director::getInstance()->getScheduler()->setTimeScale(timeScaleBase);
+    // The debug view's speed label comes with the test panel.
+}
+
+void GameScene::updateThrowWeaponBtn() {
+    if (throwWeaponButton) throwWeaponButton->setVisible(false);
+}
+
+engine::Node* GameScene::addSkillHintWithOpInfo(OpInfoStruct, SkillInfo*, engine::Node*) {
+    return engine::Node::create();
+}
+
+void GameScene::addTestGameItem(float x, const char* itemId) {
+    Json::Value data = GM::GameManager::sharedManager()->getGameItemConstInfo(itemId ? itemId : "");
+    GameItem* item = addGameItemWithJsonData(data);
+    if (!item) return;
+    item->setPosition(engine::Vec2(x, GM::defaultGroundY + item->getContentSize().height / 2));
+}
