@@ -39,6 +39,10 @@ public:
     std::vector<CameraCenterType> cameraTypes;
     std::vector<Blow> blows;
     std::vector<Json::Value> itemsAdded;
+    struct WinHold {
+        bool book, skin, weapon;
+    };
+    std::vector<WinHold> winHolds; // what each beaten fighter reported it dropped
     float threat = 0.f;
     engine::Node* floorNode = nullptr;
     int resolved = 0;
@@ -63,6 +67,9 @@ public:
     void beginSlowMotion(bool rateLimited, float a, float b, float c, float d, float e,
                          std::function<void()>&) override {
         slowMotions.push_back({rateLimited, a, b, c, d, e});
+    }
+    void stopWinSlowlyAction(bool book, bool skin, bool weapon) override {
+        winHolds.push_back({book, skin, weapon});
     }
     float checkIfThereIsThrowingWeaponThreat(MatchstickPlayer*, float) override { return threat; }
     GameItem* pillar = nullptr; // the prop a backflip may bounce off
