@@ -288,6 +288,10 @@ public:
     bool isLoseViewShown() const { return loseViewShown; }
 
     // ---- Entrances, Ready-Go and duel icons (GameSceneEntrance.cpp)
+    // A boss or duel entrance plays (the step only refreshes targets and bars); a side's bar is drawn empty.
+    bool isBossAppearInterval() const { return BossAppearInterval; }
+    bool isLeftBarHidden() const { return leftBarHidden; }
+    bool isRightBarHidden() const { return rightBarHidden; }
     void showRoleComeinAnim(MatchstickPlayer* role, bool withDelays);
     void showRoleComeinAnimForFightBossMode(MatchstickPlayer* boss);
     void readyGoShow();
