@@ -31,6 +31,11 @@ BattleLevelInfo* currentLevel() {
     PlayerInfo* p = profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
+// The battle tutorial is under way at this step.
+bool tutorialStepIs(const char* step) {
+    PlayerInfo* p = profile();
+    return p && !p->battleTutorialIsFinished() && p->curTutorialId == step;
+}
 
 // Keeps every entry of a list alive for one walk, so entries that leave the list meanwhile are still visited
 // and never used after their release.
@@ -141,6 +146,8 @@ void GameScene::update(float dt) {
         const float threat = checkIfThereIsThrowingWeaponThreat(mainRole, 400.f);
         if (threat == 0.f) {
             weaponThreatNoticed = false;
+        } else if (!weaponThreatNoticed && tutorialStepIs("dodgeThrowingWeapon")) {
+            showTutorialIfNeeded();
         } else if (!weaponThreatNoticed) {
             weaponThreatNoticed = true;
             std::function<void()> none;
@@ -149,6 +156,15 @@ void GameScene::update(float dt) {
         }
     } else {
         weaponThreatNoticed = false;
+    }
+    if (GM::AtkMode == 2 && mainRole) {
+        if (mainRole->canAcceptManualCommand() &&
+            !mainRole->getCounterSkillForTarget(mainRole->curTarget, -1).empty()) {
+            if (!counterSkillNoticed && tutorialStepIs("useCounterSkill")) showTutorialIfNeeded();
+            counterSkillNoticed = true;
+        } else {
+            counterSkillNoticed = false;
+        }
     }
 
     if (battleRunning) {

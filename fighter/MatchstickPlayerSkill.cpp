@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "engine/ActionInstants.h"
 #include "engine/ActionScale.h"
@@ -286,8 +287,24 @@ void MatchstickPlayer::showEnterBattleAnim() {
             keepState(start->name, 1.f);
         return;
     }
-    // The run up to the opponent waits for the fighter's follow task; until the fighter can follow, the
-    // entrance pose is played in its place.
+    const int second = tutorialDone ? 40 : 130;
+    if (r < second) {
+        if (!curTarget && scene) curTarget = scene->getBestFTGPlayer(this);
+        if (MatchstickPlayer* target = curTarget) {
+            // Runs up to its opponent and stops there.
+            RoleTaskFollow* run = RoleTaskFollow::create(
+                this, target, 800.f + static_cast<float>(randomIndex(200)), false, 55.f, true);
+            if (run) {
+                run->doneCallback = [this] {
+                    showSkillAnimOfSubType("runStop", false, -1);
+                    entranceDone = true;
+                    addReadySkillAnim();
+                };
+                addOneRoleTask(run);
+                return;
+            }
+        }
+    }
     showSkillAnimOfSubType("entrancePose", false, -1);
     entranceDone = true;
     addReadySkillAnim();

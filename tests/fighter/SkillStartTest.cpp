@@ -5,6 +5,7 @@
 #include "ActionFixture.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "fighter/RoleTask.h"
 #include "records/BattleRoleInfo.h"
 
 namespace {
@@ -280,6 +281,41 @@ TEST(SkillStart, EntrancesByRule) {
         EXPECT_EQ(role->entranceDone, !c.frozen) << playing;
         ASSERT_TRUE(g.frameUntil([&] { return role->entranceDone; }, 300));
     }
+}
+
+// A middle roll runs the fighter up to its opponent by a follow task and stops it there; without an opponent
+// it plays its entrance pose instead.
+TEST(SkillStart, AnEntranceRunsUpToTheOpponentAndStops) {
+    ActionGame g;
+    g.fightLevel("normal");
+    MatchstickPlayer* enemy = g.addRole(1000.f, 2);
+    MatchstickPlayer* role = g.addRole(900.f, 1);
+    role->curTarget = enemy;
+    engine::Random::script({25, 150}); // the rule's roll, then the follow distance 800 + 150
+    role->showEnterBattleAnim();
+    ASSERT_EQ(role->taskQueue.size(), 1u);
+    auto* run = dynamic_cast<RoleTaskFollow*>(role->taskQueue.at(0));
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(static_cast<engine::Node*>(run->followed), enemy);
+    EXPECT_FLOAT_EQ(run->distance, 950.f);
+    EXPECT_FLOAT_EQ(run->tolerance, 55.f);
+    EXPECT_FALSE(run->keepFollowing);
+    EXPECT_TRUE(run->noBackingOff);
+    EXPECT_FALSE(role->entranceDone);
+
+    role->doTaskIfNeeded(1.f / 60.f); // already within the distance: it stops at once
+    EXPECT_TRUE(role->entranceDone);
+    EXPECT_TRUE(role->taskQueue.empty());
+    const std::string playing = role->getSpinePlayer()->getCurrent(0)->getAnimationName();
+    SkillInfo* stop = role->getOneSkillInfoWithSkillId(playing);
+    ASSERT_NE(stop, nullptr) << playing;
+    EXPECT_TRUE(stop->isOfSubType("runStop"));
+
+    MatchstickPlayer* alone = g.addRole(900.f, 1);
+    engine::Random::script({25});
+    alone->showEnterBattleAnim();
+    EXPECT_TRUE(alone->taskQueue.empty());
+    EXPECT_TRUE(alone->entranceDone) << "no opponent: the entrance pose";
 }
 
 TEST(SkillStart, TheHitPositionMarkerPulsesUntilHidden) {
