@@ -29,6 +29,8 @@
 #include "records/SkillBookInfo.h"
 #include "screens/KungfuLayer.h"
 #include "screens/NoviceGuideView.h"
+#include "screens/PersonalLayer.h"
+#include "screens/SettingLayer.h"
 #include "screens/helpLayer.h"
 
 using engine::ui::Button;
@@ -287,8 +289,8 @@ void MainScene::menuClicked(engine::Ref* sender) {
     auto* widget = dynamic_cast<Widget*>(sender);
     if (!widget) return;
     if (openEconomyScreen(widget->getName())) return;
-    // Each menu row opens a screen of its own; a button whose screen this build does not hold yet leaves
-    // the hub alone, since dimming it with no pop-up to close would leave the menu locked.
+    // Each menu row opens a screen of its own; another name leaves the hub alone, since dimming a button
+    // with no pop-up to close would leave the menu locked.
     const std::string name = widget->getName();
     if (name == "btn_kungfu") {
         setClickEnable(name);
@@ -303,6 +305,12 @@ void MainScene::menuClicked(engine::Ref* sender) {
             helpLayer::createKungfu(p ? p->cacheSkillBookConstInfo("whole_book_0001") : nullptr, 0);
         if (!screen) return;
         wirePopup(screen);
+    } else if (name == "btn_personal") {
+        setClickEnable(name);
+        if (PersonalLayer* screen = PersonalLayer::create()) wirePopup(screen);
+    } else if (name == "btn_setting") {
+        setClickEnable(name);
+        if (SettingLayer* screen = SettingLayer::create()) wirePopup(screen);
     }
 }
 

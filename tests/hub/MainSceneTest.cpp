@@ -13,6 +13,8 @@
 #include "hub/ClickHeadView.h"
 #include "records/SkillBookInfo.h"
 #include "screens/KungfuLayer.h"
+#include "screens/PersonalLayer.h"
+#include "screens/SettingLayer.h"
 #include "screens/helpLayer.h"
 
 namespace hub_test {
@@ -113,13 +115,21 @@ TEST_F(MainSceneTest, OpeningFromTheMenuReplacesTheOpenPopUpAndClosingRestoresTh
               (bridge::JavaCall{"showAdmobBanner", {"true"}}));
 }
 
-TEST_F(MainSceneTest, AMenuButtonWithoutItsScreenLeavesTheHubIdle) {
+TEST_F(MainSceneTest, SettingsAndPlayerRowsOpenTheirScreensAsThePopUp) {
     MainScene* hub = openHub();
     tapNode(rootChild(hub, "btn_setting"));
-    game.step(30);
-    EXPECT_EQ(hub->getTempLayer(), nullptr);
-    EXPECT_TRUE(hub->getRootScroll()->isEnabled());
-    expectMenu(hub, "");
+    game.step();
+    EXPECT_NE(dynamic_cast<SettingLayer*>(hub->getTempLayer()), nullptr);
+    EXPECT_EQ(hub->getTempLayer()->getParent(), hub->getMapLayer());
+    expectMenu(hub, "btn_setting");
+    hub->menuClicked(rootChild(hub, "btn_personal")); // the open pop-up gives way
+    game.step();
+    EXPECT_NE(dynamic_cast<PersonalLayer*>(hub->getTempLayer()), nullptr);
+    int popups = 0;
+    for (engine::Node* child : hub->getMapLayer()->getChildren())
+        popups += child->getName() == MainScene::kPopupName ? 1 : 0;
+    EXPECT_EQ(popups, 1);
+    expectMenu(hub, "btn_personal");
 }
 
 TEST_F(MainSceneTest, KungfuAndHelpRowsOpenTheirScreensAsThePopUp) {
