@@ -16,6 +16,10 @@ import json
 import os
 import sys
 
+# Every book carries the moves all its fighters share (runs, walks, jumps, guards, hurt reactions, get-ups,
+# ready poses): a fighter knows the skills of its book only.
+COMMON_PACK = "common"
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 
@@ -379,14 +383,14 @@ def build(tables):
                   "skillReplaceJson": book.get("replace", {})}
         children = ["%s_%d" % (whole, k) for k in range(1, total + 1)]
         books[whole] = dict(common, id=whole, skillSetIndex=0, skillSetTotalNum=total, childBookIdArray=children,
-                            skillIdArray=[], skillPackIdArray=[whole],
+                            skillIdArray=[], skillPackIdArray=[whole, COMMON_PACK],
                             includeBookIdArray=["whole_book_%04d" % i for i in book.get("include", [])],
                             parentBookId=whole)
         for k, child in enumerate(children, start=1):
             taught = [a for i, a in enumerate(attacks) if i % total == k - 1 or i < 2]
             books[child] = dict(common, id=child, bookName=book["name"], skillSetIndex=k, skillSetTotalNum=0,
                                 childBookIdArray=[], skillIdArray=taught + [ids[10], ids[16]],
-                                skillPackIdArray=[], includeBookIdArray=[], parentBookId=whole,
+                                skillPackIdArray=[COMMON_PACK], includeBookIdArray=[], parentBookId=whole,
                                 skillReplaceJson={})
 
     for sb in tables["soldierBooks"]:
@@ -401,7 +405,7 @@ def build(tables):
                   "roleAvatar": "playerinfobar/avatar_soldier.png", "showRoleId": "role_soldier_0001",
                   "hasWeapon": bool(weapon), "requiredUser": "soldier", "upgradeCoinCostArray": [],
                   "upgradeTimeCostArray": [], "poseSkillIdArray": [], "basicSkillIdArray": attacks,
-                  "skelPartJson": [], "skillReplaceJson": {}, "skillPackIdArray": [], "includeBookIdArray": []}
+                  "skelPartJson": [], "skillReplaceJson": {}, "skillPackIdArray": [COMMON_PACK], "includeBookIdArray": []}
         child = sb["id"] + "_1"
         books[sb["id"]] = dict(common, id=sb["id"], skillSetIndex=0, skillSetTotalNum=1, childBookIdArray=[child],
                                skillIdArray=attacks + [base[10], base[16]], parentBookId=sb["id"])

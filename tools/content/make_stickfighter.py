@@ -22,12 +22,14 @@ REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 EVENT_NAME = "timeline"
 
 # Motion kinds: key poses at fractions of the duration, with an extra roleRoot offset, and the default travel
-# (roleRoot x moved forward over the whole animation).
+# (roleRoot x moved forward over the whole animation). The looping moves travel more than 200 a cycle: the
+# fighter's root motion drops a step longer than that, which is the jump back when a loop starts again, so
+# each cycle carries the fighter on instead of returning it.
 KINDS = {
     "idle": ([(0, "guard", 0, 0), (0.5, "guard", 0, -3), (1, "guard", 0, 0)], 0),
-    "run": ([(0, "run1", 0, 0), (0.5, "run2", 0, 0), (1, "run1", 0, 0)], 0),
-    "walk": ([(0, "walk1", 0, 0), (0.5, "walk2", 0, 0), (1, "walk1", 0, 0)], 0),
-    "moveBack": ([(0, "guard", 0, 0), (0.5, "walk2", 0, 0), (1, "guard", 0, 0)], -40),
+    "run": ([(0, "run1", 0, 0), (0.5, "run2", 0, 0), (1, "run1", 0, 0)], 240),
+    "walk": ([(0, "walk1", 0, 0), (0.5, "walk2", 0, 0), (1, "walk1", 0, 0)], 210),
+    "moveBack": ([(0, "guard", 0, 0), (0.5, "walk2", 0, 0), (1, "guard", 0, 0)], -210),
     "jump": ([(0, "guard", 0, 0), (0.2, "crouch", 0, 0), (0.5, "air", 0, 0), (0.8, "crouch", 0, 0),
               (1, "guard", 0, 0)], 0),
     "flip": ([(0, "guard", 0, 0), (0.2, "crouch", 0, 0), (0.5, "tuck", 0, 0), (0.8, "crouch", 0, 0),
