@@ -120,12 +120,14 @@ void GameScene::checkPlayerWithOverItems() {
             }
         }
         // A battle item judges the distance itself (it comes with the battle item's behaviour); other props
-        // fade by name. Props of any other name stay opaque: the stair climb that would fade them too is not
-        // a task any fighter runs yet.
+        // fade by name, and any prop fades while the player's fighter climbs a stair behind it.
         if (dynamic_cast<GameItem*>(prop)) continue;
         const std::string& name = prop->getName();
-        const bool fades = nearestRole && std::any_of(kFadingNames.begin(), kFadingNames.end(),
-                                                      [&name](const char* n) { return name == n; });
+        const bool named = std::any_of(kFadingNames.begin(), kFadingNames.end(),
+                                       [&name](const char* n) { return name == n; });
+        const bool fades =
+            nearestRole &&
+            (named || (nearestRole->isMainRole && nearestRole->isDoingOneTaskOfType("ClimbStair")));
         if (!fades) {
             prop->setOpacity(255);
             continue;

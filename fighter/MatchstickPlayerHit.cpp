@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "battle/GameItem.h"
+#include "battle/GroundInfo.h"
 #include "core/JsonRead.h"
 #include "core/SoundManager.h"
 #include "fighter/BoneInfo.h"
@@ -450,6 +451,8 @@ engine::Vec2 MatchstickPlayer::getRoleFootCenterPos() {
 bool MatchstickPlayer::checkIfisOnGround() {
     const float left = leftFootBoneInfo ? leftFootBoneInfo->getWorldPosition().y : 0.f;
     const float right = rightFootBoneInfo ? rightFootBoneInfo->getWorldPosition().y : 0.f;
-    const float ground = groundY + GM::GameManager::getDeltaYFromDeltaZ(depthZ);
+    // The ground the fighter stands on (a floor climb moves it), else the height it was given.
+    const float groundHeight = curGround ? curGround->rect.origin.y : groundY;
+    const float ground = groundHeight + GM::GameManager::getDeltaYFromDeltaZ(depthZ);
     return std::fabs(left - ground) <= kGroundTolerance || std::fabs(right - ground) <= kGroundTolerance;
 }

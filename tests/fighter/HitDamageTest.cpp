@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ActionFixture.h"
+#include "battle/GroundInfo.h"
 #include "engine/Random.h"
 #include "fighter/BoneInfo.h"
 #include "fighter/RoleTask.h"
@@ -443,6 +444,16 @@ TEST(HitTest, ManualCommandsPosesAndTheGround) {
     EXPECT_TRUE(r->checkIfisOnGround());
     r->groundY -= 60.f;
     EXPECT_FALSE(r->checkIfisOnGround());
+    // The ground it stands on decides, once it has one: a floor climb moves that ground, not the height the
+    // fighter was given.
+    GroundInfo floor;
+    floor.rect.origin.y = r->getPosOfBone(r->leftFootBoneInfo->bone).y;
+    r->curGround = &floor;
+    EXPECT_TRUE(r->checkIfisOnGround());
+    floor.rect.origin.y += 60.f;
+    r->groundY = r->getPosOfBone(r->leftFootBoneInfo->bone).y;
+    EXPECT_FALSE(r->checkIfisOnGround());
+    r->curGround = nullptr;
 }
 
 } // namespace
