@@ -8,6 +8,7 @@
 #include "battle/OpHandlerForMove.h"
 #include "battle/OverScene.h"
 #include "battle/PassageInfo.h"
+#include "battle/PauseViewLayer.h"
 #include "battle/SlowMotionState.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
@@ -279,11 +280,47 @@ void GameScene::showPauseView() {
     if (!pauseViewShown) {
         pauseScene(false, false);
         SoundManager::sharedManager()->pauseBGM();
+        // A second call while the view is open (the app back in the foreground) adds no second view.
+        if (PauseViewLayer* view = PauseViewLayer::create()) {
+            view->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            const engine::Size& size = getContentSize();
+            view->setPosition(size.width * 0.5f, size.height * 0.5f);
+            view->setName(kPauseViewName);
+            addChild(view, kHudZ);
+            pauseView = view;
+            view->setHandler([this](const std::string& choice) { onPauseViewChoice(choice); });
+        }
         pauseViewShown = true;
     }
+    setGameSpeed(1.f);
     engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
     slowMotionState->timeScale = 1.f;
     slowMotionState->proposalPending = false;
+}
+
+void GameScene::onPauseViewChoice(const std::string& choice) {
+    engine::Node* view = pauseView;
+    pauseView = nullptr;
+    pauseViewShown = false;
+    SoundManager* sound = SoundManager::sharedManager();
+    if (choice == "Continue") {
+        sound->resumeBGM();
+        if (view) view->removeFromParent();
+        resumeScene(false);
+    } else if (choice == "Restart") {
+        sound->resumeBGM();
+        willGoSpecialFloor(getRestartFloor());
+        if (view) view->removeFromParent();
+        if (PlayerInfo* p = profile()) {
+            p->duelSelfSpawnedNum = 0;
+            p->duelFirstSelfRoleEntered = false;
+        }
+    } else if (choice == "Exit") {
+        // The view goes with the battle scene.
+        engine::RefGuard keep(this);
+        exitToMainScene();
+        stopSlowMotion();
+    }
 }
 
 engine::Node* GameScene::findHudChild(const std::string& name, engine::Node* parent) const {

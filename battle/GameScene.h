@@ -74,6 +74,8 @@ public:
     static constexpr const char* kHudLayout = "GameUI.csb";
     static constexpr const char* kFloorGround = "floor1";
     static constexpr const char* kSlowMotionApplyKey = "_slowMotionSpeed_";
+    // The pause view and the chest view share this name.
+    static constexpr const char* kPauseViewName = "winView";
 
     GameScene();
     ~GameScene() override;
@@ -99,6 +101,8 @@ public:
     virtual void playerDidLevelup(int level);
     // Opens the pause view (only while the battle runs): fighters and step stop, music pauses, normal speed.
     void showPauseView();
+    // The pause view's choice: "Continue" resumes, "Restart" goes to the restart floor, "Exit" leaves.
+    void onPauseViewChoice(const std::string& choice);
     bool isShowingPauseView() const { return pauseViewShown; }
     // The battle is under way (spawning and the result check run); set by the level's startBattle.
     bool isRunning() const { return battleRunning; }

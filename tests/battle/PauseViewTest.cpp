@@ -1,0 +1,188 @@
+// The pause view over a running tower floor: opening it, its three buttons and its two switches, and the
+// PvP exit that costs gold and reports the loss to the game server.
+#include "BattleFixture.h"
+
+#include <chrono>
+#include <thread>
+
+#include "battle/PauseViewLayer.h"
+#include "bridge/Settings.h"
+#include "core/NetWork.h"
+#include "core/SoundManager.h"
+#include "engine/HttpClient.h"
+#include "engine/ui/Button.h"
+#include "hub/MainScene.h"
+#include "tools/gameserver/GameServerStandIn.h"
+
+namespace battle_test {
+namespace {
+
+class PauseViewTest : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        battle = enterTower();
+        ASSERT_NE(battle, nullptr);
+        ASSERT_TRUE(battle->isRunning());
+    }
+    PauseViewLayer* view() const {
+        return dynamic_cast<PauseViewLayer*>(battle->getChildByName(GameScene::kPauseViewName));
+    }
+    engine::Node* child(const char* path) const {
+        PauseViewLayer* v = view();
+        return v ? support::EngineHarness::find(path, v->getRootNode()) : nullptr;
+    }
+    // A tap on a widget of the view, once its buttons have faded in.
+    void tapChild(const char* path) {
+        engine::Node* node = child(path);
+        ASSERT_NE(node, nullptr) << path;
+        const engine::Size s = node->getContentSize();
+        const engine::Vec2 p = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+        game.tap(p.x, p.y);
+        game.step();
+    }
+    BaseGameScene* battle = nullptr;
+};
+
+TEST_F(PauseViewTest, OpensOverThePausedBattleAndContinueResumesIt) {
+    battle->showPauseView();
+    PauseViewLayer* v = view();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->getLocalZOrder(), GameScene::kHudZ);
+    EXPECT_TRUE(battle->isShowingPauseView());
+    EXPECT_TRUE(battle->isScenePaused());
+    EXPECT_TRUE(v->isReady());
+    // A second opening (the app back in the foreground) adds no second view.
+    battle->showPauseView();
+    std::size_t views = 0;
+    for (engine::Node* c : battle->getChildren())
+        if (dynamic_cast<PauseViewLayer*>(c)) ++views;
+    EXPECT_EQ(views, 1u);
+
+    game.stepSeconds(1.1);
+    EXPECT_EQ(child("layout/btn_3")->getOpacity(), 255);
+    tapChild("layout/btn_3");
+    EXPECT_FALSE(battle->isShowingPauseView());
+    EXPECT_FALSE(battle->isScenePaused());
+    EXPECT_EQ(view(), nullptr);
+}
+
+TEST_F(PauseViewTest, NothingOpensOnceTheBattleIsNoLongerRunning) {
+    battle->setRunning(false);
+    battle->showPauseView();
+    EXPECT_EQ(view(), nullptr);
+    EXPECT_FALSE(battle->isShowingPauseView());
+}
+
+TEST_F(PauseViewTest, ACancelledTouchReportsNothing) {
+    battle->showPauseView();
+    game.stepSeconds(1.1);
+    engine::Node* button = child("layout/btn_3");
+    const engine::Size s = button->getContentSize();
+    const engine::Vec2 p = button->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+    game.touchBegin(1, p.x, p.y);
+    game.step();
+    game.touchCancel(1, p.x, p.y);
+    game.step();
+    EXPECT_TRUE(battle->isShowingPauseView());
+}
+
+TEST_F(PauseViewTest, RestartGoesToTheRestartFloorAndClearsTheDuelProgress) {
+    profile->duelSelfSpawnedNum = 2;
+    battle->showPauseView();
+    game.stepSeconds(1.1);
+    tapChild("layout/btn_2");
+    EXPECT_FALSE(battle->isShowingPauseView());
+    EXPECT_EQ(view(), nullptr);
+    EXPECT_TRUE(battle->getQueuedHits().empty());
+    EXPECT_EQ(profile->duelSelfSpawnedNum, 0);
+}
+
+TEST_F(PauseViewTest, ExitLeavesForTheHubAndEndsSlowMotion) {
+    int ended = 0;
+    std::function<void()> callback = [&ended] { ++ended; };
+    battle->beginSlowMotion(false, 5.f, 0.05f, 0.2f, 1.f, 1.f, callback);
+    const int gold = profile->getGold();
+    battle->showPauseView();
+    game.stepSeconds(1.1);
+    tapChild("layout/btn_1");
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(battle->getSlowMotion());
+    EXPECT_EQ(profile->getGold(), gold) << "leaving a tower costs nothing";
+    EXPECT_TRUE(game.stepUntil([] { return MainScene::currentScene() != nullptr; }, 600));
+}
+
+// Music and sound: the look follows the setting at opening; a press flips and stores it, music switched on
+// plays at the lowered volume.
+TEST_F(PauseViewTest, TheSwitchesShowAndFlipTheSettings) {
+    SoundManager* sound = SoundManager::sharedManager();
+    sound->setBGMEnable(false);
+    sound->setEffectEnable(true);
+    battle->showPauseView();
+    auto* music = dynamic_cast<engine::ui::Button*>(child("mic_back/btn_m"));
+    auto* effects = dynamic_cast<engine::ui::Button*>(child("s_back/btn_s"));
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(music->getNormalFile(), "res/clickPage/setting/music_ed.png");
+    EXPECT_TRUE(music->getChildByName("close")->isVisible());
+    EXPECT_EQ(effects->getNormalFile(), "res/clickPage/setting/sound.png");
+    EXPECT_FALSE(effects->getChildByName("close")->isVisible());
+
+    game.stepSeconds(1.1);
+    tapChild("mic_back/btn_m");
+    EXPECT_TRUE(sound->getBGMEnable());
+    EXPECT_EQ(music->getNormalFile(), "res/clickPage/setting/music.png");
+    EXPECT_FALSE(music->getChildByName("close")->isVisible());
+    tapChild("s_back/btn_s");
+    EXPECT_FALSE(sound->getEffectEnable());
+    EXPECT_TRUE(effects->getChildByName("close")->isVisible());
+}
+
+// ---- PvP: the exit is a lost duel
+
+class PvpPauseViewTest : public PauseViewTest {
+protected:
+    void SetUp() override {
+        NetWork::resetForTests();
+        PauseViewTest::SetUp();
+        ASSERT_TRUE(server.start(0, game.writableDir() + "gameserver.sqlite"));
+        bridge::Settings settings = bridge::Settings::current();
+        settings.setServerBaseUrl(server.baseAddress());
+        bridge::Settings::setCurrent(settings);
+        profile->curBattleLevelInfo->isPkLevel = true;
+        profile->curBattleLevelInfo->pkRoleData["uid"] = "rival";
+    }
+    void TearDown() override {
+        PauseViewTest::TearDown();
+        engine::HttpClient::getInstance()->cancelAll();
+        NetWork::resetForTests();
+        server.stop();
+    }
+    std::vector<std::string> pkResults() const {
+        std::vector<std::string> out;
+        for (const auto& r : server.requests())
+            if (r.action == "pkResult") out.push_back(r.body);
+        return out;
+    }
+    tools::GameServerStandIn server;
+};
+
+TEST_F(PvpPauseViewTest, ExitCostsAThousandGoldAndReportsOneLoss) {
+    profile->gold = 1500;
+    battle->showPauseView();
+    game.stepSeconds(1.1);
+    tapChild("layout/btn_1");
+    EXPECT_EQ(profile->getGold(), 500);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pkResults().empty() && std::chrono::steady_clock::now() < end) {
+        game.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::vector<std::string> sent = pkResults();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("tid=rival"), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find("pkresult=0"), std::string::npos) << sent[0];
+}
+
+} // namespace
+} // namespace battle_test
