@@ -2,6 +2,7 @@
 // fighter relies on from its very first frame.
 #include <algorithm>
 
+#include "battle/GroundInfo.h"
 #include "engine/ActionInstants.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
@@ -18,31 +19,47 @@ constexpr float kIndicatorScale = 0.7f;
 constexpr float kShadowDropWithoutGround = 110.f;
 constexpr float kDeathSkillDelay = 0.6f;
 
+// Puts a node the fighter keeps beside itself under the fighter's parent, leaving an earlier parent.
+void moveToParent(engine::Node* node, engine::Node* parent, int z) {
+    if (node->getParent() == parent) return;
+    engine::RefGuard keep(node);
+    if (node->getParent()) node->removeFromParent();
+    parent->addChild(node, z);
+}
+
 } // namespace
 
 void MatchstickPlayer::onEnter() {
     engine::Node::onEnter();
-    if (!shadowVisible || getShadowPic()) return;
+    if (!shadowVisible) return;
     engine::Node* parent = getParent();
     if (!parent) return;
 
-    const float y = curGround ? groundY : getPositionY() - kShadowDropWithoutGround * getScale();
-    engine::Sprite* shadow = engine::Sprite::create("playerShadow.png");
-    if (shadow) {
-        shadow->setPosition(getPositionX(), y);
-        parent->addChild(shadow, kMarkerZ);
+    // A fighter entering again (re-added to a layer) takes its shadow and marker along instead of leaving
+    // them behind.
+    const float y =
+        curGround ? curGround->rect.origin.y : getPositionY() - kShadowDropWithoutGround * getScale();
+    engine::Sprite* shadow = getShadowPic();
+    if (!shadow) {
+        shadow = engine::Sprite::create("playerShadow.png");
         setShadowPic(shadow);
     }
+    if (shadow) {
+        shadow->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        shadow->setPosition(getPositionX(), y);
+        shadow->setVisible(true);
+        moveToParent(shadow, parent, kMarkerZ);
+    }
 
-    const char* image = isMainRole    ? "indicator_self.png"
-                        : teamId == 1 ? "indicator_fellow.png"
-                                      : "indicator_enemy.png";
+    const char* image =
+        teamId == 1 ? (isMainRole ? "indicator_self.png" : "indicator_fellow.png") : "indicator_enemy.png";
     if (!indicator) indicator = engine::Sprite::create(image);
     if (indicator) {
         indicator->setScale(kIndicatorScale);
-        indicator->setPosition(getPositionX(), y);
+        indicator->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        indicator->setPosition(getPositionX(), indicator->getContentSize().height * 0.5f * kIndicatorScale);
         indicator->setVisible(teamId == 1 && !getShowMode());
-        if (!indicator->getParent()) parent->addChild(indicator, kMarkerZ);
+        moveToParent(indicator, parent, kMarkerZ);
     }
 }
 

@@ -194,9 +194,10 @@ std::string MatchstickPlayer::checkIfNeedGoToAnotherGroundForCurTarget() const {
 }
 
 void MatchstickPlayer::mySetRoleDisPos(engine::Vec2 position, float z, bool correct) {
-    // The node stands at the display position; the fighter keeps no logical position apart from it, so the
-    // correction for the depth has nothing further to lower.
-    (void)correct;
     depthZ = z;
     setPosition(position);
+    // The step places the node from the logical position each frame: it moves along.
+    basePos = position;
+    if (correct) basePos.y -= GM::GameManager::getDeltaYFromDeltaZ(z);
+    basePosTaken = true;
 }

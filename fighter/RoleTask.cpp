@@ -92,7 +92,9 @@ void RoleTaskMoveToPos::myUpdate(float dt) {
             heightReached = true;
         } else {
             const float y = o->getPositionY();
-            o->setPositionY(stepToward(y, y + heightGap, kHeightSpeed * dt));
+            const float next = stepToward(y, y + heightGap, kHeightSpeed * dt);
+            o->setPositionY(next);
+            o->basePos.y += next - y; // the step places the node from the logical position
         }
     }
 

@@ -185,7 +185,7 @@ TEST(ShowModePlayer, RoleFigureNeverFadesAndScaleFigureHasNoStep) {
     EXPECT_EQ(none->getSpinePlayer(), nullptr);
 }
 
-TEST(ShowModePlayer, DemonstrationPlaysOnceRepeatsOnEachEndAndStops) {
+TEST(ShowModePlayer, DemonstrationStartsFromAFrozenPoseRepeatsAfterASecondAndStops) {
     ShowGame game;
     ShowModePlayer* figure = ShowModePlayer::create(game.book);
     game.scene->addChild(figure);
@@ -195,26 +195,30 @@ TEST(ShowModePlayer, DemonstrationPlaysOnceRepeatsOnEachEndAndStops) {
     });
     figure->showSkillName = "skill_0008";
     figure->lastAnimationStartTime = 0.3f;
-    figure->getSpinePlayer()->setTimeScale(0.f);
+
+    figure->startShowSkill(); // running at speed: no demonstration
+    EXPECT_EQ(starts, 0);
+    figure->stopShowSkill(); // frozen at the stored start
+    EXPECT_FLOAT_EQ(figure->getSpinePlayer()->getTimeScale(), 0.f);
+    ASSERT_NE(figure->getSpinePlayer()->getCurrent(0), nullptr);
+    EXPECT_FLOAT_EQ(figure->getSpinePlayer()->getCurrent(0)->getTrackTime(), 0.3f);
+    starts = 0;
 
     figure->startShowSkill();
     EXPECT_EQ(starts, 1);
     EXPECT_FLOAT_EQ(figure->getSpinePlayer()->getTimeScale(), figure->baseTimeScale);
     EXPECT_FALSE(figure->getSpinePlayer()->getCurrent(0)->getLoop());
-    figure->startShowSkill(); // ignored while it runs
+    figure->startShowSkill(); // ignored while it runs at speed
     EXPECT_EQ(starts, 1);
 
-    // One play at 1.5 × speed, then a new one; each play starts afresh, so a cycle is a whole number of
-    // frames.
+    // One play at 1.5 × speed, a second's pause, then the next play.
     const skeleton::AnimationData* kick = figure->getSpinePlayer()->findAnimation("skill_0008");
     ASSERT_NE(kick, nullptr);
     const int perPlay = static_cast<int>(std::ceil(kick->duration / 1.5f * 60.f - 1e-3f));
-    game.harness.step(perPlay - 2);
+    game.harness.step(perPlay + 60 - 3);
     EXPECT_EQ(starts, 1);
-    game.harness.step(3);
+    game.harness.step(6);
     EXPECT_EQ(starts, 2);
-    game.harness.step(perPlay + 1);
-    EXPECT_EQ(starts, 3);
 
     figure->stopShowSkill();
     EXPECT_FLOAT_EQ(figure->getSpinePlayer()->getTimeScale(), 0.f);
@@ -223,7 +227,7 @@ TEST(ShowModePlayer, DemonstrationPlaysOnceRepeatsOnEachEndAndStops) {
     EXPECT_EQ(held->getAnimationName(), "skill_0008");
     EXPECT_FLOAT_EQ(held->getTrackTime(), 0.3f);
     const int stopped = starts;
-    game.harness.step(120);
+    game.harness.step(240);
     EXPECT_EQ(starts, stopped);
     EXPECT_FLOAT_EQ(held->getTrackTime(), 0.3f);
 }
