@@ -52,8 +52,7 @@ void GameScene::showRoleComeinAnim(MatchstickPlayer* role, bool withDelays) {
         if (!oneVsMany) SoundManager::sharedManager()->play(11);
         kept->setVisible(true);
         kept->setTimeScale(1.f);
-        kept->setActState(MatchstickPlayer::MotionReady);
-        kept->showReadySkillAnim();
+        kept->setReadyState();
     }));
     if (withDelays) steps.pushBack(engine::DelayTime::create(2.f));
     if (!role->isMainRole) {
@@ -104,7 +103,7 @@ void GameScene::showRoleComeinAnimForFightBossMode(MatchstickPlayer* boss) {
                                                         SoundManager::sharedManager()->play(11);
                                                         kept->setVisible(true);
                                                         kept->setTimeScale(1.f);
-                                                        kept->setActState(MatchstickPlayer::MotionReady);
+                                                        kept->setReadyState();
                                                         drawHpBar("rightBar", kept, false);
                                                     }),
                                                     engine::DelayTime::create(2.f),

@@ -90,8 +90,7 @@ void GameScene::checkAndSpawnMainRoleForNormalMode() {
     if (baseLayer && !role->getParent()) baseLayer->addChild(role, kRoleZ);
     role->fixDirection(true);
     role->setDelegate(this);
-    role->setActState(MatchstickPlayer::MotionReady);
-    role->showReadySkillAnim();
+    role->prepareForFTG(false);
 }
 
 void GameScene::addOneFellowForMainRole(bool, bool) {
@@ -124,8 +123,7 @@ void GameScene::addOnePlayer(MatchstickPlayer* role, engine::Vec2 position, bool
     role->setDelegate(this);
     if (baseLayer && !role->getParent()) baseLayer->addChild(role, kRoleZ);
     role->fixDirection(faceRight);
-    role->setActState(MatchstickPlayer::MotionReady);
-    role->showReadySkillAnim();
+    role->setReadyState();
     role->setColorAccordingToTeamId();
     PlayersArray.pushBack(role);
 }
@@ -238,8 +236,7 @@ void GameScene::bossComein(bool fromRight, bool withShow, BattleRoleInfo* record
         boss->fixDirection(x < mainX);
         if (mainRole && fromRight) mainRole->fixDirection(true);
         if (!withShow) {
-            boss->setActState(MatchstickPlayer::MotionReady);
-            boss->showReadySkillAnim();
+            boss->setReadyState();
             return;
         }
         setCameraCenterType(CameraCenterFixed);

@@ -54,6 +54,32 @@ TEST(FighterStep, ARootJumpOfMoreThan200InOneFrameIsIgnored) {
     }
 }
 
+TEST(FighterStep, RunsAndWalksTravelAndTheirLoopsNeverStepBack) {
+    struct Case {
+        const char* what;
+        void (*start)(MatchstickPlayer*);
+        float sign;
+    } cases[] = {
+        {"run", [](MatchstickPlayer* r) { r->runRight(0.f); }, 1.f},
+        {"walk back", [](MatchstickPlayer* r) { r->backFTGWalk(true); }, -1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ActionGame g;
+        MatchstickPlayer* role = g.addRole(1000.f, 1);
+        g.frame();
+        c.start(role);
+        float last = role->getPositionX();
+        for (int f = 0; f < 60; ++f) {
+            g.frame();
+            const float now = role->getPositionX();
+            EXPECT_GE((now - last) * c.sign, -0.01f) << "frame " << f;
+            last = now;
+        }
+        EXPECT_GT((role->getPositionX() - 1000.f) * c.sign, 150.f);
+    }
+}
+
 TEST(FighterStep, TwoFightersRunningAtEachOtherStopAtTheContactDistance) {
     ActionGame g;
     MatchstickPlayer* a = g.addRole(900.f, 1);
