@@ -444,6 +444,9 @@ public:
     engine::Node* getHudRoot() const { return hudRoot; }
     engine::ui::TextBMFont* getGoldLabel() const { return GoldLabel; }
     engine::ui::Widget* getPauseBtn() const { return PauseBtn; }
+    // The duel's icon rows: the player's line-up and the opponent's.
+    const std::vector<engine::ui::ImageView*>& getSelfDuelIcons() const { return selfDuelIcons; }
+    const std::vector<engine::ui::ImageView*>& getEnemyDuelIcons() const { return enemyDuelIcons; }
     void setFocusNode(engine::Node* node) { focusNode = node; }
     void setAimPlayer(MatchstickPlayer* role) { AimPlayer = role; }
     // Camera mode 6: the main fighter's x × factor + x × (1 - factor).

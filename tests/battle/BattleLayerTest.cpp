@@ -6,9 +6,11 @@
 #include "battle/OverScene.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/TextBMFont.h"
 #include "hub/MainScene.h"
 #include "records/BattleLevelInfo.h"
+#include "records/BattleRoleInfo.h"
 #include "support/EngineHarness.h"
 
 namespace battle_test {
@@ -137,6 +139,59 @@ TEST_F(BattleLayerTest, TheProfilesTutorialStepsReachTheBattleItHolds) {
     probe->release();
     EXPECT_EQ(profile->getRunningGameScene(), nullptr);
     profile->curTutorialOpFinished(); // no battle: nothing to ask
+}
+
+// A duel shows both line-ups as rows of book icons at the top: the player's from the left, the opponent's
+// ending at the right; each icon carries a hidden defeat mark. Other battles show none.
+TEST_F(BattleLayerTest, ADuelShowsBothLineUpsAsIconRows) {
+    BaseGameScene* battle = enterBareTower();
+    ASSERT_NE(battle, nullptr);
+    BattleLevelInfo* level = profile->curBattleLevelInfo;
+    const std::string book = "whole_book_0001_1";
+    profile->selfRolesSkillBookIdArrayForDuelMode = {book, book};
+    for (std::size_t i = 0; i < 3 && i < level->soldiersToAddArray.size(); ++i) {
+        level->soldiersToAddArray[i]->retain();
+        level->bossesToAddArray.push_back(level->soldiersToAddArray[i]);
+    }
+    const std::size_t opponents = level->getEnemyRolesSkillBookIdArrayForDuelMode().size();
+    ASSERT_EQ(opponents, 3u);
+    battle->loadFellowPlayers(1);
+    EXPECT_TRUE(battle->getSelfDuelIcons().empty()) << "not a duel";
+    EXPECT_TRUE(battle->getEnemyDuelIcons().empty());
+
+    level->battleMode = "duel";
+    battle->loadFellowPlayers(0);
+    EXPECT_EQ(battle->getKungfuIcon()->getOpacity(), 0);
+    auto checkRow = [](const std::vector<engine::ui::ImageView*>& row, float firstX) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            engine::ui::ImageView* icon = row[i];
+            EXPECT_EQ(icon->getPosition(), engine::Vec2(firstX + 146.f * static_cast<float>(i), 947.f)) << i;
+            EXPECT_EQ(icon->getContentSize(), engine::Size(116.f, 119.f)) << i;
+            EXPECT_TRUE(icon->isVisible()) << i;
+            EXPECT_EQ(icon->getOpacity(), 255) << i;
+            engine::Node* fork = icon->getChildByName("fork");
+            ASSERT_NE(fork, nullptr) << i;
+            EXPECT_FALSE(fork->isVisible()) << i;
+            EXPECT_FLOAT_EQ(fork->getContentSize().width, 116.f) << i;
+        }
+    };
+    ASSERT_EQ(battle->getSelfDuelIcons().size(), 2u);
+    checkRow(battle->getSelfDuelIcons(), 146.f);
+    ASSERT_EQ(battle->getEnemyDuelIcons().size(), 3u);
+    checkRow(battle->getEnemyDuelIcons(), 2062.f - 2.f * 146.f);
+    EXPECT_EQ(battle->getSelfDuelIcons().front()->getParent(), battle->getHudRoot());
+
+    // The opponent's row is rebuilt when its line-up changes; the old icons leave the HUD.
+    engine::ui::ImageView* old = battle->getEnemyDuelIcons().front();
+    old->retain();
+    level->bossesToAddArray.back()->release();
+    level->bossesToAddArray.pop_back();
+    battle->refreshBossDuelPlayers();
+    EXPECT_EQ(old->getParent(), nullptr);
+    old->release();
+    ASSERT_EQ(battle->getEnemyDuelIcons().size(), 2u);
+    checkRow(battle->getEnemyDuelIcons(), 2062.f - 146.f);
+    profile->selfRolesSkillBookIdArrayForDuelMode.clear();
 }
 
 TEST_F(BattleLayerTest, LeavingReachesANewHubThroughTheTransition) {
