@@ -1,27 +1,57 @@
-// One battle frame on a tower floor: the frame loop with the battle's step, 2 × 8 standing fighters with
-// their skeletons, and 40 props in the battle's item list (the floor's own from the level table, topped up),
-// on the virtual clock with the easing worker ticking. No rendering. Target: under 0.8 ms on this machine.
+// One battle frame on a tower floor: the frame loop with the battle's step, and 40 props in the battle's item
+// list (the floor's own from the level table, topped up), on the virtual clock with the easing worker
+// ticking; 2 × 8 fighters with their skeletons, either standing or fighting (computer fighters of a book, the
+// player's fighter in automatic mode, hardy enough that nobody falls while the benchmark runs: every frame
+// has decisions, blows, hurts and the push between opponents). No rendering. Target: under 0.8 ms on this
+// machine.
 #include <benchmark/benchmark.h>
 
 #include "battle/BaseGameScene.h"
 #include "battle/GameItem.h"
 #include "battle/SceneObject.h"
+#include "core/GameGlobals.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "fighter/MatchstickPlayer.h"
+#include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
 #include "support/GameBoot.h"
 #include "support/GameHarness.h"
 
 namespace {
 
+constexpr float kHardyHp = 1.0e7f;
+
+// A fighter of team `team` at x: the default skeleton standing, or a fighter of a book that fights.
+MatchstickPlayer* benchFighter(BaseGameScene* battle, bool fighting, int team, bool isMain, float x) {
+    MatchstickPlayer* role =
+        fighting ? MatchstickPlayer::createRoleWithConfig(battle, !isMain, "whole_book_0001_1",
+                                                          isMain ? "role_main_0001" : "role_soldier_0002", 1,
+                                                          team, false, isMain)
+                 : MatchstickPlayer::create();
+    if (!role) return nullptr;
+    role->teamId = team;
+    role->setPosition(engine::Vec2(x, 273.f));
+    if (fighting) {
+        role->setMaxHP(kHardyHp);
+        role->setCurHP(kHardyHp);
+    }
+    battle->addRoleToBattle(role, isMain);
+    return role;
+}
+
 void BM_BattleFrame(benchmark::State& state) {
+    const bool fighting = state.range(0) != 0;
+    const int savedMode = GM::AtkMode;
+    GM::AtkMode = 0;
     support::GameHarness game;
     engine::FileUtils::getInstance()->setSearchPaths({"res", "res/towerGameScene"});
     PlayerInfo* profile = support::bootProfile();
     game.runScene();
     profile->enterGameScene();
+    // The floor's own roster stays waiting: the benchmark's fighters are the only ones.
+    if (profile->curBattleLevelInfo) profile->curBattleLevelInfo->spawnEnemyMode = "none";
     game.step(2);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     auto* battle = running && !running->getChildren().empty()
@@ -32,12 +62,9 @@ void BM_BattleFrame(benchmark::State& state) {
         return;
     }
     for (int team = 1; team <= 2; ++team)
-        for (int i = 0; i < 8; ++i) {
-            MatchstickPlayer* role = MatchstickPlayer::create();
-            role->teamId = team;
-            role->setPosition(engine::Vec2((team == 1 ? 600.f : 1400.f) + 60.f * i, 273.f));
-            battle->addRoleToBattle(role, team == 1 && i == 0);
-        }
+        for (int i = 0; i < 8; ++i)
+            benchFighter(battle, fighting, team, team == 1 && i == 0,
+                         (team == 1 ? 600.f : 1400.f) + 60.f * i);
     const char* kinds[] = {"ver20bmbarrel", "ver20bmjar", "whbox1", "jdjar"};
     for (int i = 0; battle->getGameItems().size() < 40; ++i) {
         GameItem* prop = GameItem::create(SceneObject::typeForItemName(kinds[i % 4]));
@@ -51,10 +78,24 @@ void BM_BattleFrame(benchmark::State& state) {
         game.step();
     state.counters["fighters"] = static_cast<double>(battle->getPlayersArray().size());
     state.counters["items"] = static_cast<double>(battle->getGameItems().size());
+    if (fighting) {
+        // The fight is real: the HP the fighters lost over the whole run.
+        double lost = 0.0;
+        for (MatchstickPlayer* role : battle->getPlayersArray())
+            lost += static_cast<double>(kHardyHp - role->getCurHP());
+        state.counters["hpLost"] = lost;
+    }
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     game.step(3);
+    GM::AtkMode = savedMode;
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BattleFrame)
+    ->ArgName("fighting")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
