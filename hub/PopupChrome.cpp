@@ -9,6 +9,7 @@
 #include "core/UIButtonAction.h"
 #include "engine/Actions.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 
 float PopupChrome::wideScale() {
     const float h = GM::Platform::getDeviceHeight();
@@ -39,6 +40,15 @@ void PopupChrome::close(BasicLayer* layer, engine::Node* root, engine::Ref* send
 void PopupChrome::press(engine::Ref* sender) {
     if (auto* node = dynamic_cast<engine::Node*>(sender))
         node->runAction(UIButtonAction::createBtnClick(1.f));
+}
+
+void PopupChrome::pressOnTouch(engine::ui::Widget* widget, bool sound) {
+    if (!widget) return;
+    widget->addTouchEventListener([sound](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+        if (type != engine::ui::Widget::TouchEventType::BEGAN) return;
+        if (sound) SoundManager::sharedManager()->play(0);
+        press(sender);
+    });
 }
 
 void PopupChrome::localise(engine::ui::Text* text) {

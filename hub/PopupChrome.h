@@ -10,7 +10,8 @@ class Node;
 class Ref;
 namespace ui {
 class Text;
-}
+class Widget;
+} // namespace ui
 } // namespace engine
 
 class PopupChrome {
@@ -27,6 +28,8 @@ public:
     static void close(BasicLayer* layer, engine::Node* root, engine::Ref* sender, bool sound);
     // The button-press action on a node (null-safe).
     static void press(engine::Ref* sender);
+    // A touch listener on the widget: when a touch begins, sound 0 (when asked) and the press action.
+    static void pressOnTouch(engine::ui::Widget* widget, bool sound);
     // Game font, text passed through the localisation table.
     static void localise(engine::ui::Text* text);
     // Game font and the localised form of key.

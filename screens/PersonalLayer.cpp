@@ -122,12 +122,7 @@ void PersonalLayer::loadPerson() {
         } else if (name == "Panel_1") {
             if (auto* panel = dynamic_cast<Widget*>(child)) panel->setTouchIntervalEnabled(false);
         } else if (name == "weixin") {
-            if (auto* layout = dynamic_cast<Widget*>(child))
-                layout->addTouchEventListener([](engine::Ref* sender, Widget::TouchEventType type) {
-                    if (type != Widget::TouchEventType::BEGAN) return;
-                    SoundManager::sharedManager()->play(0);
-                    PopupChrome::press(sender);
-                });
+            PopupChrome::pressOnTouch(dynamic_cast<Widget*>(child), true);
             if (auto* text = child->getChildByName<engine::ui::Text*>("txt")) {
                 text->setFontName(GM::Local::gameFont());
                 text->setString(GM::Local::localString(text->getString()));
@@ -164,9 +159,7 @@ void PersonalLayer::loadViewModel() {
         if (skin) skin->loadTexture(skinImage(number, owned ? "" : "_gray"));
         if (owned) {
             cell->setTouchEnabled(true);
-            cell->addTouchEventListener([](engine::Ref* sender, Widget::TouchEventType type) {
-                if (type == Widget::TouchEventType::BEGAN) PopupChrome::press(sender);
-            });
+            PopupChrome::pressOnTouch(cell, false);
             cell->addClickEventListener([this](engine::Ref* sender) { selectSkin(sender); });
         } else {
             cell->setTouchEnabled(false);

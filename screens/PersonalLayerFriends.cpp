@@ -19,14 +19,6 @@ using engine::ui::Widget;
 
 namespace {
 
-void pressOnBegin(Widget* widget) {
-    widget->addTouchEventListener([](engine::Ref* sender, Widget::TouchEventType type) {
-        if (type != Widget::TouchEventType::BEGAN) return;
-        if (auto* node = dynamic_cast<engine::Node*>(sender))
-            node->runAction(UIButtonAction::createBtnClick(1.f));
-    });
-}
-
 struct Bar {
     const char* image;
     const char* counter;
@@ -73,13 +65,13 @@ void PersonalLayer::loadUI() {
             auto* button = dynamic_cast<engine::ui::Button*>(child);
             if (!button) continue;
             button->setTitleFontName(GM::Local::gameFont());
-            pressOnBegin(button);
+            PopupChrome::pressOnTouch(button, false);
             if (name == "btn_close" || name == "btn_layer")
                 button->addClickEventListener([this](engine::Ref* sender) { closeFriendTab(sender); });
         } else if (PopupChrome::nameHas(name, "txt")) {
             auto* text = dynamic_cast<engine::ui::Text*>(child);
             if (!text) continue;
-            pressOnBegin(text);
+            PopupChrome::pressOnTouch(text, false);
             text->setFontName(GM::Local::gameFont());
             text->setString(text->getString());
             if (name == "txt_f") {
@@ -144,7 +136,7 @@ void PersonalLayer::loadFirendLayer() {
     for (int i = 1; i <= 4; ++i) {
         auto* button = model->getChildByName<engine::ui::Button*>("btn_name" + std::to_string(i));
         if (!button) continue;
-        pressOnBegin(button);
+        PopupChrome::pressOnTouch(button, false);
         if (auto* text = button->getChildByName<engine::ui::Text*>("txt_name"))
             text->setFontName(GM::Local::gameFont());
     }

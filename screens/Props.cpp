@@ -52,15 +52,6 @@ engine::ui::Text* blackText(const std::string& text, const std::string& font, fl
     return label;
 }
 
-// Sound 0 and the press action when a touch begins.
-void standardPress(Widget* widget) {
-    widget->addTouchEventListener([](engine::Ref* sender, Widget::TouchEventType type) {
-        if (type != Widget::TouchEventType::BEGAN) return;
-        SoundManager::sharedManager()->play(0);
-        PopupChrome::press(sender);
-    });
-}
-
 void setButtonOn(engine::ui::Button* button, bool on) {
     if (button) button->setEnabled(on);
 }
@@ -116,7 +107,7 @@ void Props::loadUI() {
         } else if (name == "btn_close") {
             m_closeBtn = dynamic_cast<engine::ui::Button*>(child);
             if (!m_closeBtn) continue;
-            standardPress(m_closeBtn);
+            PopupChrome::pressOnTouch(m_closeBtn, true);
             m_closeBtn->addClickEventListener([this](engine::Ref* sender) {
                 engine::RefGuard keep(this);
                 clickButton(sender);
@@ -165,7 +156,7 @@ void Props::addRecordRow(const Json::Value& record, int index, int row, float he
     button->setTitleColor(engine::Color3B(0, 0, 0));
     button->setTitleFontSize(30.f);
     m_rootScroll->addChild(button);
-    standardPress(button);
+    PopupChrome::pressOnTouch(button, true);
     if (GM::jsonBool(GM::jsonMember(record, "revenge"))) {
         button->setEnabled(false);
         button->setTitleColor(engine::Color3B(80, 80, 80));
@@ -183,7 +174,7 @@ engine::ui::Button* Props::makeButton(const std::string& label, const engine::Ve
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     button->setPosition(at);
     addChild(button);
-    standardPress(button);
+    PopupChrome::pressOnTouch(button, true);
     if (auto* text = blackText(GM::Local::localString(label), GM::Local::gameFont(), 50.f)) {
         const engine::Size& size = button->getContentSize();
         text->setPosition(size.width * 0.5f, size.height * 0.5f);
@@ -271,7 +262,7 @@ void Props::loadViewModel(const Json::Value& records) {
             pk->setScale(1.3f);
             friendButton->addChild(pk);
         }
-        standardPress(friendButton);
+        PopupChrome::pressOnTouch(friendButton, true);
         friendButton->addClickEventListener([](engine::Ref*) { GM::Platform::pkFacebookFriend(); });
         addChild(friendButton);
     }

@@ -32,15 +32,6 @@ constexpr Flag kFlagTable[SettingLayer::kFlags] = {
 constexpr const char* kNoFlag[] = {"nl", "ru", "hu", "ar", "nb", "pl", "tr", "uk", "ro", "bg", "be"};
 constexpr int kEnglishFlag = 1;
 
-// A press action on a touch's beginning, with or without sound 0.
-void pressOnBegin(Widget* widget, bool sound) {
-    widget->addTouchEventListener([sound](engine::Ref* sender, Widget::TouchEventType type) {
-        if (type != Widget::TouchEventType::BEGAN) return;
-        if (sound) SoundManager::sharedManager()->play(0);
-        PopupChrome::press(sender);
-    });
-}
-
 void centreIn(engine::Node* node, engine::Node* parent) {
     node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const engine::Size& size = parent->getContentSize();
@@ -134,7 +125,7 @@ void SettingLayer::loadUI() {
                 languageFlag();
             else
                 languageFlag1();
-            pressOnBegin(row, true);
+            PopupChrome::pressOnTouch(row, true);
             row->addClickEventListener([this](engine::Ref* sender) { langBtn(sender, sLanguageType); });
         } else if (PopupChrome::nameHas(name, "txt")) {
             PopupChrome::localise(child->getChildByName<engine::ui::Text*>("txt"));
@@ -144,7 +135,7 @@ void SettingLayer::loadUI() {
             PopupChrome::localise(text);
             if (GM::Local::isEnglishVersion() && name == "label_2")
                 text->setPositionX(text->getPositionX() + 20.f);
-            pressOnBegin(text, true);
+            PopupChrome::pressOnTouch(text, true);
             text->addClickEventListener([this](engine::Ref* sender) { labelClick(sender); });
         } else if (name == "Image_5") {
             PopupChrome::fitCover(child, m_rootNode);
@@ -206,7 +197,7 @@ void SettingLayer::loadPropsView() {
             auto* text = dynamic_cast<engine::ui::Text*>(child);
             if (!text) continue;
             PopupChrome::localise(text);
-            pressOnBegin(text, false);
+            PopupChrome::pressOnTouch(text, false);
             text->addClickEventListener([this](engine::Ref* sender) { closePropsView(sender); });
         } else if (name == "bg") {
             PopupChrome::localise(child->getChildByName<engine::ui::Text*>("txt"));
@@ -277,7 +268,7 @@ void SettingLayer::loadLanguageView(int type) {
                 word->setString(kFlagTable[i].word);
         }
         cell->setTouchEnabled(true);
-        pressOnBegin(cell, false);
+        PopupChrome::pressOnTouch(cell, false);
         cell->addClickEventListener([this, i, held](engine::Ref*) {
             changeLanguage(nullptr, i);
             if (engine::Node* node = held.get()) node->removeFromParentAndCleanup(true);

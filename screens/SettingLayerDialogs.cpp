@@ -37,16 +37,6 @@ void localiseTexts(engine::Node* parent, const char* word) {
             PopupChrome::localise(dynamic_cast<engine::ui::Text*>(child));
 }
 
-// Sound 0 and the press action when a touch begins.
-void pressWithSound(Widget* widget) {
-    widget->addTouchEventListener([](engine::Ref* sender, Widget::TouchEventType type) {
-        if (type != Widget::TouchEventType::BEGAN) return;
-        SoundManager::sharedManager()->play(0);
-        if (auto* node = dynamic_cast<engine::Node*>(sender))
-            node->runAction(UIButtonAction::createBtnClick(1.f));
-    });
-}
-
 // The node at a "/"-separated path of names below node, or null.
 engine::Node* child(engine::Node* node, const std::string& path) {
     std::size_t from = 0;
@@ -114,7 +104,7 @@ void SettingLayer::loadIntroduce() {
             node->removeFromParentAndCleanup(true);
     };
     if (auto* closeButton = dialog->getChildByName<Widget*>("btn_close")) {
-        pressWithSound(closeButton);
+        PopupChrome::pressOnTouch(closeButton, true);
         closeButton->addClickEventListener([closeDialog](engine::Ref*) { closeDialog(); });
     }
     if (engine::Node* big = dialog->getChildByName("bigBg")) {
@@ -123,7 +113,7 @@ void SettingLayer::loadIntroduce() {
     }
     if (auto* next = dialog->getChildByName<Widget*>("btn")) {
         PopupChrome::localise(next->getChildByName<engine::ui::Text*>("txt"));
-        pressWithSound(next);
+        PopupChrome::pressOnTouch(next, true);
         next->addClickEventListener([self, closeDialog](engine::Ref* sender) {
             if (SettingLayer* screen = self.get())
                 screen->introduceBtn(sender);
@@ -243,7 +233,7 @@ void SettingLayer::loadRestart() {
         if (PopupChrome::nameHas(name, "btn")) {
             auto* button = dynamic_cast<engine::ui::Button*>(c);
             if (!button) continue;
-            pressWithSound(button);
+            PopupChrome::pressOnTouch(button, true);
             button->addClickEventListener([](engine::Ref* sender) { restartBtn(sender); });
             auto* text = button->getChildByName<engine::ui::Text*>("txt");
             if (name == "btn_No") {

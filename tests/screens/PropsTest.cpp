@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "hub/HubFixture.h"
 #include "screens/Props.h"
+#include "screens/SelectKungfu.h"
 #include "tools/gameserver/GameServerStandIn.h"
 
 namespace hub_test {
@@ -200,6 +201,25 @@ TEST_F(PropsTest, ASearchThatFindsNobodyOrFailsRestoresTheScreenWithItsAlert) {
     ASSERT_TRUE(waitFor([&] { return alerts() > before; }));
     EXPECT_EQ(lastAlert(), "匹配失败");
     EXPECT_FALSE(screen->isOpponentFound());
+}
+
+TEST_F(PropsTest, TheKungfuChoiceHidesTheScreenUntilItReportsBack) {
+    profile->addSkillBook(Props::kDefaultBook, false, false);
+    profile->usingSkillBook = nullptr;
+    Props* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(profile->usingSkillBook, nullptr);
+    EXPECT_EQ(profile->usingSkillBook->id, Props::kDefaultBook) << "the default book is put in use";
+    tapNode(screen->getKungfuButton());
+    EXPECT_FALSE(screen->isVisible());
+    SelectKungfu* choice = nullptr;
+    for (engine::Node* child : hub->getChildren())
+        if (auto* c = dynamic_cast<SelectKungfu*>(child)) choice = c;
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(choice->getPVPMode());
+    ASSERT_TRUE(choice->getPvpDelegate());
+    choice->getPvpDelegate()();
+    EXPECT_TRUE(screen->isVisible());
 }
 
 TEST_F(PropsTest, ShortOfAThousandGoldNoRequestIsSent) {
