@@ -42,6 +42,8 @@ constexpr int kMarkerBlinkTag = 0x5a17;
 constexpr float kBlinkTime = 1.5f;
 constexpr int kBlinks = 5;
 constexpr int kSkinDropChance = 19; // r % 100 at most this
+constexpr const char* kRecoverStaminaStep = "recoverStamina";
+constexpr const char* kStaminaBackHint = "体力值已恢复，可以进攻";
 
 PlayerInfo* profile() {
     return GM::GameManager::sharedManager()->getPlayerInfo();
@@ -185,6 +187,11 @@ void MatchstickPlayer::stepStamina(float dt, bool attacking) {
         else
             role->staminaRegTimer += dt;
     }
+    PlayerInfo* p = profile();
+    const bool recoveryLesson =
+        isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialId == kRecoverStaminaStep;
+    if (recoveryLesson && role->stamina > role->offensiveStateStartStamina + 3.f * role->staminaRegRate)
+        p->curTutorialOpFinished();
     if (staminaState == 2) {
         if (role->stamina > role->offensiveStateEndStamina) return;
         staminaState = 1;
@@ -205,6 +212,10 @@ void MatchstickPlayer::stepStamina(float dt, bool attacking) {
         if (lowStaminaMarker) {
             lowStaminaMarker->stopActionByTag(kMarkerBlinkTag);
             lowStaminaMarker->setVisible(false);
+        }
+        if (recoveryLesson && scene) {
+            const engine::Size size = scene->getContentSize();
+            scene->showHintText(kStaminaBackHint, engine::Vec2(size.width * 0.5f, size.height * 0.7f));
         }
     }
 }
