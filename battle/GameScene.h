@@ -19,6 +19,7 @@
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
 #include "engine/Vector.h"
+#include "engine/WeakRef.h"
 #include "engine/ui/Widget.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
@@ -549,7 +550,7 @@ protected:
     float cameraSpeed = 600.f;
     float cameraTypeDelay = 0.f;
     float cameraBlendX = 0.f, cameraBlendFactor = 0.5f;
-    engine::Node* focusNode = nullptr; // not owned; cleared when its fighter leaves
+    engine::WeakRef<engine::Node> focusNode; // null once its node is gone
     std::vector<QueuedHit> queuedHits;
     std::vector<QueuedHit> resolvingHits; // kept to avoid allocating each frame
     bool hitsQueued = false;

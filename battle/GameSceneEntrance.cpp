@@ -44,7 +44,7 @@ void GameScene::showRoleComeinAnim(MatchstickPlayer* role, bool withDelays) {
     if (withDelays) steps.pushBack(engine::DelayTime::create(1.f));
     steps.pushBack(engine::CallFunc::create([this, kept, withDelays, oneVsMany, first] {
         if (withDelays) {
-            focusNode = kept;
+            focusNode = kept.get();
             setCameraCenterType(CameraCenterFocusNode);
         } else {
             setCameraCenterType(first ? CameraCenterMainAndFocus : CameraCenterFixed);

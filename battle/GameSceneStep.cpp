@@ -217,7 +217,7 @@ void GameScene::fixedMovedScene(float dt, bool smooth) {
         target = focusNode->getPositionX();
         break;
     case CameraCenterMainAndFocus: {
-        engine::Node* other = focusNode ? focusNode : static_cast<engine::Node*>(AimPlayer);
+        engine::Node* other = focusNode ? focusNode.get() : static_cast<engine::Node*>(AimPlayer);
         if (other) {
             const float ox = other->getPositionX();
             const float w = std::fabs(mainX - ox) > 2000.f ? 1.f : 0.5f;

@@ -36,6 +36,10 @@ void BM_FrameWith5000ActionNodes(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FrameWith5000ActionNodes)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWith5000ActionNodes)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -810,7 +810,7 @@ public:
     bool tutorialHold = true;     // cleared only by the battle tutorial; "opEnd" waits while set
     int pendingComboInputs = 0;
     int throwCount = 0;
-    GameItem* targetItem = nullptr; // not owned; cleared by forgetGameItem
+    engine::WeakRef<GameItem> targetItem; // null once the item is gone
     // Hit test: the depth the fighter stands at, whether it stands on its ground, its move of this frame.
     float depthZ = 0.f;
     bool onGround = true;
