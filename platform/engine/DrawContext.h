@@ -2,6 +2,7 @@
 // What a node may draw with. The renderer walks the running scene in drawing order, sets the node's world
 // transform and displayed opacity and colour, and calls Node::draw(context); nodes draw in their own content
 // space. The software renderer implements it with cairo; tests may implement it to record what was drawn.
+#include <cmath>
 #include <string>
 
 #include "engine/Geometry.h"
@@ -42,6 +43,16 @@ public:
                                    const std::string& name, bool rotated, bool flipX, bool flipY) {
         (void)rotated, (void)flipX, (void)flipY;
         drawTexture(texture, sourceRect, dest, name);
+    }
+    // A texture region drawn into `dest` of the space that `local` places in the node's content space (an
+    // image turned with the bone it hangs from). Contexts that do not turn images draw it upright: `dest`'s
+    // centre placed by `local`, its sides stretched as `local` stretches its axes.
+    virtual void drawTextureTransformed(const Texture2D* texture, const Rect& sourceRect, const Rect& dest,
+                                        const std::string& name, const AffineTransform& local) {
+        const Vec2 centre = local.apply(Vec2(dest.getMidX(), dest.getMidY()));
+        const float w = dest.size.width * std::sqrt(local.a * local.a + local.b * local.b);
+        const float h = dest.size.height * std::sqrt(local.c * local.c + local.d * local.d);
+        drawTexture(texture, sourceRect, Rect(centre.x - w * 0.5f, centre.y - h * 0.5f, w, h), name);
     }
     // Restricts what is drawn next to a polygon in content space (or, inverted, to everything outside it)
     // until the matching popClip. Clips nest (intersect).

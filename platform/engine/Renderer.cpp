@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/Texture2D.h"
 #include "engine/TransitionScene.h"
+#include "engine/TurnedImageFill.h"
 
 namespace engine {
 namespace {
@@ -48,6 +49,10 @@ void setColor(cairo_t* cr, const Color4B& c, float alphaScale = 1.f) {
 }
 
 Renderer* s_attached = nullptr;
+
+// The orientation bits of a scaled copy that is a whole texture at its own size (tinted), not a region as it
+// stands on screen.
+constexpr uint8_t kWholeTexture = 0x80;
 
 } // namespace
 
@@ -435,7 +440,7 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
             cairo_t* cr = cairo_create(made);
             const cairo_matrix_t m = toCairo(toCopy.concat(m_transform));
             cairo_set_matrix(cr, &m);
-            paintImage(cr, surface, userToPattern, m_opacity / 255.0);
+            paintImage(cr, surface, userToPattern, m_opacity / 255.0, m_color);
             cairo_destroy(cr);
             return made;
         });
@@ -459,20 +464,89 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
     } else {
         applyTransform();
         cairo_rectangle(m_cr, dest.origin.x, dest.origin.y, dest.size.width, dest.size.height);
+        if (m_opacity >= 255) {
+            // Turned and opaque (a fighter's limbs): the box filled with the image in one pass, without a
+            // clip mask made for it first.
+            cairo_surface_t* source = surface;
+            if (!(m_color == Color3B::WHITE)) {
+                // Tinted (a team colour): the texture tinted once, drawn as it is from then on.
+                ScaledImageCache::Key key;
+                key.texture = texture->getSerial();
+                key.sourceWidth = static_cast<float>(texture->getPixelsWide());
+                key.sourceHeight = static_cast<float>(texture->getPixelsHigh());
+                key.width = texture->getPixelsWide();
+                key.height = texture->getPixelsHigh();
+                key.orientation = kWholeTexture;
+                key.tint = m_color;
+                source = m_scaledImages
+                             ->lookup(key,
+                                      [&] {
+                                          cairo_surface_t* made = cairo_image_surface_create(
+                                              CAIRO_FORMAT_ARGB32, key.width, key.height);
+                                          cairo_t* cr = cairo_create(made);
+                                          paintImage(cr, surface, AffineTransform::IDENTITY, 1.0, m_color);
+                                          cairo_destroy(cr);
+                                          return made;
+                                      })
+                             .surface;
+            }
+            if (source && m_clipDepth == 0 && cairo_get_group_target(m_cr) == m_surface &&
+                cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32) {
+                // Straight onto the frame's pixels: only those the image covers.
+                cairo_new_path(m_cr);
+                cairo_surface_flush(m_surface);
+                cairo_surface_flush(source);
+                PixelImage target{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface)),
+                                  m_width, m_height, cairo_image_surface_get_stride(m_surface) / 4};
+                PixelImage image{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(source)),
+                                 cairo_image_surface_get_width(source),
+                                 cairo_image_surface_get_height(source),
+                                 cairo_image_surface_get_stride(source) / 4};
+                fillTurnedImage(target, image, dest, m_transform, userToPattern);
+                const Rect box = m_transform.applyToRect(dest);
+                const int bx = std::max(0, static_cast<int>(std::floor(box.getMinX())) - 1);
+                const int by = std::max(0, static_cast<int>(std::floor(box.getMinY())) - 1);
+                const int bw = std::min(m_width, static_cast<int>(std::ceil(box.getMaxX())) + 1) - bx;
+                const int bh = std::min(m_height, static_cast<int>(std::ceil(box.getMaxY())) + 1) - by;
+                if (bw > 0 && bh > 0) cairo_surface_mark_dirty_rectangle(m_surface, bx, by, bw, bh);
+                cairo_restore(m_cr);
+                return;
+            }
+            if (source) {
+                cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+                const cairo_matrix_t pm = toCairo(userToPattern);
+                cairo_pattern_set_matrix(pattern, &pm);
+                cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+                cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+                cairo_set_source(m_cr, pattern);
+                cairo_fill(m_cr);
+                cairo_pattern_destroy(pattern);
+                cairo_restore(m_cr);
+                return;
+            }
+        }
         cairo_clip(m_cr);
     }
-    paintImage(m_cr, surface, userToPattern, m_opacity / 255.0);
+    paintImage(m_cr, surface, userToPattern, m_opacity / 255.0, m_color);
     cairo_restore(m_cr);
 }
 
+void Renderer::drawTextureTransformed(const Texture2D* texture, const Rect& sourceRect, const Rect& dest,
+                                      const std::string& name, const AffineTransform& local) {
+    const AffineTransform node = m_transform;
+    m_transform = node.concat(local);
+    if (usable(m_transform)) drawTextureRegion(texture, sourceRect, dest, name, false, false, false);
+    m_transform = node;
+}
+
 void Renderer::paintImage(cairo_t* cr, cairo_surface_t* surface, const AffineTransform& userToPattern,
-                          double alpha) const {
+                          double alpha, const Color3B& tint) {
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     const cairo_matrix_t pm = toCairo(userToPattern);
     cairo_pattern_set_matrix(pattern, &pm);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-    if (m_color == Color3B::WHITE) {
+    if (tint == Color3B::WHITE) {
         cairo_set_source(cr, pattern);
         cairo_paint_with_alpha(cr, alpha);
     } else {
@@ -481,7 +555,7 @@ void Renderer::paintImage(cairo_t* cr, cairo_surface_t* surface, const AffineTra
         cairo_set_source(cr, pattern);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-        cairo_set_source_rgb(cr, m_color.r / 255.0, m_color.g / 255.0, m_color.b / 255.0);
+        cairo_set_source_rgb(cr, tint.r / 255.0, tint.g / 255.0, tint.b / 255.0);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
         cairo_set_source(cr, pattern);

@@ -75,6 +75,8 @@ public:
                      const std::string& name) override;
     void drawTextureRegion(const Texture2D* texture, const Rect& sourceRect, const Rect& dest,
                            const std::string& name, bool rotated, bool flipX, bool flipY) override;
+    void drawTextureTransformed(const Texture2D* texture, const Rect& sourceRect, const Rect& dest,
+                                const std::string& name, const AffineTransform& local) override;
     void drawText(const std::string& utf8, const Vec2& origin, float fontSize, const Color4B& color) override;
     void pushClip(const Vec2* polygon, int count, bool inverted) override;
     void popClip() override;
@@ -84,10 +86,10 @@ private:
     void visit(Node* node, const AffineTransform& parent, float parentOpacity, const Color3B& parentColor);
     void drawScene(Node* scene, const AffineTransform& base, float opacity);
     void drawSceneThroughBlack(Node* scene, float opacity);
-    // The texture through `userToPattern` (the context's user space → texture pixels), filtered, tinted by
-    // the current colour, at `alpha`.
-    void paintImage(cairo_t* cr, cairo_surface_t* surface, const AffineTransform& userToPattern,
-                    double alpha) const;
+    // The texture through `userToPattern` (the context's user space → texture pixels), filtered, tinted, at
+    // `alpha`.
+    static void paintImage(cairo_t* cr, cairo_surface_t* surface, const AffineTransform& userToPattern,
+                           double alpha, const Color3B& tint);
     void applyTransform();
     void drawPlaceholder(const Rect& dest, const std::string& name);
     void setSourceTinted(const Color4B& color, bool tinted);

@@ -1,5 +1,7 @@
 #include "skeleton/SkeletonNode.h"
 
+#include <cmath>
+
 #include <cstdio>
 
 #include "engine/DrawContext.h"
@@ -249,13 +251,19 @@ void SkeletonNode::drawAttachments(engine::DrawContext& context) {
             source = engine::Rect(region->x, region->y, region->width, region->height);
             if (resolve && !region->image.empty()) texture = resolve(region->image);
         }
-        // The context draws axis-aligned rectangles: an attachment is placed at its centre with its scaled
-        // size.
+        // The attachment's own space: the bone's, moved to the attachment's offset and turned by its rotation.
+        const float radians = a->rotation * static_cast<float>(M_PI / 180.0);
+        const float cs = std::cos(radians), sn = std::sin(radians);
         const engine::Vec2 centre = b.localToWorld({a->x, a->y});
-        const float w = a->width * b.getWorldScaleX();
-        const float h = a->height * b.getWorldScaleY();
-        context.drawTexture(texture, source, engine::Rect(centre.x - w * 0.5f, centre.y - h * 0.5f, w, h),
-                            a->region);
+        const engine::AffineTransform local{b.getA() * cs + b.getB() * sn,
+                                            b.getC() * cs + b.getD() * sn,
+                                            b.getB() * cs - b.getA() * sn,
+                                            b.getD() * cs - b.getC() * sn,
+                                            centre.x,
+                                            centre.y};
+        context.drawTextureTransformed(texture, source,
+                                       engine::Rect(-a->width * 0.5f, -a->height * 0.5f, a->width, a->height),
+                                       a->region, local);
     }
 }
 

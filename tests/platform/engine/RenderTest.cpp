@@ -273,6 +273,55 @@ TEST_F(RenderTest, ImagesStandingStillDrawTheSameFromTheirScaledCopies) {
     EXPECT_TRUE(colourIs(renderer, 195, 400, {40, 60, 90}));
 }
 
+// Opaque images turned on screen (a fighter's limbs) are filled straight onto the frame's pixels; inside a
+// clip they go through cairo. Both must give the same picture: the same pixels in the same places, tinted
+// alike, with only the smoothed outline differing by a little.
+TEST_F(RenderTest, TurnedImagesDrawnStraightMatchCairosDrawing) {
+    engine::Scene* scene = harness().runScene();
+    scene->addChild(LayerColor::create(Color4B(40, 60, 90, 255)));
+    engine::Node* stencil = engine::Node::create();
+    stencil->setContentSize(Size(2208, 1242));
+    engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
+    scene->addChild(clip);
+    std::vector<engine::Sprite*> sprites;
+    for (int i = 0; i < 3; ++i) {
+        engine::Sprite* s = engine::Sprite::create("real4x2.png");
+        ASSERT_NE(s, nullptr);
+        s->setPosition(Vec2(450.f + 650.f * static_cast<float>(i), 600.f));
+        s->setScale(100.f + 17.f * static_cast<float>(i));
+        s->setRotation(30.f + 55.f * static_cast<float>(i));
+        if (i == 1) s->setColor(engine::Color3B(255, 128, 0));
+        if (i == 2) s->setFlippedX(true);
+        sprites.push_back(s);
+    }
+    auto frameWith = [&](engine::Node* parent) {
+        for (engine::Sprite* s : sprites) {
+            s->removeFromParent();
+            parent->addChild(s);
+        }
+        Renderer renderer(Size(2208, 1242), kScale);
+        for (int frame = 0; frame < 3; ++frame) // the tinted copy is made on the second frame
+            renderer.render(scene);
+        return std::vector<uint8_t>(renderer.getData(),
+                                    renderer.getData() + renderer.getStride() * renderer.getHeight());
+    };
+    for (engine::Sprite* s : sprites)
+        s->retain();
+    const std::vector<uint8_t> straight = frameWith(scene);
+    const std::vector<uint8_t> throughCairo = frameWith(clip);
+    for (engine::Sprite* s : sprites)
+        s->release();
+    ASSERT_EQ(straight.size(), throughCairo.size());
+    int changed = 0, misses = 0;
+    for (std::size_t i = 0; i < straight.size(); ++i) {
+        const int diff = std::abs(int(straight[i]) - int(throughCairo[i]));
+        misses += diff > 24;
+        changed += straight[i] != throughCairo[i];
+    }
+    EXPECT_LE(misses, 200) << "bytes off cairo's picture (of " << changed << " that differ at all)";
+    EXPECT_GT(changed, 0) << "both frames drew the same way";
+}
+
 TEST_F(RenderTest, InvertedClippingShowsOnlyOutsideTheStencil) {
     engine::Scene* scene = harness().runScene();
     engine::Sprite* stencil = engine::Sprite::create("ui/box.png"); // 300 × 200 around its centre
