@@ -109,7 +109,9 @@ TEST_F(BattleResultTest, TheRulesInTheirOrder) {
         floor->checkBattleResult(0.f);
         EXPECT_EQ(level->battleResult, c.result);
         EXPECT_EQ(floor->isRunning(), c.result == 0);
-        if (c.timeOut) EXPECT_TRUE(profile->isTimeOver);
+        if (c.timeOut) {
+            EXPECT_TRUE(profile->isTimeOver);
+        }
         profile->battleTimeLimit = 0.f;
     }
 }

@@ -255,7 +255,9 @@ TEST_F(Decisions, TheLongestOfTwentyOneSkillsGetsTheNextTimeLevel) {
     for (const std::string& id : role->attackSkillIds) {
         SkillInfo* s = role->getOneSkillInfoWithSkillId(id);
         raised += s->opTimeLevel;
-        if (s->opTimeLevel == 1) EXPECT_FLOAT_EQ(s->castTime, 0.5f);
+        if (s->opTimeLevel == 1) {
+            EXPECT_FLOAT_EQ(s->castTime, 0.5f);
+        }
     }
     EXPECT_EQ(raised, 1);
 }

@@ -250,8 +250,11 @@ TEST(FighterStep, WhatABeatenFighterDrops) {
         const bool hasSkin = skin != nullptr;
         if (skin) skin->release();
         EXPECT_EQ(hold.skin, c.boss && c.skinRoll <= 19 && hasSkin);
-        if (!c.boss) EXPECT_FALSE(hold.book || hold.skin);
-        if (c.boss) EXPECT_FALSE(hold.weapon);
+        if (!c.boss) {
+            EXPECT_FALSE(hold.book || hold.skin);
+        } else {
+            EXPECT_FALSE(hold.weapon);
+        }
         EXPECT_EQ(level->hasDroppedEquippedItems, c.marked);
     }
 }
