@@ -139,7 +139,7 @@ float MatchstickPlayer::getDistSuitScoreToUseSkill(SkillInfo* skill) {
     SkillInfo* ts = currentSkillOf(target);
     if (std::fabs(v) < kStandingSpeed || (ts && ts->isOfSubType("readySkill"))) v = 0.f;
     float m = 0.f;
-    if (target->isShowGetHitAnim()) {
+    if (target->isShowGetHitAnim() && ts) {
         float k = ts->bodyMoveDist;
         if (target->getdirection() == DirectionLeft) k = -k;
         m = k - (target->getPositionX() - ts->startPosX);

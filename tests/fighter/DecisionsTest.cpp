@@ -276,3 +276,47 @@ TEST_F(Decisions, TwoSkillsOnOneCellShowOnlyTheEarlierIcon) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Decisions, TrainedDefencesAreTakenInMemberOrderSkippingUnknownSkills) {
+    for (const char* id : {"test_def_1", "test_def_2", "test_def_3"})
+        ownSkill(me, id, 2, 100.f);
+    SkillInfo attacker;
+    attacker.name = "test_attacker";
+    AtkInfo next;
+    Json::Value doc;
+    Json::Value& solutions = doc["test_attacker"]["solutions"];
+    solutions["b"]["skillSeq"].append("test_def_2");
+    solutions["b"]["skillSeq"].append("test_def_3");
+    solutions["a"]["skillSeq"].append("test_def_1");
+    solutions["a"]["skillSeq"].append("skill_not_known"); // passed over
+    ASSERT_NE(me->roleInfo, nullptr);
+    me->roleInfo->solutionJson = &doc;
+
+    me->chooseDefendingSkill(&attacker, &next);
+    ASSERT_NE(me->chosenDefence, nullptr);
+    EXPECT_EQ(me->chosenDefence->name, "test_def_2");
+    me->chooseDefendingSkill(&attacker, &next);
+    ASSERT_NE(me->chosenDefence, nullptr);
+    EXPECT_EQ(me->chosenDefence->name, "test_def_3");
+
+    // A member with an empty list ends the search: the fighter answers with one of its own defences.
+    me->clearChosenSkillInfoArray();
+    Json::Value stops;
+    Json::Value& first = stops["test_attacker"]["solutions"];
+    first["a"]["skillSeq"] = Json::Value(Json::arrayValue);
+    first["b"]["skillSeq"].append("test_def_2");
+    me->roleInfo->solutionJson = &stops;
+    me->chooseDefendingSkill(&attacker, &next);
+    if (me->typeTwoSkillIds.empty()) {
+        EXPECT_EQ(me->chosenDefence, nullptr);
+    } else {
+        ASSERT_NE(me->chosenDefence, nullptr);
+        EXPECT_NE(std::find(me->typeTwoSkillIds.begin(), me->typeTwoSkillIds.end(), me->chosenDefence->name),
+                  me->typeTwoSkillIds.end());
+    }
+    me->roleInfo->solutionJson = nullptr;
+}
+
+} // namespace
