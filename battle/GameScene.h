@@ -363,6 +363,11 @@ public:
     void updateRoleCountLabels();
     void debugBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void touchBlockButton(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // Every event on a tap button restarts its press animation; a release makes the fighter pick a skill.
+    void clickHitBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void summonFellowBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // The fighter takes orders and has a counter to its target's running skill.
+    bool checkIfCanUseCounterSkill();
     void controlModeBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void showPracticeEgBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onItemLabel(engine::Ref* item, float value);
@@ -377,6 +382,8 @@ public:
     bool isPracticeSkillRequested() const { return practiceSkillRequested; }
     float getTimeScaleBase() const { return timeScaleBase; }
     engine::Sprite* getRoleCountSprite() const { return roleCountSprite; }
+    engine::Label* getRoleCountdownLabel() const { return roleCountdownLabel; }
+    engine::Label* getRoleCountNumLabel() const { return roleCountNumLabel; }
     engine::ui::ScrollView* getKungfuBagView() const { return kungfuBagView; }
     engine::ui::ImageView* getKungfuIcon() const { return KungfuIcon; }
     engine::ui::TextBMFont* getTimeLabel() const { return TimeLabel; }

@@ -156,7 +156,13 @@ void GameScene::initBattleUI() {
         for (int i = 1; i <= 3; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "clickBtn%d", i);
-            if (engine::Node* button = findHudChild(name, clickHitView)) button->setTag(i);
+            if (auto* button = dynamic_cast<engine::ui::Widget*>(findHudChild(name, clickHitView))) {
+                button->setTag(i);
+                button->addTouchEventListener(
+                    [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                        clickHitBtnCallbak(sender, type);
+                    });
+            }
         }
         clickHitView->setVisible(p && p->battleHudFlag);
     }

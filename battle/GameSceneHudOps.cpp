@@ -42,6 +42,7 @@ constexpr float kBagWidth = 960.f, kBagHeight = 200.f;
 constexpr int kBagZ = 65535;
 constexpr float kFlyIconWidth = 80.f;
 constexpr int kLastSeconds = 60;
+constexpr int kPressAnimationTag = 0x5052;
 } // namespace
 
 void GameScene::initKungfuBagsUI() {
@@ -245,6 +246,35 @@ void GameScene::touchBlockButton(engine::Ref*, engine::ui::Widget::TouchEventTyp
         setPressDef(false);
         mainRole->playDefenseEnd(true);
     }
+}
+
+void GameScene::clickHitBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (auto* button = dynamic_cast<engine::Node*>(sender)) {
+        button->stopActionByTag(kPressAnimationTag);
+        engine::Action* press = button->runAction(engine::Sequence::create(
+            engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.f)));
+        press->setTag(kPressAnimationTag);
+    }
+    if (type != engine::ui::Widget::TouchEventType::ENDED || !mainRole || !mainRole->canAcceptManualCommand())
+        return;
+    mainRole->getRandomSkill(0.f);
+}
+
+void GameScene::summonFellowBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+    PlayerInfo* p = profile();
+    if (p) --p->summonFellowNumLeft;
+    addOneFellowForMainRole(true, false);
+    if (p && !p->hasShownSummonFellowHint) {
+        p->hasShownSummonFellowHint = true;
+        hideClickHint();
+        p->saveJsonData();
+    }
+}
+
+bool GameScene::checkIfCanUseCounterSkill() {
+    return mainRole && mainRole->canAcceptManualCommand() &&
+           !mainRole->getCounterSkillForTarget(mainRole->curTarget, MatchstickPlayer::SkillTypeAny).empty();
 }
 
 void GameScene::controlModeBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEventType type) {

@@ -32,6 +32,10 @@ protected:
         me->curTarget = far;
         battle->addSkillOpGrid();
         battle->addSkillOpGrid2();
+        // The skill buttons sit over some of the tap panel's cells and swallow their touches.
+        for (int i = 0; i < OpHandlerForAtk::kButtonCount; ++i)
+            if (engine::ui::Button* button = battle->getAtkHandler()->getSkillButton(i))
+                button->setVisible(false);
         game.step();
     }
     void TearDown() override {
