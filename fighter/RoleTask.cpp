@@ -134,13 +134,17 @@ RoleTaskClimbStair* RoleTaskClimbStair::create(engine::Vec2 start, engine::Vec2 
     return engine::createObject<RoleTaskClimbStair>(start, end, destination);
 }
 
-bool RoleTaskClimbStair::init(engine::Vec2 from, engine::Vec2 to, GroundInfo* ground) {
-    taskType = "ClimbStair";
+bool RoleTaskStairMove::initStair(const char* type, engine::Vec2 from, engine::Vec2 to, GroundInfo* ground) {
+    taskType = type;
     start = from;
     end = to;
     destination = ground;
     up = end.y > start.y;
     return RoleTask::init();
+}
+
+bool RoleTaskClimbStair::init(engine::Vec2 from, engine::Vec2 to, GroundInfo* ground) {
+    return initStair("ClimbStair", from, to, ground);
 }
 
 void RoleTaskClimbStair::myUpdate(float dt) {
@@ -168,12 +172,7 @@ RoleTaskJumpStair* RoleTaskJumpStair::create(engine::Vec2 start, engine::Vec2 en
 }
 
 bool RoleTaskJumpStair::init(engine::Vec2 from, engine::Vec2 to, GroundInfo* ground) {
-    taskType = "JumpStair";
-    start = from;
-    end = to;
-    destination = ground;
-    up = end.y > start.y;
-    return RoleTask::init();
+    return initStair("JumpStair", from, to, ground);
 }
 
 void RoleTaskJumpStair::myUpdate(float dt) {

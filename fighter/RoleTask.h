@@ -61,28 +61,32 @@ public:
     bool xReached = false, heightReached = false, depthReached = false;
 };
 
+// What the stair climb and the stair jump share: from where to where, onto which ground.
+class RoleTaskStairMove : public RoleTask {
+public:
+    engine::Vec2 start, end;
+    GroundInfo* destination = nullptr; // the battle's; not owned
+    bool up = false;
+
+protected:
+    bool initStair(const char* type, engine::Vec2 from, engine::Vec2 to, GroundInfo* ground);
+};
+
 // Climbs a stair from one ground to another in the climbing pose.
-class RoleTaskClimbStair : public RoleTask {
+class RoleTaskClimbStair : public RoleTaskStairMove {
 public:
     static RoleTaskClimbStair* create(engine::Vec2 start, engine::Vec2 end, GroundInfo* destination);
     bool init(engine::Vec2 start, engine::Vec2 end, GroundInfo* destination);
     void myUpdate(float dt) override;
-
-    engine::Vec2 start, end;
-    GroundInfo* destination = nullptr; // the battle's; not owned
-    bool up = false;
 };
 
 // Jumps a stair with a skill of the subtype "jumpStair1" (mode 2) or "jumpStair2" (any other mode).
-class RoleTaskJumpStair : public RoleTask {
+class RoleTaskJumpStair : public RoleTaskStairMove {
 public:
     static RoleTaskJumpStair* create(engine::Vec2 start, engine::Vec2 end, GroundInfo* destination);
     bool init(engine::Vec2 start, engine::Vec2 end, GroundInfo* destination);
     void myUpdate(float dt) override;
 
-    engine::Vec2 start, end;
-    GroundInfo* destination = nullptr; // the battle's; not owned
-    bool up = false;
     int mode = 2;
     std::string jumpSkillId; // the skill the jump runs
 };
