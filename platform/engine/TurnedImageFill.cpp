@@ -89,25 +89,33 @@ void fillTurnedImage(const PixelImage& target, const PixelImage& image, const Re
         const float xc = static_cast<float>(first) + 0.5f;
         float cx = content.a * xc + content.c * yc + content.tx;
         float cy = content.b * xc + content.d * yc + content.ty;
-        float u = texel.a * xc + texel.c * yc + texel.tx - 0.5f;
-        float v = texel.b * xc + texel.d * yc + texel.ty - 0.5f;
+        // The image position in 1/65536 pixel steps (offset by half a pixel to the texel centres): whole
+        // texel and filter weights by shifts, without a floor per pixel.
+        constexpr double kOne = 65536.0;
+        const float us = texel.a * xc + texel.c * yc + texel.tx, vs = texel.b * xc + texel.d * yc + texel.ty;
+        if (!(std::fabs(us) < 1e9f && std::fabs(vs) < 1e9f && std::fabs(texel.a) < 1e6f &&
+              std::fabs(texel.b) < 1e6f))
+            continue; // an image stretched beyond reason: nothing worth drawing
+        int64_t u = std::llround((us - 0.5f) * kOne);
+        int64_t v = std::llround((vs - 0.5f) * kOne);
+        const int64_t du = std::llround(texel.a * kOne), dv = std::llround(texel.b * kOne);
         uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
-        for (int x = first; x <= last; ++x, cx += content.a, cy += content.b, u += texel.a, v += texel.b) {
+        for (int x = first; x <= last; ++x, cx += content.a, cy += content.b, u += du, v += dv) {
             const float ex = std::clamp(std::min(cx - x0, x1 - cx) * ix + 0.5f, 0.f, capX);
             const float ey = std::clamp(std::min(cy - y0, y1 - cy) * iy + 0.5f, 0.f, capY);
             const uint32_t coverage = static_cast<uint32_t>(ex * ey * 256.f + 0.5f);
             if (coverage == 0) continue;
 
-            const float fu = std::floor(u), fv = std::floor(v);
-            const int iu = static_cast<int>(std::clamp(fu, -1.f, static_cast<float>(image.width)));
-            const int iv = static_cast<int>(std::clamp(fv, -1.f, static_cast<float>(image.height)));
-            const uint32_t wu = static_cast<uint32_t>((u - fu) * 256.f);
-            const uint32_t wv = static_cast<uint32_t>((v - fv) * 256.f);
-            const int u0 = std::clamp(iu, 0, lastU), u1 = std::clamp(iu + 1, 0, lastU);
+            const int64_t iu = u >> 16, iv = v >> 16;
+            const uint32_t wu = static_cast<uint32_t>((u >> 8) & 0xff);
+            const uint32_t wv = static_cast<uint32_t>((v >> 8) & 0xff);
+            const int u0 = static_cast<int>(std::clamp<int64_t>(iu, 0, lastU));
+            const int u1 = static_cast<int>(std::clamp<int64_t>(iu + 1, 0, lastU));
             const uint32_t* row0 =
-                image.pixels + static_cast<std::ptrdiff_t>(std::clamp(iv, 0, lastV)) * image.stride;
+                image.pixels + static_cast<std::ptrdiff_t>(std::clamp<int64_t>(iv, 0, lastV)) * image.stride;
             const uint32_t* row1 =
-                image.pixels + static_cast<std::ptrdiff_t>(std::clamp(iv + 1, 0, lastV)) * image.stride;
+                image.pixels +
+                static_cast<std::ptrdiff_t>(std::clamp<int64_t>(iv + 1, 0, lastV)) * image.stride;
             uint32_t p = lerp(lerp(row0[u0], row0[u1], wu), lerp(row1[u0], row1[u1], wu), wv);
             if (coverage < 256) p = scale(p, coverage);
             out[x] = over(p, out[x]);
