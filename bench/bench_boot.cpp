@@ -6,12 +6,15 @@
 // game's configuration are all dropped before each boot, as a first launch finds them. Warm: the process's
 // caches stay from the boot before (the game's singletons are still new each time), as a second boot in the
 // same process finds them. Each repetition is one boot; its slowest frame is reported with it, so the medians
-// are those of single boots. Target: no loading frame over 4 ms on this machine.
+// are those of single boots, with the slowest frame's processor time beside its wall time. Target: no loading
+// frame over 4 ms on this machine.
 //
 // QUORLIND_BENCH_FRAMES=<ms> prints, for every boot, each frame slower than that.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -28,6 +31,14 @@
 #include "support/GameHarness.h"
 
 namespace {
+
+// This thread's processor time: what a loading frame costs the game, whatever else the machine runs at the
+// time (the wall time of a frame also holds the moments another process had the core).
+double threadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 void dropProcessCaches() {
     skeleton::SkeletonCache::getInstance().clear();
@@ -52,7 +63,7 @@ void runBoot(benchmark::State& state, bool cold) {
         for (int frame = 1; frame <= LoadingScene::kLoadingFrames + 1; ++frame)
             game.step();
     }
-    double slowest = 0;
+    double slowest = 0, slowestCpu = 0;
     int slowestFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -66,9 +77,11 @@ void runBoot(benchmark::State& state, bool cold) {
 
         for (int frame = 1; frame <= LoadingScene::kLoadingFrames + 1; ++frame) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadCpuMs();
             game->step();
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            slowestCpu = std::max(slowestCpu, threadCpuMs() - cpuStart);
             if (ms > slowest) {
                 slowest = ms;
                 slowestFrame = frame;
@@ -83,6 +96,7 @@ void runBoot(benchmark::State& state, bool cold) {
     }
     state.counters["slowestFrameMs"] = slowest;
     state.counters["slowestFrame"] = slowestFrame;
+    state.counters["slowestFrameCpuMs"] = slowestCpu;
 }
 
 void BM_BootCold(benchmark::State& state) {
