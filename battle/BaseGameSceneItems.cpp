@@ -7,6 +7,7 @@
 #include "battle/SceneObject.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
+#include "engine/Sprite.h"
 
 void BaseGameScene::loadGameItems() {
     for (std::size_t i = 0; i < pageList.size(); ++i)
@@ -71,6 +72,8 @@ void BaseGameScene::loadItemsAtPage(int page) {
             prop->setScale(scale);
             prop->setContentSize(
                 engine::Size(prop->getContentSize().width * scale, prop->getContentSize().height * scale));
+            prop->width *= scale;
+            prop->height *= scale;
         }
         prop->setPosition(
             engine::Vec2(width * static_cast<float>(page) + GM::jsonFloat(GM::jsonMember(entry, "x")),

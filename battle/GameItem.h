@@ -2,102 +2,239 @@
 // A battle item: a weapon in hand or on the floor, a thrown knife, a prop, a weapon fragment, or the body of
 // a knocked-flying fighter that strikes others.
 //
-// So far what the fighters need of an item and what the floor needs to stand its props: the record's attack,
-// the prop type and base line, the level order, the contents of a table and the references to fighters the
-// battle clears when a fighter leaves. Motion, hits and drawing build on this.
+// Lifetime: an item is kept by its parent node and by the battle's item list, nothing else; when it leaves
+// both it goes. What it points at without owning (the thrower, the bone it follows, the prop it is stuck in)
+// is watched, so a fighter or prop that leaves first is seen as gone, never reached through a stale pointer.
+// The battle steps every listed item once a frame (GameItemMotion.cpp); smash and kick reactions, contents,
+// decorations and the small looks are in GameItemReactions.cpp.
+#include <array>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <json/value.h>
 
 #include "engine/Geometry.h"
 #include "engine/Node.h"
+#include "engine/RefPtr.h"
 #include "engine/Vector.h"
 #include "engine/WeakRef.h"
 #include "fighter/BoneHandle.h"
+#include "fighter/HitInfoStruct.h"
 #include "fighter/MatchstickPlayer.h"
 
+namespace engine {
+class Sprite;
+}
+namespace skeleton {
+class SkeletonNode;
+}
+class BoneInfo;
 class GameItemInfo;
 class GameScene;
+class SkillInfo;
+
+// 1 ordinary item; 2 a throwing weapon, from the moment a fighter takes it in hand for throwing.
+using ItemFunctionalType = int;
 
 class GameItem : public engine::Node {
 public:
-    GameItem() = default;
-    ~GameItem() override = default;
+    static constexpr float kGravity = 900.f;
+    static constexpr float kGroundFriction = 150.f;
+    static constexpr float kMinSpin = 0.01f;
+    static constexpr float kWarnRange = 600.f;
+    static constexpr float kKnockUpSpeed = 600.f;
+    static constexpr float kStickDistance = 600.f;
+    static constexpr float kKickSpin = 500.f;
+    static constexpr int kBreakZ = 118;
+    static constexpr int kPictureZ = 121;
+    static constexpr int kShadowZ = 120;
+    static constexpr const char* kTrimTimer = "trimOften";
+
+    GameItem();
+    ~GameItem() override;
 
     // A prop of a scene-object type (-1: none), its picture as a child sprite (an empty sprite when the
     // picture is missing).
     static GameItem* create(int sceneObjectType);
-    // An item of an item-table entry (a null entry gives a plain item).
+    // An item of a description (an item-table entry, possibly changed by the caller).
     static GameItem* createWithJsonData(const Json::Value& data);
+    // An item of the item table's entry, keeping the record built from it.
+    static GameItem* createWithConstId(const std::string& id);
     bool init() override;
+    // Reads a description; always true.
+    bool initWithJsonData(const Json::Value& data);
+
+    // ---- Bones of a skeleton item
+    void initBoneArray(skeleton::SkeletonNode* skeleton);
+    void initBoneWithJsonDict(const Json::Value& dict);
+    std::vector<BoneInfo*> addBoneInfoWithBoneNameArray(const std::vector<std::string>& names, int part);
+    const std::map<std::string, BoneInfo*>& getBones() const { return boneMap; }
+    const std::vector<BoneInfo*>& getBonesOfPart(int part) const;
+
+    // ---- Looks
+    // With create, a new "sColor" program on the skeleton (or else the picture); otherwise sets the colour
+    // on the program the node already has.
+    void setupShader(bool create, std::array<float, 3> colour);
+    void playSoundEffect(int type);
+
+    // ---- Position and facing
+    int getdirection() const { return direction; }
+    void setdirection(int dir);
+    engine::Vec2 getPosInSceneBaseLayer() const;
+    engine::Vec2 getPosInScene() const;
+
+    // ---- Removal: every path but "bamboo" leaves the battle's item list and the parent.
+    void removeSelf();
+    void removeSelfWithDelay(float seconds);
+    // Waits 0.7 s, fades the picture out over 0.3 s, then removes the item.
+    void beginDisappear();
+
+    // ---- Motion and hits (GameItemMotion.cpp)
+    void update(float dt) override;
+    // A strike kicks the item or a fighter throws it.
+    void forceSpeed(MatchstickPlayer* role, engine::Vec2 velocity);
+    void checkAndUpdatePossibleHitRoles();
+    // Asked on a prop: does the flying item strike it.
+    HitInfoStruct checkGetHitByGameItem(GameItem* flying);
+    // What the item does after it struck something and did not stick.
+    void runAnim();
+    void getHeldInAnotherBone(BoneInfo* bone, engine::Vec2 anchor);
+    void attachToAnotherBone(BoneInfo* bone, engine::Vec2 anchor);
+    void attachToAnotherItem(GameItem* prop, engine::Vec2 = engine::Vec2());
+    void addDodgedThrowingWeaponNumIfNeeded();
+    void checkHitWithGameItem(GameItem* other);
+
+    // ---- Reactions, contents and looks (GameItemReactions.cpp)
+    void receiveSmash(int d);
+    bool needSpecifyProcess(int d, engine::Vec2& velocity);
+    void checkSpecifyAniamtion();
+    // Stands contents pictures of `type` on this steamer or table (added to `layer`).
+    void addContainerItems(int type, engine::Node* layer);
+    void dropContainerItem();
+    // A table's child props, retained; other types ignore them.
+    void setContentItems(const engine::Vector<GameItem*>& items);
+    void setContentItem(GameItem*) {}
+    const engine::Vector<GameItem*>& getContentItems() const { return contentItems; }
+    const engine::Vector<engine::Sprite*>& getContainerSprites() const { return containerSprites; }
+    const engine::Vector<engine::Node*>& getDecorations() const { return decorations; }
+    void playerEnterNearRange(float distance);
+    void setHighLighted(bool on);
+    void showFlashEffect(float period);
+    void addShadow();
+    bool checkIfPosIsWithinItem(engine::Vec2 p) const;
+    bool hasTag(const std::string& tag) const { return tags.count(tag) != 0; }
+    bool checkIfIsValidForTagRequirement(const std::vector<std::string>& required) const;
+    bool checkIfIsValidForSkillUseRange(const SkillInfo* skill) const;
+
+    // ---- Property pairs
+    skeleton::SkeletonNode* getSpinePlayer() const { return spinePlayer.get(); }
+    void setSpinePlayer(skeleton::SkeletonNode* node);
+    int getItemType() const { return itemType; }
+    void setItemType(int type) { itemType = type; }
+    bool getneedCheck() const { return needCheck; }
+    void setneedCheck(bool on) { needCheck = on; }
+    int getLevOrder() const { return levOrder; }
+    void setLevOrder(int order) { levOrder = order; }
+    MatchstickPlayer* getTrigger() const { return trigger; }
+    void setTrigger(MatchstickPlayer* role) { trigger = role; }
+    bool getFlying() const { return flying; }
+    void setFlying(bool on) { flying = on; }
+    float getBaseLine() const { return baseLine; }
+    void setBaseLine(float y) { baseLine = y; }
+    void spineUpdate(float) {}
 
     // The "attack" of the item's record: what a melee weapon adds to its holder's attack factor.
     float getAttack() const { return attack; }
     void setAttack(float value) { attack = value; }
-    int getItemType() const { return itemType; }
-    void setItemType(int type) { itemType = type; }
-    float getBaseLine() const { return baseLine; }
-    void setBaseLine(float y) { baseLine = y; }
-    int getLevOrder() const { return levOrder; }
-    void setLevOrder(int order) { levOrder = order; }
     GameScene* getBattleLayer() const { return battleLayer; }
     void setBattleLayer(GameScene* layer) { battleLayer = layer; }
-    // Props carried by this one (a table's steamers), retained.
-    void setContentItems(const engine::Vector<GameItem*>& items) { contentItems = items; }
-    const engine::Vector<GameItem*>& getContentItems() const { return contentItems; }
-    // Stands a prop of `type` on this one (added to `parent`): the contents a container prop shows.
-    void addContainerItems(int type, engine::Node* parent);
-    // The idle animation of the prop's type; props have none yet.
-    void checkSpecifyAniamtion() {}
-    // The picture the item draws (the child sprite), or null.
-    engine::Node* getPicture() const { return picture; }
+    engine::Sprite* getPicture() const { return picture; }
+    GameItem* getAttachedItem() const { return attachedItem; }
+    float getHeightAboveBase() const { return heightAboveBase; }
+    float getWidth() const { return width; }
+    float getHeight() const { return height; }
     // Clears the thrower and the holding bone when they belong to a fighter that leaves the battle (its body
     // may stay on the floor, so the handles alone would still reach it).
     void forgetRole(MatchstickPlayer* role);
 
-    // Fighters this item has already struck while flying (the fighter's body slam keeps it), and the items.
+    // The process-wide counter behind `autoId`.
+    static int nextAutoIdNumber();
+
+    // Highlight pulse.
+    bool flashing = false;
+    float flashSpeed = 0.2f;
+    float flashValue = 0.f;
+    int direction = 1; // 1 right, 2 mirrored
+    bool needCheck = true;
+    engine::WeakRef<MatchstickPlayer> trigger; // the fighter that holds, kicked or threw it; null once gone
+    bool flying = false;
+    // From the description.
+    std::string category, type, name, itemId;
+    bool ignoreHitCheck = false;
+    std::string equipTexFileName;
+    ItemFunctionalType functionalType = 1;
+    std::string autoId;
+    float lifeTime = 0.f;
+    bool removeWhenLanded = false;
+    float theScale = 1.f;
+    float width = 0.f, height = 0.f;
+    float hitCheckRange = 0.f;
+    engine::Vec2 speed;
+    float angularSpeed = 0.f;
+    float lineSpeed = 0.f;
+    float damage = 1.f;
+    bool ignoreGravity = false;
+    std::string bonusEffect, hitSound, hitEffectAnim;
+    engine::Sprite* shadow = nullptr; // child
+    BoneHandle holdingBone;           // the bone the item follows; null once its owner is gone
+    engine::WeakRef<GameItem> attachedItem;
+    int attachMode = 1;
+    float attachRotOffset = 0.f;
+    engine::Vec2 attachPosOffset;
+    float attachBoneRot = 0.f, attachSelfRot = 0.f;
+    bool canAttachToOtherItem = false, canBeAttachedTo = false;
+    float maxAttachRot = -10.f, minAttachRot = -90.f;
+    int teamId = 0;
+    int throwGroup = 0; // thrown items of two different non-zero groups never stick into each other
+    float flyDistance = 0.f, maxFlyDistance = 2000.f;
+    std::string animTexFile, animAtlasFile, animJsonFile;
+    // Role ids of the fighters it struck, auto ids of the items it struck.
     std::set<std::string> smashedRoleIds;
     std::set<std::string> hitItemIds;
-
-    // What a fighter reads and sets when it holds, throws or strikes an item.
-    std::string itemId;
-    GameItemInfo* itemInfo = nullptr; // not owned: the record the battle gave the item
-    BoneHandle holdingBone; // the fighter's bone that carries the item; null once that fighter is gone
-    engine::WeakRef<MatchstickPlayer> trigger; // the fighter that threw or kicked it; null once it is gone
-    int throwGroup = 0; // thrown items of two different non-zero groups pass through each other
-    float spinSpeed = 0.f, configuredSpin = 0.f;
-    bool needCheck = false; // the item asks to be tested against fighters
-    bool movable = false;
-    int teamId = 0;
-    int direction = 1; // 1 right, 2 left
-    float radius = 0.f;
-    float damage = 0.f;
-    engine::Vec2 velocity;
-    // A weapon fragment fades out this long after it comes to rest.
-    float fadeDelay = 0.f;
-    bool fadesOut = false;
     std::string equipRequiredSkillBookConstId;
-    // The item's category ("bamboo" stays listed for good) and the hit animation that makes its blows bleed.
-    std::string category;
-    std::string hitEffectAnim;
-
-    // Launches the item with `role` as its thrower.
-    void setTrigger(MatchstickPlayer* role) {
-        trigger = role;
-        needCheck = true;
-    }
-    void forceSpeed(MatchstickPlayer* role, engine::Vec2 speed) {
-        trigger = role;
-        velocity = speed;
-    }
+    engine::RefPtr<GameItemInfo> itemInfo; // the item-table record it was built from, when it has one
+    std::set<std::string> tags;
+    float usablePartStartX = -1.f, usablePartEndX = -1.f, usableLength = 0.f;
+    float usablePartStartY = -1.f, usablePartEndY = -1.f;
+    bool canBeMoved = true;
+    float heightAboveBase = 0.f;
+    float groundFriction = kGroundFriction;
 
 private:
-    float attack = 0.f;
+    void mirrorFacing();
+    void removeFromBattle();
+    float attachRotationInRange(float r) const;
+    void breakChildren();
+    void playShake();
+    void openBox();
+    void fallPole();
+    void swingRope(float d);
+    void toppleBamboo(float d);
+    void shootDart(engine::Vec2& velocity);
+    void swingGong();
+
+    std::map<std::string, BoneInfo*> boneMap; // owned
+    std::map<int, std::vector<BoneInfo*>> bonesByPart;
+    engine::RefPtr<skeleton::SkeletonNode> spinePlayer;
     int itemType = -1;
-    float baseLine = 0.f;
     int levOrder = 0;
-    GameScene* battleLayer = nullptr;
+    float baseLine = 0.f;
+    float attack = 0.f;
+    engine::Sprite* picture = nullptr; // child
+    GameScene* battleLayer = nullptr;  // not owned: the layer outlives its items
     engine::Vector<GameItem*> contentItems;
-    engine::Node* picture = nullptr;
+    engine::Vector<engine::Sprite*> containerSprites; // retained; children of the layer they were put on
+    engine::Vector<engine::Node*> decorations;        // retained
 };

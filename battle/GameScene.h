@@ -171,7 +171,8 @@ public:
                                                     bool unused);
     std::vector<MatchstickPlayer*> getPlayersOfDifferentTeam(MatchstickPlayer* role) override;
     std::vector<GameItem*> getNearbyGameItems(MatchstickPlayer* role) override;
-    float checkIfThereIsThrowingWeaponThreat(MatchstickPlayer*, float) override { return 0.f; }
+    // Seconds until an enemy's thrown weapon in flight reaches the fighter (at most 1.5), else 0.
+    float checkIfThereIsThrowingWeaponThreat(MatchstickPlayer* role, float range) override;
     void stopWinSlowlyAction(bool bookDropped, bool skinDropped, bool weaponDropped) override;
     void clickDropedItem() override;
     void showBattleWinView() override;
@@ -410,6 +411,18 @@ public:
     // Takes an item out of the battle's lists; every fighter forgets it first (targets, held items).
     // A bamboo stays in the battle for good.
     void removeGameItem(GameItem* item);
+
+    // ---- Item queries for fighters (GameSceneItemQueries.cpp), in the item list's order
+    std::vector<GameItem*> getItemOfFuncTypeNearRole(MatchstickPlayer* role, int functionalType, float range);
+    std::vector<GameItem*> getUsableItemForSkillNearRole(SkillInfo* skill, MatchstickPlayer* role,
+                                                         bool checkDistance, float range, int side,
+                                                         bool nearestOnly);
+    // The signed walk (negative: to the left) that brings the fighter where it can use the item.
+    float getNeedMoveDistToUseItemForSkill(MatchstickPlayer* role, SkillInfo* skill, GameItem* item);
+    // The first listed item with every tag within range of the point (not the nearest one).
+    GameItem* getNearestItemWithTags(engine::Vec2 point, const std::vector<std::string>& tags, float range);
+    // Free items near a flying one (by x only); {"canBeAttachedTo": true} asks for props it can stick into.
+    std::vector<GameItem*> getItemOfAttriDictNearItem(GameItem* item, float range, const Json::Value& attributes);
 
     // ---- Floor hooks (BaseGameScene fills them)
     virtual MatchstickPlayer* makeCPUPlayer(BattleRoleInfo*) { return nullptr; }

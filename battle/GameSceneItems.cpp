@@ -6,12 +6,12 @@
 #include "fighter/MatchstickPlayer.h"
 
 GameItem* GameScene::addGameItemWithItemConstId(const std::string& itemId) {
-    auto* item = new GameItem();
-    item->setName(itemId);
-    item->setAttack(GM::jsonFloat(
-        GM::jsonMember(GM::GameManager::sharedManager()->getGameItemConstInfo(itemId), "attack")));
-    addChild(item);
-    item->release();
+    GameItem* item = GameItem::createWithConstId(itemId);
+    if (!item) return nullptr;
+    // Placed like a static prop: a fighter's hidden weapon is no floor item that strikes could kick about.
+    Json::Value place(Json::objectValue);
+    place["static"] = true;
+    processAndAddItemWithJsonData(place, item);
     return item;
 }
 
@@ -27,6 +27,7 @@ void GameScene::addGameItemToList(GameItem* item) {
 }
 
 void GameScene::removeGameItem(GameItem* item) {
+    // A bamboo stalk stays on the floor and in the list for good.
     if (!item || item->category == "bamboo") return;
     engine::RefGuard keep(item); // alive until nobody refers to it any more
     for (MatchstickPlayer* role : PlayersArray)

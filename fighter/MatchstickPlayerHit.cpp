@@ -273,8 +273,8 @@ void MatchstickPlayer::breakWeaponAndUseHand(engine::Vec2 point) {
         char name[128];
         std::snprintf(name, sizeof name, "%s_frag%d.png", itemId.c_str(), i);
         if (GameItem* fragment = addOneFragItemWithPicFileName(name, point)) {
-            fragment->fadeDelay = 3.f;
-            fragment->fadesOut = true;
+            fragment->lifeTime = 3.f;
+            fragment->removeWhenLanded = true;
         }
     }
     removeWeaponInPackageIfNeeded();
@@ -296,7 +296,7 @@ GameItem* MatchstickPlayer::addOneFragItemWithPicFileName(const std::string& fil
     const double angle = static_cast<double>(randomIndex(60) + 20) * 3.1415 / 180.0;
     float vx = static_cast<float>(std::cos(angle) * kFragmentSpeed);
     if (getdirection() == DirectionLeft) vx = -vx;
-    fragment->velocity = engine::Vec2(vx, static_cast<float>(std::sin(angle) * kFragmentSpeed));
+    fragment->speed = engine::Vec2(vx, static_cast<float>(std::sin(angle) * kFragmentSpeed));
     fragment->needCheck = false;
     fragment->trigger = this;
     return fragment;
@@ -330,9 +330,9 @@ HitInfoStruct MatchstickPlayer::checkGetHitByGameItem(GameItem* item) {
     for (BoneInfo* bone : checkBones) {
         if (bone->hitPart == HitPartWeapon && !getDefending() && !bone->guarding) continue;
         const float rb = dodgedRadius(bone, 1.f);
-        if (item->radius <= 0.f || rb <= 0.f) continue;
+        if (item->hitCheckRange <= 0.f || rb <= 0.f) continue;
         const engine::Vec2 q = getPosOfBone(bone->bone);
-        const float value = (q - itemPos).length() - item->radius - rb;
+        const float value = (q - itemPos).length() - item->hitCheckRange - rb;
         if (value < best) {
             best = value;
             struck = bone;
@@ -344,7 +344,7 @@ HitInfoStruct MatchstickPlayer::checkGetHitByGameItem(GameItem* item) {
     hit.struckBone = struck;
     hit.hitPoint = point;
     hit.target = this;
-    hit.atkVec = item->velocity;
+    hit.atkVec = item->speed;
     setHitInfoAtkVecAndAngle(hit);
 
     float damage = item->damage;
@@ -364,9 +364,9 @@ void MatchstickPlayer::checkSmashOtherRoles() {
     smash->setPosition(getPosition());
     smash->needCheck = true;
     smash->teamId = 0;
-    smash->radius = kSmashRadius;
+    smash->hitCheckRange = kSmashRadius;
     smash->damage = kSmashDamage;
-    smash->velocity = engine::Vec2(velocityX, velocityY);
+    smash->speed = engine::Vec2(velocityX, velocityY);
     const MatchstickPlayer* lastAttacker = lastHitInfo.attacker;
     for (MatchstickPlayer* other : getNearbyEnemies(kSmashRange)) {
         if (!other || other == this || other == lastAttacker) continue;
@@ -390,7 +390,7 @@ void MatchstickPlayer::checkHitWithGameItem(GameItem* item) {
     for (BoneInfo* bone : attackingBones) {
         if (!box.containsPoint(getPosOfBone(bone->bone))) continue;
         hitItems[item->itemId] = 1;
-        if (item->movable) {
+        if (item->canBeMoved) {
             float x = static_cast<float>((unitRoll() * 2.0 + 1.0) * 300.0);
             if (getdirection() == DirectionLeft) x = -x;
             item->forceSpeed(this, engine::Vec2(x, 600.f));

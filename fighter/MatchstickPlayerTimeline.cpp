@@ -281,7 +281,6 @@ void MatchstickPlayer::throwItemInHand() {
     if (item->holdingBone && item->holdingBone->bone) at = getPosOfBone(item->holdingBone->bone);
     item->setPosition(at);
     item->holdingBone = nullptr;
-    item->spinSpeed = item->configuredSpin;
     item->setTrigger(this);
     heldItem = nullptr;
 }

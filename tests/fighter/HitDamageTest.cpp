@@ -326,18 +326,19 @@ TEST(HitTest, ABoneCircleStruckByAFlyingItem) {
     knife->release();
     BoneInfo* head = d.t->bonesByPart[Part::HitPartHead].front();
     knife->setPosition(d.t->getPosOfBone(head->bone));
-    knife->radius = 10.f;
+    knife->hitCheckRange = 10.f;
     knife->damage = 4.f;
     knife->teamId = 1;
     knife->direction = MatchstickPlayer::DirectionRight;
-    knife->velocity = engine::Vec2(-500.f, 0.f);
+    knife->speed = engine::Vec2(-500.f, 0.f);
+    knife->needCheck = false;
 
     EXPECT_EQ(d.t->checkGetHitByGameItem(knife).hitPart, 0) << "an item that does not ask to be checked";
     knife->needCheck = true;
     HitInfoStruct hit = d.t->checkGetHitByGameItem(knife);
     ASSERT_EQ(hit.hitPart, Part::HitPartHead);
     EXPECT_TRUE(hit.atkVecGiven);
-    EXPECT_EQ(hit.atkVec, knife->velocity);
+    EXPECT_EQ(hit.atkVec, knife->speed);
     EXPECT_FLOAT_EQ(hit.damage, 4.f * 2.f) << "items hit heads twice as hard";
     d.t->setDefending(true);
     EXPECT_FLOAT_EQ(d.t->checkGetHitByGameItem(knife).damage, 4.f * d.t->getDefenseDRValue() * 2.f);
@@ -360,20 +361,20 @@ TEST(HitTest, ABoneCircleStruckByAFlyingItem) {
     d.g.scene->addChild(vase);
     vase->release();
     vase->itemId = "vase";
-    vase->needCheck = vase->movable = true;
+    vase->needCheck = vase->canBeMoved = true;
     vase->setContentSize(engine::Size(40.f, 40.f));
     BoneInfo* hand = d.a->getOneBoneInfoWithName("righthand");
     vase->setPosition(d.a->getPosOfBone(hand->bone) - engine::Vec2(20.f, 20.f));
     d.a->attackingBones = {hand};
     engine::Random::script({0x40000000u});
     d.a->checkHitWithGameItem(vase);
-    EXPECT_FLOAT_EQ(vase->velocity.x, 600.f) << "(0.5 × 2 + 1) × 300";
-    EXPECT_FLOAT_EQ(vase->velocity.y, 600.f);
+    EXPECT_FLOAT_EQ(vase->speed.x, 600.f) << "(0.5 × 2 + 1) × 300";
+    EXPECT_FLOAT_EQ(vase->speed.y, 600.f);
     EXPECT_EQ(vase->trigger, d.a);
     EXPECT_FLOAT_EQ(d.a->getGameItemCD(), 1.5f);
-    vase->velocity = engine::Vec2();
+    vase->speed = engine::Vec2();
     d.a->checkHitWithGameItem(vase);
-    EXPECT_FLOAT_EQ(vase->velocity.x, 0.f);
+    EXPECT_FLOAT_EQ(vase->speed.x, 0.f);
 }
 
 TEST(HitTest, ManualCommandsPosesAndTheGround) {

@@ -297,7 +297,7 @@ TEST(SkillTimeline, AThrownItemLeavesFromItsHoldingBoneAndAPickUpHidesTheItem) {
     g.scene->addChild(knife);
     knife->release();
     knife->holdingBone = role->getOneBoneInfoWithName("righthand");
-    knife->configuredSpin = 720.f;
+    knife->angularSpeed = 720.f;
     knife->smashedRoleIds.insert("role_x");
     role->heldItem = knife;
     auto* sword = new GameItem();
@@ -314,7 +314,7 @@ TEST(SkillTimeline, AThrownItemLeavesFromItsHoldingBoneAndAPickUpHidesTheItem) {
     EXPECT_EQ(knife->trigger, role);
     EXPECT_TRUE(knife->needCheck);
     EXPECT_EQ(knife->holdingBone, nullptr);
-    EXPECT_FLOAT_EQ(knife->spinSpeed, 720.f);
+    EXPECT_FLOAT_EQ(knife->angularSpeed, 720.f);
     EXPECT_EQ(knife->getLocalZOrder(), 111);
     EXPECT_TRUE(knife->smashedRoleIds.empty());
     EXPECT_LT(knife->throwGroup, 5);
