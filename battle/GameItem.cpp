@@ -157,12 +157,16 @@ bool GameItem::initWithJsonData(const Json::Value& d) {
         }
         if (category == "bamboo") width = kBambooWidth;
     } else {
-        std::string file = SceneObject::textureName(itemType);
-        readText(d, "texFileName", file);
-        if (file.find(".png") == std::string::npos) file += ".png";
-        std::string folder;
-        readText(d, "texFilePath", folder);
-        engine::Sprite* sprite = pictureOrEmpty("items/" + folder + file);
+        // The prop type's own picture name already carries its "items/" folder.
+        std::string path = SceneObject::textureName(itemType);
+        if (const Json::Value* v = GM::jsonFind(d, "texFileName")) {
+            std::string file, folder;
+            GM::readText(file, *v);
+            if (file.find(".png") == std::string::npos) file += ".png";
+            readText(d, "texFilePath", folder);
+            path = "items/" + folder + file;
+        }
+        engine::Sprite* sprite = pictureOrEmpty(path);
         if (!sprite) sprite = engine::Sprite::create();
         if (width == 0.f) width = sprite->getContentSize().width;
         if (height == 0.f) height = sprite->getContentSize().height;
