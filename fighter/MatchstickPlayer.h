@@ -444,6 +444,15 @@ public:
     void endDodgingOfPart(HitPart part);
     void playEventSound(const std::string& soundId);
     void throwItemInHand();
+
+    // Held and thrown items (MatchstickPlayerItems.cpp).
+    // A throwing weapon in the hand (the default one for an empty id); nothing while the hand is full.
+    GameItem* equipOneWeapon(std::string id);
+    GameItem* holdItemOnBoneWithConstId(const std::string& id, BoneInfo* bone);
+    // `count` throws in one go, each 400 units/s faster than the one before.
+    void throwItemInHandMultiTimes(int count);
+    void throwItemWithConstId(const std::string& id, engine::Vec2 position);
+
     void curSkillFinished();
     bool pickUpAndUseOneWeaponIfPossible(GameItem* item);
     SkillInfo* getCandidateSkillInfoForGetReady();
@@ -564,6 +573,7 @@ protected:
     bool startOneShotPose(MotionType motion);
     void finishOneShotPose(skeleton::TrackEntry* entry, bool clearChosen);
     bool walkStepDue();
+    void launchItemInHand(GameItem* item, float extra);
     // Parts of the per-frame step (MatchstickPlayerStep.cpp).
     bool replaceBrokenWeaponIfDue();
     bool stepTimers(float dt);

@@ -212,6 +212,7 @@ bool MatchstickPlayer::useOneSkillWithIdIfPossible(const std::string& skillId) {
 
 bool MatchstickPlayer::useOneSkillIfPossible(SkillInfo* skill) {
     if (!skill || !canAcceptManualCommand()) return false;
+    if (skill->type == SkillTypeAttack && staminaState != 2) return false;
     if (skill->cdTimeLeft > 0.f) return false;
     prepareToUseSkill(skill->name, curTarget.get(), false);
     return true;

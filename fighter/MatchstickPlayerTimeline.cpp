@@ -24,8 +24,6 @@ namespace {
 constexpr const char* kMissSound = "sound_0023";
 constexpr float kEventPause = 3.f;
 constexpr float kThrowThreatRange = 400.f;
-constexpr int kThrownItemZ = 111;
-constexpr int kThrowGroups = 5;
 constexpr float kGrabRefund = 0.8f;
 
 // The parts a list of part names names; names that map to no part are skipped.
@@ -270,19 +268,14 @@ void MatchstickPlayer::playEventSound(const std::string& soundId) {
 // ---- Throwing, finishing, picking up ------------------------------------------------------------------
 
 void MatchstickPlayer::throwItemInHand() {
+    if (throwCount >= 2) {
+        throwItemInHandMultiTimes(throwCount);
+        return;
+    }
     GameItem* item = heldItem;
     if (!item) return;
-    item->setLocalZOrder(kThrownItemZ);
-    item->smashedRoleIds.clear();
-    item->hitItemIds.clear();
-    item->throwGroup = randomIndex(kThrowGroups);
-    item->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    engine::Vec2 at;
-    if (item->holdingBone && item->holdingBone->bone) at = getPosOfBone(item->holdingBone->bone);
-    item->setPosition(at);
-    item->holdingBone = nullptr;
-    item->setTrigger(this);
-    heldItem = nullptr;
+    // The item leaves at its own line speed (with a random rise), as each throw of a volley does.
+    launchItemInHand(item, 0.f);
 }
 
 void MatchstickPlayer::curSkillFinished() {
