@@ -204,6 +204,8 @@ public:
     std::set<std::string> smashedRoleIds;
     std::set<std::string> hitItemIds;
     std::string equipRequiredSkillBookConstId;
+    std::string
+        pickMode; // how the player's fighter picks a dropped weapon up: "pickUpItemNear", "pickUpItem"
     engine::RefPtr<GameItemInfo> itemInfo; // the item-table record it was built from, when it has one
     std::set<std::string> tags;
     float usablePartStartX = -1.f, usablePartEndX = -1.f, usableLength = 0.f;

@@ -36,8 +36,8 @@ class Sprite;
 class Touch;
 namespace ui {
 class Button;
-class ScrollView;
 class ImageView;
+class ScrollView;
 class Text;
 class TextBMFont;
 class Widget;
@@ -45,6 +45,7 @@ class Widget;
 } // namespace engine
 
 class BattleRoleInfo;
+class GameItemInfo;
 class SkillBookInfo;
 class SkillInfo;
 class MatchstickPlayer;
@@ -178,11 +179,13 @@ public:
     void showBattleWinView() override;
     void showBattleLoseView() override;
     bool checkIfThereIsValidTargetWithinRangeOfRole(MatchstickPlayer* role, float range) override;
-    MatchstickPlayer* changeRoleSkillBook(MatchstickPlayer* role, std::string, bool) override { return role; }
-    void showUseItemHintAtPos(GameItem*, engine::Vec2) override {}
+    // A new fighter built for the book takes the old one's place, HP, target and looks; the old one leaves.
+    MatchstickPlayer* changeRoleSkillBook(MatchstickPlayer* role, std::string bookId, bool isMain) override;
+    // The pick-up button over a dropped weapon, for 5 s.
+    void showUseItemHintAtPos(GameItem* item, engine::Vec2 point) override;
     void removeRole(MatchstickPlayer* role, bool flag) override;
     void showAndUseCurPracticeSkill() override { practiceSkillRequested = true; }
-    void mainRoleWeaponBroken(std::string&) override {}
+    void mainRoleWeaponBroken(std::string& bookId) override;
     MatchstickPlayer* getBestFTGPlayer(MatchstickPlayer* role);
     // A fighter whose target stands on another ground heads for it (a passage task); true when that takes
     // the fighter's frame.
@@ -412,6 +415,21 @@ public:
     // A bamboo stays in the battle for good.
     void removeGameItem(GameItem* item);
 
+    // ---- Pick-up hints and the kungfu bag (GameScenePickUp.cpp)
+    // The pick-up button of a dropped book or skin, for 5 s; the record is kept until then or until it is
+    // collected.
+    void showUseGameItemHintAtPos(GameItemInfo* record, engine::Vec2 point, float scale, bool);
+    void addKungfuToBag(const std::string& bookId);
+    void switchKungfu(bool apply);
+    std::vector<MatchstickPlayer*> getFellowsArrayForMainRole() const;
+    void showUseComboHint();
+    void hideUseComboHint();
+    void NoviceArrowTimeout();
+    void setKungfuBagView(engine::ui::ScrollView* view) { KungfuBagView = view; }
+    const engine::Vector<engine::ui::Widget*>& getKungfuBagEntries() const { return kungfuBagEntries; }
+    const std::string& getSelectedKungfuBookId() const { return selectedKungfuBookId; }
+    int getPickedWeaponCount() const { return pickedWeaponCount; }
+
     // ---- Item queries for fighters (GameSceneItemQueries.cpp), in the item list's order
     std::vector<GameItem*> getItemOfFuncTypeNearRole(MatchstickPlayer* role, int functionalType, float range);
     std::vector<GameItem*> getUsableItemForSkillNearRole(SkillInfo* skill, MatchstickPlayer* role,
@@ -422,7 +440,8 @@ public:
     // The first listed item with every tag within range of the point (not the nearest one).
     GameItem* getNearestItemWithTags(engine::Vec2 point, const std::vector<std::string>& tags, float range);
     // Free items near a flying one (by x only); {"canBeAttachedTo": true} asks for props it can stick into.
-    std::vector<GameItem*> getItemOfAttriDictNearItem(GameItem* item, float range, const Json::Value& attributes);
+    std::vector<GameItem*> getItemOfAttriDictNearItem(GameItem* item, float range,
+                                                      const Json::Value& attributes);
 
     // ---- Floor hooks (BaseGameScene fills them)
     virtual MatchstickPlayer* makeCPUPlayer(BattleRoleInfo*) { return nullptr; }
@@ -592,6 +611,12 @@ protected:
     int chestCount = 0;
     int pickedWeaponCount = 0;
     std::map<std::string, int> loseStats;
+    // The kungfu bag: its view (built by the HUD), its entries (children of the view), the selected book and
+    // the books whose weapon broke in this battle.
+    engine::ui::ScrollView* KungfuBagView = nullptr;
+    engine::Vector<engine::ui::Widget*> kungfuBagEntries;
+    std::string selectedKungfuBookId;
+    std::map<std::string, bool> brokenWeaponBooks;
 
     // Slow motion: the shared state lives as long as the layer or its last worker.
     std::shared_ptr<SlowMotionState> slowMotionState;
@@ -603,6 +628,10 @@ protected:
     std::vector<GameItem*> stepItems;
 
 private:
+    void runWinContinuationIfWaiting();
+    void pickUpDroppedWeapon(GameItem* item);
+    void collectDroppedRecord(engine::Node* hint, engine::ui::Button* button,
+                              std::shared_ptr<engine::RefPtr<GameItemInfo>> held);
     void showFloorChoice(int maxFloor);
     void scheduleStep();
     void unscheduleStep();

@@ -254,8 +254,16 @@ public:
     // Declared only: built with the battle.
     void fleeFromBattle();
     void removeWeaponInPackageIfNeeded();
-    // Declared only: built with the battle.
+    // Puts a weapon on the floor for pick-up.
+    void dropOneWeaponOnGround(GameItem* item);
+    void replaceEquippedMeleeWeaponWithItem(GameItem* item);
+    // The pick-up effect, then the item's use.
     void showUseOneGameItemEffect(GameItemInfo* item);
+    // A collected skin, weapon or book: the skin is worn, a weapon or book switches the fighter's book.
+    void useOneGameItemWithItemInfo(GameItemInfo* item);
+    // The effect gallery of the test panel, by the pressed button's name.
+    void addPalyerEffect(engine::Ref* sender);
+    void showAskForSupportAnim();
     void levelupEffect();
     // Declared only: built with the battle.
     void PlayResurgenceEffect();

@@ -58,6 +58,7 @@ public:
     std::string bgFileName;
     std::string equipTexFileName;
     bool isNew = false;
+    bool droppedInBattle = false; // dropped by a beaten fighter in the running battle
     bool isBeingUsed = false;
     float prob = 0.f; // a reward's drop probability, set by the reward readers
     std::vector<std::string> includedItemIdArray;
