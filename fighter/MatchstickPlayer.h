@@ -809,6 +809,7 @@ public:
     float lastRootX = 0.f, lastRootY = 0.f;
     bool needDismissRole = false;
     bool removedFromBattle = false; // the battle took it out of play (its body may stay)
+    bool fleeing = false;           // running off the field; a second flee does nothing
     std::vector<SkillInfo*> hurtSkillInfos;
     std::vector<SkillInfo*> getReadySkillInfos;
     // The defence record: the attacker's role id, the defensive skills chosen against it and a count.

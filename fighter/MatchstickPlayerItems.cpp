@@ -10,6 +10,7 @@
 #include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
 #include "fighter/PlayerDelegate.h"
+#include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillInfo.h"
 
@@ -107,4 +108,21 @@ void MatchstickPlayer::throwItemWithConstId(const std::string& id, engine::Vec2 
     item->setPosition(position);
     item->speed.x = item->lineSpeed;
     item->setTrigger(this);
+}
+
+void MatchstickPlayer::fleeFromBattle() {
+    // A fighter flees once: the last throw and the end of a get-up may both ask.
+    if (fleeing) return;
+    fleeing = true;
+    if (!getDead() && killPending && teamId != 1) {
+        killPending = false;
+        if (BattleLevelInfo* level = fighter_rules::currentLevel(); level && level->enemiesOnFieldNum >= 1) {
+            --level->enemiesOnFieldNum;
+            if (delegate) delegate->hasKilledOneEnemy();
+        }
+    }
+    MatchstickPlayer* target = curTarget;
+    const float dx = target && target->getPositionX() > getPositionX() ? -3000.f : 3000.f;
+    if (delegate) delegate->playerFleeFromGamescene(this);
+    (void)dx; // I22-PENDING: the walk off the field and its end
 }

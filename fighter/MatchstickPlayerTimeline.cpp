@@ -276,6 +276,7 @@ void MatchstickPlayer::throwItemInHand() {
     if (!item) return;
     // The item leaves at its own line speed (with a random rise), as each throw of a volley does.
     launchItemInHand(item, 0.f);
+    if (roleInfo && roleInfo->throwingWeaponNum <= 0 && roleInfo->fleeAfterThrowWeapon) fleeFromBattle();
 }
 
 void MatchstickPlayer::curSkillFinished() {
