@@ -26,6 +26,7 @@
 #include "records/OpInfoStruct.h"
 
 namespace engine {
+class ActionInterval;
 class EventListenerTouchAllAtOnce;
 class Label;
 class LayerColor;
@@ -415,6 +416,22 @@ public:
     // A bamboo stays in the battle for good.
     void removeGameItem(GameItem* item);
 
+    // ---- Rewards and gold effects (GameSceneRewards.cpp)
+    // Up to 2 (4 when big) ingots fly from a base-layer point to the HUD's gold button; the first to arrive
+    // rolls the gold counter.
+    void soldierTreasure(engine::Vec2 position, int amount, bool big);
+    // The gold button rolls to the profile's gold ("99999+" above 99999) and its icon shakes.
+    void IngotAnimation();
+    // Three red blinks of the battle clock, only with a time limit.
+    void startBlinkAnimation();
+    // The call-for-support bubble over a soldier, which then runs away.
+    void showAskForSupportAnim(MatchstickPlayer* soldier);
+    int calculateCoins();
+    int calculateExp();
+    static engine::ActionInterval* createParabola(bool flip, float duration, engine::Vec2 start, engine::Vec2 end,
+                                                  float height, float angle);
+    engine::Node* getIngotButton();
+
     // ---- Pick-up hints and the kungfu bag (GameScenePickUp.cpp)
     // The pick-up button of a dropped book or skin, for 5 s; the record is kept until then or until it is
     // collected.
@@ -613,6 +630,7 @@ protected:
     std::map<std::string, int> loseStats;
     // The kungfu bag: its view (built by the HUD), its entries (children of the view), the selected book and
     // the books whose weapon broke in this battle.
+    engine::Node* Ingot_btn = nullptr; // the HUD's gold button, found on first use
     engine::ui::ScrollView* KungfuBagView = nullptr;
     engine::Vector<engine::ui::Widget*> kungfuBagEntries;
     std::string selectedKungfuBookId;
@@ -629,6 +647,7 @@ protected:
 
 private:
     void runWinContinuationIfWaiting();
+    float mainRoleHpShare() const;
     void pickUpDroppedWeapon(GameItem* item);
     void collectDroppedRecord(engine::Node* hint, engine::ui::Button* button,
                               std::shared_ptr<engine::RefPtr<GameItemInfo>> held);

@@ -84,7 +84,7 @@ bool MatchstickPlayer::dropEquippedSkin(bool showHint) {
 bool MatchstickPlayer::dropEquippedWeapon() {
     GameItem* weapon = equippedWeapon;
     if (isMainRole || !weapon) return false;
-    if (weapon->category == "gloves") {
+    if (weapon->type == "gloves") {
         equippedWeapon = nullptr;
         return false;
     }

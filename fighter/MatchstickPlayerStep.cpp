@@ -472,6 +472,7 @@ void MatchstickPlayer::blinkDismiss() {
     if (getisCPU() && !isMainRole && roleInfo && player) {
         const int gold = roleInfo->getPossibleDropGoldAmount();
         player->addGold(gold);
+        if (scene) scene->soldierTreasure(getPosition(), gold, false);
     }
     if (keepBody) return;
     setActState(MotionBlinkOut);

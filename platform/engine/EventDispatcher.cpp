@@ -100,7 +100,9 @@ std::vector<EventDispatcher::Entry*> EventDispatcher::orderedOneByOne() const {
     numberInDrawOrder(scene, order, next);
     std::vector<std::pair<int, Entry*>> ranked;
     for (auto& e : m_entries) {
-        if (!dynamic_cast<EventListenerTouchOneByOne*>(e->listener) || !takesNewTouches(*e)) continue;
+        // A removed entry's listener may already be gone: it is not looked at.
+        if (e->removed || !dynamic_cast<EventListenerTouchOneByOne*>(e->listener) || !takesNewTouches(*e))
+            continue;
         auto it = order.find(e->node);
         if (it == order.end()) continue; // not in the running scene
         ranked.emplace_back(it->second, e.get());
@@ -117,7 +119,7 @@ std::vector<EventDispatcher::Entry*> EventDispatcher::orderedOneByOne() const {
 std::vector<EventDispatcher::Entry*> EventDispatcher::allAtOnce() const {
     std::vector<Entry*> out;
     for (auto& e : m_entries)
-        if (dynamic_cast<EventListenerTouchAllAtOnce*>(e->listener)) out.push_back(e.get());
+        if (!e->removed && dynamic_cast<EventListenerTouchAllAtOnce*>(e->listener)) out.push_back(e.get());
     return out;
 }
 

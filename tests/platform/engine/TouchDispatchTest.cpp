@@ -123,4 +123,18 @@ TEST_F(TouchDispatchTest, AHandlerMayRemoveItsOwnNode) {
     EXPECT_EQ(h.runningScene()->getChildrenCount(), 1u);
 }
 
+// A button that switches its own touch off when tapped: its listener goes while the touch is being handed
+// out, and the all-at-once listeners still hear the touch's end.
+TEST_F(TouchDispatchTest, AHandlerMayRemoveItsOwnListener) {
+    auto* l = rec.oneByOne(front, "front", true, false);
+    l->onTouchEnded = [l](engine::Touch*, engine::Event*) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(l);
+    };
+    rec.allAtOnce(back);
+    h.touchBegin(1, 0, 0);
+    h.touchEnd(1, 0, 0);
+    h.step();
+    EXPECT_EQ(rec.log.back(), "all:ended1");
+}
+
 } // namespace
