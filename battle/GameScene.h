@@ -428,8 +428,8 @@ public:
     void showAskForSupportAnim(MatchstickPlayer* soldier);
     int calculateCoins();
     int calculateExp();
-    static engine::ActionInterval* createParabola(bool flip, float duration, engine::Vec2 start, engine::Vec2 end,
-                                                  float height, float angle);
+    static engine::ActionInterval* createParabola(bool flip, float duration, engine::Vec2 start,
+                                                  engine::Vec2 end, float height, float angle);
     engine::Node* getIngotButton();
 
     // ---- Pick-up hints and the kungfu bag (GameScenePickUp.cpp)
@@ -442,7 +442,6 @@ public:
     void showUseComboHint();
     void hideUseComboHint();
     void NoviceArrowTimeout();
-    void setKungfuBagView(engine::ui::ScrollView* view) { KungfuBagView = view; }
     const engine::Vector<engine::ui::Widget*>& getKungfuBagEntries() const { return kungfuBagEntries; }
     const std::string& getSelectedKungfuBookId() const { return selectedKungfuBookId; }
     int getPickedWeaponCount() const { return pickedWeaponCount; }
@@ -628,10 +627,9 @@ protected:
     int chestCount = 0;
     int pickedWeaponCount = 0;
     std::map<std::string, int> loseStats;
-    // The kungfu bag: its view (built by the HUD), its entries (children of the view), the selected book and
-    // the books whose weapon broke in this battle.
     engine::Node* Ingot_btn = nullptr; // the HUD's gold button, found on first use
-    engine::ui::ScrollView* KungfuBagView = nullptr;
+    // The kungfu bag's entries (children of its view), the selected book and the books whose weapon broke in
+    // this battle.
     engine::Vector<engine::ui::Widget*> kungfuBagEntries;
     std::string selectedKungfuBookId;
     std::map<std::string, bool> brokenWeaponBooks;

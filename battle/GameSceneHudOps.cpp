@@ -69,7 +69,8 @@ void GameScene::initKungfuBagsUI() {
     kungfuBagView->setContentSize(engine::Size(kBagWidth, kBagHeight));
     kungfuBagView->setScrollBarEnabled(false);
     bar->addChild(kungfuBagView);
-    // The book in use joins the bag with the kungfu bag itself.
+    PlayerInfo* p = GM::GameManager::sharedManager()->getPlayerInfo();
+    if (p && p->usingSkillBook) addKungfuToBag(p->usingSkillBook->id);
 }
 
 void GameScene::updateBattleTimeLabel() {

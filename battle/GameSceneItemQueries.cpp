@@ -44,7 +44,7 @@ std::vector<GameItem*> GameScene::getUsableItemForSkillNearRole(SkillInfo* skill
                                                                 bool nearestOnly) {
     std::vector<GameItem*> found;
     if (!skill || !role) return found;
-    (void)checkDistance; // I22-PENDING
+    if (checkDistance && role->checkIfDistIsSuitableToUseSkill(skill) != 1) return found;
     const engine::Vec2 p = role->getPosition();
     const float s = skill->useItemStartRange;
     const float e = std::max(skill->useItemEndRange - kUseItemEndMargin, s);

@@ -104,8 +104,16 @@ void GameScene::pickUpDroppedWeapon(GameItem* item) {
     role->targetItem = item;
     const float d = std::fabs(item->getPositionX() - role->getPositionX());
     const bool near = d < kNearPickUp;
+    SkillInfo* skill =
+        role->getOneRandomSkillInfoWithSubType(near ? "toPickUpItemNear" : "toPickUpItem", false, -1);
     item->pickMode = near ? "pickUpItemNear" : "pickUpItem";
-    (void)near; // I22-PENDING: the walk and the pick-up skill
+    if (!skill) return;
+    // It walks to the skill's reach from the item, on the side it comes from, and picks it up.
+    const float r = skill->range;
+    const float x =
+        item->getPositionX() < role->getPositionX() ? item->getPositionX() + r : item->getPositionX() - r;
+    role->addOneMoveTask(engine::Vec2(x, item->getPositionY()), true, false, 30.f, 0.f, false);
+    role->addOneDoSkillTask(skill->name);
 }
 
 void GameScene::showUseGameItemHintAtPos(GameItemInfo* record, engine::Vec2 p, float scale, bool) {
@@ -194,7 +202,7 @@ void GameScene::addKungfuToBag(const std::string& bookId) {
             switchKungfu(false);
             return;
         }
-    if (!KungfuBagView) return;
+    if (!kungfuBagView) return;
     const std::size_t n = kungfuBagEntries.size();
     engine::Sprite* icon = engine::Sprite::create(book ? book->getIconFile(false) : std::string());
     if (!icon) icon = engine::Sprite::create();
@@ -214,7 +222,7 @@ void GameScene::addKungfuToBag(const std::string& bookId) {
     entry->addChild(icon);
     entry->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     entry->setPosition(engine::Vec2((size.width + 20.f) * static_cast<float>(n) + 30.f,
-                                    KungfuBagView->getContentSize().height * 0.5f));
+                                    kungfuBagView->getContentSize().height * 0.5f));
     entry->setName(bookId);
     entry->setTouchEnabled(true);
     entry->setScale(0.9f);
@@ -225,13 +233,13 @@ void GameScene::addKungfuToBag(const std::string& bookId) {
         selectedKungfuBookId = tapped->getName();
         switchKungfu(true);
     });
-    KungfuBagView->addChild(entry);
+    kungfuBagView->addChild(entry);
     kungfuBagEntries.pushBack(entry);
     const float inner = (size.width + 20.f) * static_cast<float>(kungfuBagEntries.size()) + 40.f;
-    KungfuBagView->setInnerContainerSize(engine::Size(std::max(960.f, inner), 200.f));
+    kungfuBagView->setInnerContainerSize(engine::Size(std::max(960.f, inner), 200.f));
     selectedKungfuBookId = bookId;
     switchKungfu(false);
-    if (engine::Node* bar = KungfuBagView->getParent()) bar->setVisible(kungfuBagEntries.size() >= 2);
+    if (engine::Node* bar = kungfuBagView->getParent()) bar->setVisible(kungfuBagEntries.size() >= 2);
 }
 
 void GameScene::switchKungfu(bool apply) {

@@ -251,8 +251,10 @@ public:
     void showAddExpAnim(float amount);
     void updateMoveTracks(float dt);
     bool shouldCheckCollision() const;
-    // Declared only: built with the battle.
+    // The fighter runs 3000 away from its target and leaves the battle at the end (once only).
     void fleeFromBattle();
+    // A walk to a point that ends in the ready pose.
+    RoleTaskMoveToPos* addOneSimpleMoveTask(engine::Vec2 target);
     void removeWeaponInPackageIfNeeded();
     // Puts a weapon on the floor for pick-up.
     void dropOneWeaponOnGround(GameItem* item);
@@ -265,7 +267,7 @@ public:
     void addPalyerEffect(engine::Ref* sender);
     void showAskForSupportAnim();
     void levelupEffect();
-    // Declared only: built with the battle.
+    // The revive: the level-up light, then the fighter gets up.
     void PlayResurgenceEffect();
     // Declared only: built with the battle.
     bool startSkillTrainLoggingIfPossible(SkillInfo* skill, SkillInfo* targetSkill);

@@ -10,6 +10,7 @@
 #include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
 #include "fighter/PlayerDelegate.h"
+#include "fighter/RoleTask.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillInfo.h"
@@ -124,5 +125,36 @@ void MatchstickPlayer::fleeFromBattle() {
     MatchstickPlayer* target = curTarget;
     const float dx = target && target->getPositionX() > getPositionX() ? -3000.f : 3000.f;
     if (delegate) delegate->playerFleeFromGamescene(this);
-    (void)dx; // I22-PENDING: the walk off the field and its end
+    RoleTaskMoveToPos* run = addOneSimpleMoveTask(engine::Vec2(getPositionX() + dx, getPositionY()));
+    run->keepWhenRemovingAll = true; // hits do not stop the flight
+    std::function<void()> walked = run->doneCallback;
+    // The task runner keeps the fighter alive through the callback; the battle's lists keep it after.
+    run->doneCallback = [this, walked] {
+        if (walked) walked();
+        engine::RefPtr<MatchstickPlayer> self(this);
+        if (GameItem* item = heldItem) item->removeSelf();
+        heldItem = nullptr;
+        if (engine::Sprite* shadow = getShadowPic()) shadow->removeFromParent();
+        setShadowPic(nullptr);
+        if (indicator) indicator->removeFromParent();
+        indicator = nullptr;
+        removeFromParent();
+        if (delegate) delegate->removeRole(this, false);
+    };
+}
+
+RoleTaskMoveToPos* MatchstickPlayer::addOneSimpleMoveTask(engine::Vec2 target) {
+    RoleTaskMoveToPos* task = RoleTaskMoveToPos::create(engine::Vec2(target.x, target.y - standFootOffset),
+                                                        true, false, 30.f, 0.f, false);
+    task->owner = this;
+    addOneRoleTask(task);
+    task->doneCallback = [this] {
+        taskRunFlag = false;
+        if (getActState() == MotionReady) return;
+        stopAllActions();
+        showReadySkillAnim();
+        setActState(MotionReady);
+        if (curSkillInfo) curSkillInfo->runFlag = false;
+    };
+    return task;
 }

@@ -166,21 +166,24 @@ TEST_F(DropsAndRewardsTest, UsingACollectedItem) {
 }
 
 TEST_F(DropsAndRewardsTest, TheKungfuBag) {
-    engine::Node* bar = engine::Node::create();
-    battle->getHudRoot()->addChild(bar);
-    engine::ui::ScrollView* view = engine::ui::ScrollView::create();
-    view->setContentSize(engine::Size(960.f, 200.f));
-    bar->addChild(view);
-    battle->setKungfuBagView(view);
-    battle->addKungfuToBag("whole_book_0001");
+    engine::ui::ScrollView* view = battle->getKungfuBagView();
+    ASSERT_NE(view, nullptr);
+    engine::Node* bar = view->getParent();
+    // The book in use came in with the HUD.
+    ASSERT_EQ(battle->getKungfuBagEntries().size(), 1u);
+    const std::string first = battle->getKungfuBagEntries().at(0)->getName();
+    EXPECT_FALSE(bar->isVisible()) << "a single book hides the bar";
+    battle->addKungfuToBag(first);
     EXPECT_EQ(battle->getKungfuBagEntries().size(), 1u);
     EXPECT_FALSE(bar->isVisible()) << "a single book hides the bar";
+    ASSERT_NE(first, "whole_book_0007");
     battle->addKungfuToBag("whole_book_0007");
     EXPECT_EQ(battle->getKungfuBagEntries().size(), 2u);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(battle->getSelectedKungfuBookId(), "whole_book_0007");
-    battle->addKungfuToBag("whole_book_0001");
+    battle->addKungfuToBag(first);
     EXPECT_EQ(battle->getKungfuBagEntries().size(), 2u) << "an entry is only re-selected";
+    EXPECT_EQ(battle->getSelectedKungfuBookId(), first);
 
     // A broken weapon greys its book's entry out until another copy of the book is picked up.
     std::string broken = "whole_book_0007";
