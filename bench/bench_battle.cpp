@@ -2,14 +2,17 @@
 // list (the floor's own from the level table, topped up), on the virtual clock with the easing worker
 // ticking; 2 × 8 fighters with their skeletons, either standing or fighting (computer fighters of a book, the
 // player's fighter in automatic mode, hardy enough that nobody falls while the benchmark runs: every frame
-// has decisions, blows, hurts and the push between opponents). No rendering. Target: under 0.8 ms on this
-// machine.
+// has decisions, blows, hurts and the push between opponents). The 40 items either rest or are all in flight:
+// thrown knives with their thrower set (each frame they test the fighters within reach and warn the ones
+// ahead), props falling under gravity and spinning props pulsing their highlight, far enough from the
+// fighters to stay in the air for the whole run. No rendering. Target: under 0.8 ms on this machine.
 #include <benchmark/benchmark.h>
 
 #include "battle/BaseGameScene.h"
 #include "battle/GameItem.h"
 #include "battle/SceneObject.h"
 #include "core/GameGlobals.h"
+#include "core/GameManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
@@ -43,6 +46,7 @@ MatchstickPlayer* benchFighter(BaseGameScene* battle, bool fighting, int team, b
 
 void BM_BattleFrame(benchmark::State& state) {
     const bool fighting = state.range(0) != 0;
+    const bool flying = state.range(1) != 0;
     const int savedMode = GM::AtkMode;
     GM::AtkMode = 0;
     support::GameHarness game;
@@ -66,6 +70,35 @@ void BM_BattleFrame(benchmark::State& state) {
             benchFighter(battle, fighting, team, team == 1 && i == 0,
                          (team == 1 ? 600.f : 1400.f) + 60.f * i);
     const char* kinds[] = {"ver20bmbarrel", "ver20bmjar", "whbox1", "jdjar"};
+    MatchstickPlayer* thrower = battle->getPlayersArray().empty() ? nullptr : battle->getPlayersArray().back();
+    for (int i = 0; flying && i < 40; ++i) {
+        GameItem* item = nullptr;
+        if (i % 3 == 0) {
+            Json::Value knife = GM::GameManager::sharedManager()->getGameItemConstInfo("item_throwingWeapon_0001");
+            item = battle->addGameItemWithJsonData(knife);
+            item->setTrigger(thrower);
+            item->functionalType = 2;
+            item->ignoreGravity = true;
+            item->speed = engine::Vec2(i % 2 ? 600.f : -600.f, 0.f);
+            item->setPosition(engine::Vec2(-20000.f + 300.f * i, 400.f));
+        } else {
+            item = GameItem::create(SceneObject::typeForItemName(kinds[i % 4]));
+            item->setBattleLayer(battle);
+            battle->getbaseLayer()->addChild(item, 110);
+            battle->addGameItemToList(item);
+            item->setPosition(engine::Vec2(-20000.f + 300.f * i, 600.f));
+            item->angularSpeed = 360.f;
+            if (i % 3 == 1) {
+                item->speed = engine::Vec2(50.f, 0.f);
+            } else {
+                item->ignoreGravity = true;
+                item->speed = engine::Vec2(-50.f, 0.f);
+                item->showFlashEffect(0.5f);
+            }
+        }
+        item->setBaseLine(-1.0e9f); // never lands
+        item->maxFlyDistance = 1.0e9f;
+    }
     for (int i = 0; battle->getGameItems().size() < 40; ++i) {
         GameItem* prop = GameItem::create(SceneObject::typeForItemName(kinds[i % 4]));
         prop->setPosition(engine::Vec2(-2000.f + 150.f * i, 233.f));
@@ -90,9 +123,10 @@ void BM_BattleFrame(benchmark::State& state) {
     GM::AtkMode = savedMode;
 }
 BENCHMARK(BM_BattleFrame)
-    ->ArgName("fighting")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"fighting", "flying"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
