@@ -70,11 +70,13 @@ void BM_BattleFrame(benchmark::State& state) {
             benchFighter(battle, fighting, team, team == 1 && i == 0,
                          (team == 1 ? 600.f : 1400.f) + 60.f * i);
     const char* kinds[] = {"ver20bmbarrel", "ver20bmjar", "whbox1", "jdjar"};
-    MatchstickPlayer* thrower = battle->getPlayersArray().empty() ? nullptr : battle->getPlayersArray().back();
+    MatchstickPlayer* thrower =
+        battle->getPlayersArray().empty() ? nullptr : battle->getPlayersArray().back();
     for (int i = 0; flying && i < 40; ++i) {
         GameItem* item = nullptr;
         if (i % 3 == 0) {
-            Json::Value knife = GM::GameManager::sharedManager()->getGameItemConstInfo("item_throwingWeapon_0001");
+            Json::Value knife =
+                GM::GameManager::sharedManager()->getGameItemConstInfo("item_throwingWeapon_0001");
             item = battle->addGameItemWithJsonData(knife);
             item->setTrigger(thrower);
             item->functionalType = 2;
