@@ -115,14 +115,16 @@ TEST_F(ComputerFightTest, TheSameSeedReplaysAFloorUntilItsFirstKnockOutAndAnothe
     EXPECT_NE(untilFirstKnockOut(other), untilFirstKnockOut(first));
 }
 
-// The knock-out's slow motion does not replay: a second battle in the same process, from the same seed, leaves
-// its slow motion at another frame than the first, and every other battle plays like the first again.
-TEST_F(ComputerFightTest, DISABLED_TheSameSeedReplaysAWholeFloor) {
+// Something outlives a battle: in one process, the same seed replays a floor for a battle or two and then,
+// after its first knock-out, plays it otherwise (the player's experience is not it).
+TEST_F(ComputerFightTest, DISABLED_TheSameSeedReplaysAWholeFloorBattleAfterBattle) {
     const FloorRun first = playFloor(0, 1, 7);
-    const FloorRun again = playFloor(0, 1, 7);
-    EXPECT_EQ(again.skills, first.skills);
-    EXPECT_EQ(again.result, first.result);
-    EXPECT_FLOAT_EQ(again.seconds, first.seconds);
+    for (int again = 0; again < 2; ++again) {
+        const FloorRun run = playFloor(0, 1, 7);
+        EXPECT_EQ(run.skills, first.skills);
+        EXPECT_EQ(run.result, first.result);
+        EXPECT_FLOAT_EQ(run.seconds, first.seconds);
+    }
 }
 
 TEST_F(ComputerFightTest, EverySeededFloorEndsWithNoFighterStuck) {
