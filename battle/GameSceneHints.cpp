@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "battle/GameScene.h"
+#include "battle/SpriteOrBlank.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "core/Platform.h"
@@ -38,10 +39,6 @@ constexpr std::size_t kSkillHintIdLimit = 49;
 // A full press is four steps of 0.2 s.
 constexpr float kFullPressShare = 0.25f;
 
-engine::Sprite* spriteOrBlank(const std::string& image) {
-    engine::Sprite* sprite = engine::Sprite::create(image);
-    return sprite ? sprite : engine::Sprite::create();
-}
 engine::Scale9Sprite* nineSliceOrBlank(const std::string& image) {
     engine::Scale9Sprite* sprite = engine::Scale9Sprite::create(image);
     return sprite ? sprite : engine::Scale9Sprite::create();
@@ -68,6 +65,17 @@ float arrowRotation(engine::Vec2 v) {
 bool inPracticeBattle() {
     PlayerInfo* p = GM::GameManager::sharedManager()->getPlayerInfo();
     return p && p->curBattleLevelInfo && p->curBattleLevelInfo->battleMode == "practice";
+}
+// Stops the hand, mirrors it per flip and raises it above and beside `pos`, where its taps land; returns the
+// hand's horizontal offset toward the tap.
+float raiseTapHand(engine::Sprite* hand, engine::Vec2 pos, bool flip) {
+    const float d = flip ? kHandOffset : -kHandOffset;
+    hand->stopAllActions();
+    hand->setFlippedX(flip);
+    hand->setPosition(engine::Vec2(pos.x - d, pos.y - kHandOffset));
+    hand->setVisible(true);
+    hand->setScale(1.f);
+    return d;
 }
 engine::FiniteTimeAction* tapDown(float time, float dx) {
     return engine::Spawn::create(engine::MoveBy::create(time, engine::Vec2(dx, kHandOffset)),
@@ -168,12 +176,7 @@ void GameScene::hideHintText(float delay) {
 
 void GameScene::showClickHint(engine::Vec2 pos, bool flip) {
     if (!hintHand) return;
-    const float d = flip ? kHandOffset : -kHandOffset;
-    hintHand->stopAllActions();
-    hintHand->setFlippedX(flip);
-    hintHand->setPosition(engine::Vec2(pos.x - d, pos.y - kHandOffset));
-    hintHand->setVisible(true);
-    hintHand->setScale(1.f);
+    const float d = raiseTapHand(hintHand, pos, flip);
     hintHand->runAction(engine::RepeatForever::create(engine::Sequence::create(
         tapDown(0.3f, d), engine::CallFunc::create([this, pos] { addClickRipple(pos, 1.f); }),
         tapUp(0.3f, d))));
@@ -252,12 +255,7 @@ void GameScene::hideSlideHint() {
 
 void GameScene::showComboClickHint(engine::Vec2 pos, bool flip, float taps, float step, float pause) {
     if (!hintHand) return;
-    const float d = flip ? kHandOffset : -kHandOffset;
-    hintHand->stopAllActions();
-    hintHand->setFlippedX(flip);
-    hintHand->setPosition(engine::Vec2(pos.x - d, pos.y - kHandOffset));
-    hintHand->setVisible(true);
-    hintHand->setScale(1.f);
+    const float d = raiseTapHand(hintHand, pos, flip);
     engine::Label* count = comboNumberLabel;
     engine::Sprite* token = clickNumToken;
     if (count) {

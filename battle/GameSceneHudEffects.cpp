@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/GameScene.h"
+#include "battle/SpriteOrBlank.h"
 #include "engine/Actions.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
@@ -18,10 +19,6 @@ int s_prizeEffectsRunning = 0;
 int s_hourglassRunning = 0;
 constexpr int kEffectZ = 110;
 
-engine::Sprite* spriteOrBlank(const std::string& image) {
-    engine::Sprite* sprite = engine::Sprite::create(image);
-    return sprite ? sprite : engine::Sprite::create();
-}
 engine::ui::Layout* effectLayout(float w, float h) {
     engine::ui::Layout* layout = engine::ui::Layout::create();
     layout->setContentSize(engine::Size(w, h));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/GameScene.h"
+#include "battle/SpriteOrBlank.h"
 #include "core/GameManager.h"
 #include "core/Platform.h"
 #include "engine/Clock.h"
@@ -26,10 +27,6 @@ bool finishesPanelHintStep() {
     if (!p || (p->curTutorialId != "slidePanelHint" && p->curTutorialId != "clickPanelHint")) return false;
     p->curTutorialOpFinished();
     return true;
-}
-engine::Sprite* spriteOrBlank(const std::string& image) {
-    engine::Sprite* sprite = engine::Sprite::create(image);
-    return sprite ? sprite : engine::Sprite::create();
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "battle/SpriteOrBlank.h"
 #include "core/GameManager.h"
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
@@ -19,10 +20,6 @@ std::string cellKey(int column, int row) {
     char key[32];
     std::snprintf(key, sizeof key, "%d,%d", column, row);
     return key;
-}
-engine::Sprite* spriteOrBlank(const std::string& image) {
-    engine::Sprite* sprite = engine::Sprite::create(image);
-    return sprite ? sprite : engine::Sprite::create();
 }
 bool inLongDistAttackStep() {
     PlayerInfo* p = GM::GameManager::sharedManager()->getPlayerInfo();
