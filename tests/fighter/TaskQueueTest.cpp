@@ -72,18 +72,23 @@ TEST(TaskQueue, CancelTestCancelsAndACallbackMayAppendATaskSteppedInTheSameCall)
     ActionGame g;
     MatchstickPlayer* role = g.addRole(0.f, 1);
     int cancels = 0;
-    ScriptTask* appended = nullptr;
-    ScriptTask* first = queueScript(role, nullptr);
+    int appendedSteps = -1; // -1 until the callback appends its task
+    // The test keeps its own reference on the cancelled task to read its state; the appended task is left to
+    // the queue alone and counts its steps outside itself, so it is never read once released.
+    engine::RefPtr<ScriptTask> first = queueScript(role, nullptr);
     first->cancelTest = [] { return true; };
     first->cancelCallback = [&] {
         ++cancels;
-        appended = queueScript(role, [](ScriptTask* t) { t->state = RoleTask::StateDone; });
+        appendedSteps = 0;
+        queueScript(role, [&appendedSteps](ScriptTask* t) {
+            ++appendedSteps;
+            t->state = RoleTask::StateDone;
+        });
     };
     role->doTaskIfNeeded(kFrame);
     EXPECT_EQ(first->state, RoleTask::StateCancelled);
     EXPECT_EQ(cancels, 1);
-    ASSERT_NE(appended, nullptr);
-    EXPECT_EQ(appended->steps, 1);
+    EXPECT_EQ(appendedSteps, 1);
     EXPECT_TRUE(role->taskQueue.empty());
 }
 
@@ -119,11 +124,12 @@ TEST(TaskQueue, CallbacksThatClearTheQueueOrRemoveTheFighterAreSafe) {
         if (!role->getParent()) g.scene->addChild(role);
         ScriptTask* first = queueScript(role, [](ScriptTask* t) { t->state = RoleTask::StateDone; });
         first->doneCallback = c.callback;
-        ScriptTask* second = queueScript(role, nullptr);
-        const int secondSteps = second->steps;
+        // The second task's steps are counted outside it: the callback may release it.
+        int secondSteps = 0;
+        queueScript(role, [&secondSteps](ScriptTask*) { ++secondSteps; });
         role->doTaskIfNeeded(kFrame);
         role->removeAllTasks();
-        EXPECT_LE(second->steps, secondSteps + 1);
+        EXPECT_LE(secondSteps, 1);
         EXPECT_FALSE(role->doTaskIfNeeded(kFrame));
     }
 }

@@ -189,7 +189,8 @@ TEST_F(KungfuLayerTest, ACompleteSetAssemblesIntoTheProfilesBookAfterItsReveals)
     // The footer's button opens the editor; cancelling it brings the detail back.
     tapNode(customise);
     game.step();
-    KungFuCustomizeLayer* editor = nullptr;
+    // Held by the test: the editor frees itself once it has closed, and the test still reads it.
+    engine::RefPtr<KungFuCustomizeLayer> editor;
     for (engine::Node* child : scene->getChildren())
         if (auto* e = dynamic_cast<KungFuCustomizeLayer*>(child)) editor = e;
     ASSERT_NE(editor, nullptr);
@@ -239,7 +240,8 @@ TEST_F(KungfuLayerTest, AnEditorThatOutlivesTheCollectionReportsToNobody) {
     openDetail(layer, "gs");
     tapNode(tile(layer, KungfuLayer::kEditorIconTag));
     game.step();
-    KungFuCustomizeLayer* editor = nullptr;
+    // Held by the test: the editor frees itself once it has closed, and the test still reads it.
+    engine::RefPtr<KungFuCustomizeLayer> editor;
     for (engine::Node* child : scene->getChildren())
         if (auto* e = dynamic_cast<KungFuCustomizeLayer*>(child)) editor = e;
     ASSERT_NE(editor, nullptr);

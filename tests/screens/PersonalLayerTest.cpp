@@ -111,7 +111,8 @@ TEST_F(PersonalLayerTest, TheFiguresAreTheFightersAtTheLevelAndTheExperienceIn64
 }
 
 TEST_F(PersonalLayerTest, TheFriendTabLoadsItsPanelOnceAndReplaysItAfterAnotherTab) {
-    PersonalLayer* screen = PersonalLayer::create();
+    // Held by the test: the screen frees itself once it has closed, and the test still reads it.
+    engine::RefPtr<PersonalLayer> screen = PersonalLayer::create();
     ASSERT_NE(screen, nullptr);
     engine::Director::getInstance()->getRunningScene()->addChild(screen);
     engine::Node* root = engine::CSLoader::createNode("res/clickPage/challenge/friendTab.csb");
