@@ -256,6 +256,7 @@ void MatchstickPlayer::setNeedCheckOpForCombo(bool flag) {
     if (comboPracticeMode && delegate) {
         std::function<void()> none;
         delegate->beginSlowMotion(false, 0.3f, 10.5f, 0.03f, 1.f, 1.f, none);
+        if (scene) scene->showUseComboHint();
     }
 }
 

@@ -60,6 +60,23 @@ TEST_F(SlowMotionTest, EachPhaseEasesTowardItsTargetAndEndsAfterItsDuration) {
     }
 }
 
+// In practice, a combo step of the player's fighter in manual mode slows the battle to a near stop at once
+// and shows the use-combo hint over the fighter.
+TEST_F(SlowMotionTest, APracticedComboStepSlowsTheBattleAndShowsTheComboHint) {
+    MatchstickPlayer* hero = battle->getMainRole();
+    ASSERT_NE(hero, nullptr);
+    const int mode = GM::AtkMode;
+    GM::AtkMode = 2;
+    hero->comboPracticeMode = true;
+    hero->setNeedCheckOpForCombo(true);
+    GM::AtkMode = mode;
+    EXPECT_TRUE(hero->needCheckOpForCombo);
+    EXPECT_TRUE(battle->getSlowMotion());
+    EXPECT_NE(hero->comboLabel, nullptr) << "the use-combo hint";
+    game.step();
+    EXPECT_NEAR(timeScale(), 0.03f, 1e-5f) << "the step of 10.5 reaches the target in one tick";
+}
+
 TEST_F(SlowMotionTest, RateLimitedPhasesAreRefusedWhenTwoWereAcceptedWithinTenSeconds) {
     int ended = 0;
     struct Start {
