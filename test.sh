@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, checks the include rule between source folders (scripts/check-includes.sh),
-# builds and runs every test: the default build, then the address and undefined-behaviour sanitizer build.
+# builds and runs every test: the default build, then the address and undefined-behaviour sanitizer build,
+# then the thread sanitizer build for the tests that run threads.
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -14,3 +15,16 @@ for preset in default asan; do
   # until the process ends by design, and the game keeps some references for ever (never given back).
   ASAN_OPTIONS="detect_leaks=0" ctest --test-dir "build/$preset" -j"$jobs" --output-on-failure
 done
+
+# The thread sanitizer run: only the executables whose tests start threads (worker threads and their
+# virtual-clock sleeps, the HTTP client, the bridge's callbacks and ads, the game-server stand-in, the
+# battle's slow-motion workers), and of those only the tests that start threads; the long seeded fights
+# run in the other two builds.
+echo "== tsan"
+cmake --preset tsan >/dev/null
+cmake --build build/tsan -j"$jobs" --target engine_tests bridge_tests tools_tests core_tests battle_tests
+thread_tests='AndroidLogTest|DirectorTest|ClockTest|FileUtilsTest|HttpClientTest|HttpClientExit|RefPtrTest'
+thread_tests="$thread_tests|WeakRefTest|WorkerThreadTest|UserDefaultTest|AppBridgeTest|AppCallbackTest|AdTest"
+thread_tests="$thread_tests|GameServerStandInTest|PushStandInTest|NetWorkTest|NetWorkChallengeTest|LaunchTest"
+thread_tests="$thread_tests|ForegroundTest|NativeEntries|SlowMotionTest|BattleLayerTest"
+TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan -R "^($thread_tests)\\." -j"$jobs" --output-on-failure
