@@ -148,19 +148,29 @@ void NetWork::sendRequest(const std::string& action, const std::string& body, Ca
     request->setUrl(base + kActionPath + action + ".do");
     request->setRequestData(body.data(), body.size());
     request->setTag(action);
-    request->setResponseCallback([callback = std::move(callback)](engine::HttpClient*,
-                                                                  engine::HttpResponse* response) {
-        if (!callback) return;
-        Json::Value reply;
-        if (!response || !response->isSucceed() || !parseReply(response->getResponseDataString(), &reply)) {
-            callback(false, Json::Value());
-            return;
-        }
-        const Json::Value& code = GM::jsonMember(reply, "code");
-        const bool ok = code.isInt() && code.asInt() == 0;
-        callback(ok, GM::jsonMember(reply, "data"));
-    });
+    request->setResponseCallback(
+        [callback = std::move(callback)](engine::HttpClient*, engine::HttpResponse* response) {
+            if (!callback) return;
+            if (!response || !response->isSucceed()) {
+                callback(false, Json::Value());
+                return;
+            }
+            Json::Value data;
+            const bool ok = readReply(response->getResponseDataString(), data);
+            callback(ok, std::move(data));
+        });
     engine::HttpClient::getInstance()->send(request);
+}
+
+bool NetWork::readReply(const std::string& text, Json::Value& data) {
+    Json::Value reply;
+    if (!parseReply(text, &reply)) {
+        data = Json::Value();
+        return false;
+    }
+    const Json::Value& code = GM::jsonMember(reply, "code");
+    data = GM::jsonMember(reply, "data");
+    return code.isInt() && code.asInt() == 0;
 }
 
 void NetWork::upData(const std::string& json, Callback callback) {
@@ -208,12 +218,17 @@ void NetWork::pkData(const std::string& uid, LossCallback callback) {
     body += "&appSign=" + urlEncode(GM::Platform::verDes());
     sendRequest("pkData", body, [callback = std::move(callback)](bool ok, Json::Value data) {
         NetWork* self = NetWork::sharedInstance();
-        int taken = 0;
-        int goldLost = 0;
-        if (ok && data.isArray() && !data.empty()) self->takeRecords(data, taken, goldLost);
+        const int goldLost = self->takePkData(ok, data);
         if (callback) callback(goldLost);
         self->savePKRecord(-1);
     });
+}
+
+int NetWork::takePkData(bool ok, const Json::Value& data) {
+    int taken = 0;
+    int goldLost = 0;
+    if (ok && data.isArray() && !data.empty()) takeRecords(data, taken, goldLost);
+    return goldLost;
 }
 
 void NetWork::takeRecords(const Json::Value& records, int& taken, int& goldLost) {

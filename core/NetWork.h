@@ -33,6 +33,9 @@ public:
     // reply object with "code" 0, (false, "data") for another code, (false, null) for a failed transfer or a
     // reply that is not a JSON object.
     void sendRequest(const std::string& action, const std::string& body, Callback callback);
+    // A reply body as sendRequest's callback hears it: whether it is an object with "code" 0, and its
+    // "data" (null for a body that is not a JSON object).
+    static bool readReply(const std::string& text, Json::Value& data);
 
     // "upData" json=<description>; a success marks the description as uploaded for this process.
     void upData(const std::string& json, Callback callback);
@@ -45,6 +48,8 @@ public:
     // "_twPKRecordCount_" and calls back with the gold lost in them (0 after a failure); the list is written
     // after every reply.
     void pkData(const std::string& uid, LossCallback callback);
+    // A "pkData" reply's records taken (before the list is written): answers the gold lost in them.
+    int takePkData(bool ok, const Json::Value& data);
     // "updToken" uid, token: registers the device's push token when it is longer than one character.
     void synRegisterDeviceToken(const std::string& uid);
     // One push to a beaten player. Sends nothing without a push endpoint and server key in the settings, or

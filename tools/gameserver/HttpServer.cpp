@@ -128,83 +128,6 @@ struct ReadResult {
     int errorStatus = 0;
 };
 
-// Parses the head (request line and header lines, without the blank line). Returns 0 or an error status.
-int parseHead(std::string_view head, HttpRequest& request) {
-    std::size_t lineEnd = head.find("\r\n");
-    std::string_view requestLine = head.substr(0, lineEnd);
-    std::string_view rest = lineEnd == std::string_view::npos ? std::string_view() : head.substr(lineEnd + 2);
-
-    std::size_t sp1 = requestLine.find(' ');
-    std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : requestLine.find(' ', sp1 + 1);
-    if (sp2 == std::string_view::npos || requestLine.find(' ', sp2 + 1) != std::string_view::npos) return 400;
-    std::string_view method = requestLine.substr(0, sp1);
-    std::string_view target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
-    std::string_view version = requestLine.substr(sp2 + 1);
-    if (!isToken(method) || target.empty() || target.front() != '/') return 400;
-    for (char c : target) {
-        auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7F) return 400;
-    }
-    if (version != "HTTP/1.1" && version != "HTTP/1.0") {
-        return version.starts_with("HTTP/") ? 505 : 400;
-    }
-    request.method = method;
-    request.target = target;
-    request.path = target.substr(0, target.find('?'));
-    request.version = version;
-
-    while (!rest.empty()) {
-        std::size_t end = rest.find("\r\n");
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
-        if (line.empty()) return 400;
-        std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos) return 400;
-        std::string_view name = line.substr(0, colon);
-        if (!isToken(name)) return 400; // also rejects folded lines and space before the colon
-        std::string_view value = trimOws(line.substr(colon + 1));
-        for (char c : value) {
-            auto u = static_cast<unsigned char>(c);
-            if ((u < 0x20 && c != '\t') || u == 0x7F) return 400;
-        }
-        request.headers.emplace_back(std::string(name), std::string(value));
-    }
-    return 0;
-}
-
-// Reads the body length from the headers: -1 with an error status in `status` when they are unusable.
-long long bodyLength(const HttpRequest& request, int& status) {
-    long long length = 0;
-    bool seen = false;
-    for (const auto& [name, value] : request.headers) {
-        if (equalsIgnoreCase(name, "Transfer-Encoding")) {
-            status = 501;
-            return -1;
-        }
-        if (!equalsIgnoreCase(name, "Content-Length")) continue;
-        long long parsed = 0;
-        const char* first = value.data();
-        const char* last = value.data() + value.size();
-        if (value.empty() || value.size() > 12 ||
-            !std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; })) {
-            status = 400;
-            return -1;
-        }
-        std::from_chars(first, last, parsed);
-        if (seen && parsed != length) {
-            status = 400;
-            return -1;
-        }
-        seen = true;
-        length = parsed;
-    }
-    if (length > static_cast<long long>(HttpServer::kMaxBodyBytes)) {
-        status = 413;
-        return -1;
-    }
-    return length;
-}
-
 // The head has its own, shorter time: a client that trickles its head holds a slot for that long at most
 // (and less when the slots run out, see acceptLoop). The body's time starts once the head is in.
 ReadResult readRequest(int fd, HttpRequest& request, const std::atomic<bool>& stopping,
@@ -223,10 +146,10 @@ ReadResult readRequest(int fd, HttpRequest& request, const std::atomic<bool>& st
                 return {false, 431};
             if (headEnd != std::string::npos) {
                 if (headEnd > HttpServer::kMaxHeaderBytes) return {false, 431};
-                if (int status = parseHead(std::string_view(buffer).substr(0, headEnd), request))
+                if (int status = parseRequestHead(std::string_view(buffer).substr(0, headEnd), request))
                     return {false, status};
                 int status = 0;
-                wanted = bodyLength(request, status);
+                wanted = requestBodyLength(request, status);
                 if (wanted < 0) return {false, status};
                 readingHead = false;
                 deadline = Clock::now() + std::chrono::milliseconds(HttpServer::kRequestTimeoutMs);
@@ -282,6 +205,83 @@ void finishConnection(int fd, const HttpResponse& response, const std::atomic<bo
 }
 
 } // namespace
+
+// Parses the head (request line and header lines, without the blank line). Returns 0 or an error status.
+int parseRequestHead(std::string_view head, HttpRequest& request) {
+    std::size_t lineEnd = head.find("\r\n");
+    std::string_view requestLine = head.substr(0, lineEnd);
+    std::string_view rest = lineEnd == std::string_view::npos ? std::string_view() : head.substr(lineEnd + 2);
+
+    std::size_t sp1 = requestLine.find(' ');
+    std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : requestLine.find(' ', sp1 + 1);
+    if (sp2 == std::string_view::npos || requestLine.find(' ', sp2 + 1) != std::string_view::npos) return 400;
+    std::string_view method = requestLine.substr(0, sp1);
+    std::string_view target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
+    std::string_view version = requestLine.substr(sp2 + 1);
+    if (!isToken(method) || target.empty() || target.front() != '/') return 400;
+    for (char c : target) {
+        auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F) return 400;
+    }
+    if (version != "HTTP/1.1" && version != "HTTP/1.0") {
+        return version.starts_with("HTTP/") ? 505 : 400;
+    }
+    request.method = method;
+    request.target = target;
+    request.path = target.substr(0, target.find('?'));
+    request.version = version;
+
+    while (!rest.empty()) {
+        std::size_t end = rest.find("\r\n");
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
+        if (line.empty()) return 400;
+        std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) return 400;
+        std::string_view name = line.substr(0, colon);
+        if (!isToken(name)) return 400; // also rejects folded lines and space before the colon
+        std::string_view value = trimOws(line.substr(colon + 1));
+        for (char c : value) {
+            auto u = static_cast<unsigned char>(c);
+            if ((u < 0x20 && c != '\t') || u == 0x7F) return 400;
+        }
+        request.headers.emplace_back(std::string(name), std::string(value));
+    }
+    return 0;
+}
+
+// Reads the body length from the headers: -1 with an error status in `status` when they are unusable.
+long long requestBodyLength(const HttpRequest& request, int& status) {
+    long long length = 0;
+    bool seen = false;
+    for (const auto& [name, value] : request.headers) {
+        if (equalsIgnoreCase(name, "Transfer-Encoding")) {
+            status = 501;
+            return -1;
+        }
+        if (!equalsIgnoreCase(name, "Content-Length")) continue;
+        long long parsed = 0;
+        const char* first = value.data();
+        const char* last = value.data() + value.size();
+        if (value.empty() || value.size() > 12 ||
+            !std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; })) {
+            status = 400;
+            return -1;
+        }
+        std::from_chars(first, last, parsed);
+        if (seen && parsed != length) {
+            status = 400;
+            return -1;
+        }
+        seen = true;
+        length = parsed;
+    }
+    if (length > static_cast<long long>(HttpServer::kMaxBodyBytes)) {
+        status = 413;
+        return -1;
+    }
+    return length;
+}
 
 std::string HttpRequest::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {

@@ -28,6 +28,12 @@ struct HttpRequest {
     std::string header(std::string_view name) const;
 };
 
+// Reads a request head (the request line and header lines, without the blank line) into `request`: 0, or
+// the error status the server answers with.
+int parseRequestHead(std::string_view head, HttpRequest& request);
+// The body length the head announces: -1, with the error status in `status`, when it is unusable.
+long long requestBodyLength(const HttpRequest& request, int& status);
+
 struct HttpResponse {
     int status = 200;
     std::string contentType = "application/json; charset=utf-8";
