@@ -42,6 +42,22 @@ public:
     void loadGameItems() override;
     void fixedBackgroundPlace(float x) override;
     int getRestartFloor() override { return restartFloor; }
+
+    // ---- Climbing between floors (BaseGameSceneClimb.cpp)
+    // A won floor: the chest view on a chest floor, else the climb.
+    void willGoUPStairs() override;
+    // The chest view of a won chest floor; the climb follows its "resume".
+    void showWinView(int chestLevel);
+    // The next floor's level, the scroll and the stair jump; on the top stage the tower ends instead.
+    void excuteGoUPStair();
+    // After the stair jump: the recover-HP offer when HP is at most 70 % of the maximum, then the floor starts.
+    void checkNeedShowRecoverHPView();
+    // The battle restarts on floor `floor` of the tower with a new main fighter.
+    void willGoSpecialFloor(int floor) override;
+    // int(int(((floor - 1) x 0.07 + 1.05) x (int(max) - int(cur)) x 2.5) x 1.5).
+    static int recoverHPPrice(int floor, float maxHP, float curHP);
+    bool isClimbing() const { return climbing; }
+    engine::Node* getChestMarker() const { return chestMarker; }
     void fixedSelectFloor() override;
     void checkAndSpawnRole(float dt) override { GameScene::checkAndSpawnRole(dt); }
     virtual void currentFocusPageChanged(int) {}
@@ -65,7 +81,14 @@ protected:
     engine::Node* desertBackground = nullptr;
     std::vector<std::vector<engine::Node*>> upperFloorImages;
     int recoverHPAdOffers = 0;
+    bool climbing = false;
+    engine::Node* chestMarker = nullptr; // on the base layer
 
 private:
     void applyFloorGeometry(int floor);
+    void recycleUpperFloorImages();
+    void placeChestMarker();
+    void landOnNewFloor();
+    void startNextFloor();
+    void arriveOnSpecialFloor(int floor);
 };

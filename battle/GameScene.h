@@ -643,6 +643,10 @@ protected:
     std::vector<MatchstickPlayer*> stepFighters;
     std::vector<GameItem*> stepItems;
 
+    // The per-frame battle step on and off (a floor change stops it while the floor moves).
+    void scheduleStep();
+    void unscheduleStep();
+
 private:
     void runWinContinuationIfWaiting();
     float mainRoleHpShare() const;
@@ -650,7 +654,5 @@ private:
     void collectDroppedRecord(engine::Node* hint, engine::ui::Button* button,
                               std::shared_ptr<engine::RefPtr<GameItemInfo>> held);
     void showFloorChoice(int maxFloor);
-    void scheduleStep();
-    void unscheduleStep();
     void drawHpBar(const char* barName, MatchstickPlayer* role, bool fast);
 };

@@ -490,6 +490,8 @@ public:
     int32_t curBattleLevelIndex = 0;
     int32_t curGameRound = 0;
     int32_t curTower = 1;
+    // Set when the player wins a tower's top stage.
+    bool towerCompleted = false;
     int32_t curWinningStreak = 0;
     std::map<int, int> unlockedSceneMap;
     int32_t curScene = 0; // the map scene: 0, 5, 10, 15 or 20

@@ -1,0 +1,202 @@
+// Climbing a tower on the virtual clock: the next floor's scroll and stair jump, the recover-HP offer on
+// landing, the chest view of a chest floor, the top stage, and the restart of a floor by number.
+#include "BattleFixture.h"
+
+#include "battle/RecoverHPView.h"
+#include "battle/WinViewLayer.h"
+#include "bridge/JavaStandIn.h"
+#include "core/Admob.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/TextBMFont.h"
+#include "hub/MainScene.h"
+
+namespace battle_test {
+namespace {
+
+class TowerClimbTest : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        battle = enterBareTower();
+        ASSERT_NE(battle, nullptr);
+        main = addFighter(battle, 1, 600.f, true);
+        main->setMaxHP(1000.f);
+        main->setCurHP(1000.f);
+    }
+    RecoverHPView* offer() const {
+        for (engine::Node* child : battle->getChildren())
+            if (auto* v = dynamic_cast<RecoverHPView*>(child)) return v;
+        return nullptr;
+    }
+    WinViewLayer* chestView() const {
+        for (engine::Node* child : battle->getChildren())
+            if (auto* v = dynamic_cast<WinViewLayer*>(child)) return v;
+        return nullptr;
+    }
+    int storedMaxFloor() const {
+        return engine::UserDefault::getInstance()->getIntegerForKey(battle->getMaxFloorStoreKey().c_str(), 1);
+    }
+    void tapOkButton(RecoverHPView* view) {
+        engine::Node* button = view->getRootNode()->getChildByName("okbtn");
+        ASSERT_NE(button, nullptr);
+        const engine::Size s = button->getContentSize();
+        const engine::Vec2 p = button->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+        game.tap(p.x, p.y);
+        game.step();
+    }
+    BaseGameScene* battle = nullptr;
+    MatchstickPlayer* main = nullptr;
+};
+
+TEST_F(TowerClimbTest, AWonFloorScrollsUpAFloorAndJumpsTheStairIntoTheNextBattle) {
+    const float y0 = battle->getbaseLayer()->getPositionY();
+    battle->willGoUPStairs();
+    EXPECT_TRUE(battle->isClimbing());
+    EXPECT_EQ(battle->getRestartFloor(), 2);
+    EXPECT_EQ(profile->curBattleLevelInfo->id, "towerLevel_001_0002");
+    EXPECT_EQ(storedMaxFloor(), 2);
+    EXPECT_FALSE(battle->isRunning());
+    game.stepSeconds(0.19);
+    EXPECT_FLOAT_EQ(battle->getbaseLayer()->getPositionY(), y0) << "the scroll waits 0.2 s";
+    game.stepSeconds(1.05);
+    EXPECT_NEAR(battle->getbaseLayer()->getPositionY(), y0 - 773.85f, 0.01f);
+    EXPECT_FALSE(battle->isClimbing());
+    // Full HP: no offer once the fighter has landed; the next floor's battle runs.
+    EXPECT_TRUE(game.stepUntil([&] { return battle->isRunning(); }, 600));
+    EXPECT_EQ(offer(), nullptr);
+}
+
+TEST_F(TowerClimbTest, ALowFighterIsOfferedAPricedRefillOnLanding) {
+    EXPECT_EQ(BaseGameScene::recoverHPPrice(1, 1000.f, 400.f), 2362);
+    main->setCurHP(710.f);
+    battle->checkNeedShowRecoverHPView();
+    EXPECT_EQ(offer(), nullptr) << "above 70 % the floor starts at once";
+    EXPECT_TRUE(battle->isRunning());
+
+    battle->setRunning(false);
+    main->setCurHP(400.f);
+    profile->gold = 3000;
+    battle->checkNeedShowRecoverHPView();
+    RecoverHPView* view = offer();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getLocalZOrder(), 250);
+    EXPECT_EQ(view->getPrice(), 2362);
+    EXPECT_EQ(dynamic_cast<engine::ui::TextBMFont*>(
+                  support::EngineHarness::find("okbtn/NoAd/valueTxt", view->getRootNode()))
+                  ->getString(),
+              "2362");
+    EXPECT_FALSE(battle->isRunning());
+    game.stepSeconds(0.8);
+    tapOkButton(view);
+    EXPECT_EQ(offer(), nullptr);
+    EXPECT_EQ(profile->getGold(), 3000 - 2362);
+    EXPECT_FLOAT_EQ(main->getCurHP(), 1000.f);
+    EXPECT_TRUE(battle->isRunning());
+}
+
+TEST_F(TowerClimbTest, TheOfferIsDeclinedByATouchOutsideOnlyAfterOneSecondOrByTooLittleGold) {
+    struct Case {
+        const char* how;
+        int gold;
+        bool pressButton;
+    } cases[] = {{"touch outside", 5000, false}, {"too little gold", 100, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        battle->setRunning(false);
+        main->setCurHP(400.f);
+        profile->gold = c.gold;
+        battle->checkNeedShowRecoverHPView();
+        RecoverHPView* view = offer();
+        ASSERT_NE(view, nullptr);
+        if (c.pressButton) {
+            tapOkButton(view);
+        } else {
+            game.tap(100.f, 1100.f);
+            game.step();
+            ASSERT_EQ(offer(), view) << "swallowed, not closed, in the first second";
+            game.stepSeconds(1.0);
+            game.tap(100.f, 1100.f);
+            game.step();
+        }
+        EXPECT_EQ(offer(), nullptr);
+        EXPECT_EQ(profile->getGold(), c.gold);
+        EXPECT_FLOAT_EQ(main->getCurHP(), 400.f);
+        EXPECT_TRUE(battle->isRunning()) << "the floor starts all the same";
+    }
+}
+
+TEST_F(TowerClimbTest, TheAdOptionComesOnTheFirstFourLowOffersOnly) {
+    bridge::JavaAnswers answers = bridge::JavaStandIn::instance().answers();
+    answers.hasRewardAd = true;
+    bridge::JavaStandIn::instance().setAnswers(answers);
+    for (int n = 1; n <= 5; ++n) {
+        main->setCurHP(400.f);
+        battle->checkNeedShowRecoverHPView();
+        RecoverHPView* view = offer();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->isAdMode(), n <= 4) << n;
+        view->removeFromParent();
+    }
+}
+
+TEST_F(TowerClimbTest, AChestFloorGrantsItsRewardsThenFliesThemOffAndClimbs) {
+    profile->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo("towerLevel_001_0005");
+    profile->curFloor = 5;
+    const int gold = profile->getGold();
+    std::vector<std::string> words;
+    battle->willGoUPStairs();
+    WinViewLayer* view = chestView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getName(), "winView");
+    auto handler = view->getHandler();
+    view->setHandler([&words, handler](const std::string& text, int n) {
+        words.push_back(text);
+        handler(text, n);
+    });
+    // The dim layer fades in 0.2 s, then the chest slides up and opens 0.6 s later, dealing the rewards.
+    game.stepSeconds(0.75);
+    EXPECT_TRUE(view->getRewardTiles().empty());
+    game.stepSeconds(0.1);
+    ASSERT_FALSE(view->getRewardTiles().empty());
+    EXPECT_GT(profile->getGold(), gold) << "granted as they are dealt out";
+    EXPECT_TRUE(words.empty());
+    EXPECT_EQ(profile->curBattleLevelInfo->id, "towerLevel_001_0005");
+    game.stepSeconds(3.0);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front(), "gold");
+    EXPECT_EQ(words.back(), "resume");
+    game.stepSeconds(1.3);
+    EXPECT_EQ(chestView(), nullptr);
+    EXPECT_EQ(profile->curBattleLevelInfo->id, "towerLevel_001_0006");
+}
+
+TEST_F(TowerClimbTest, TheTopStageCompletesTheTowerAndLeavesForTheHub) {
+    profile->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo("towerLevel_001_0020");
+    profile->unlockedSceneMap.erase(5);
+    battle->excuteGoUPStair();
+    EXPECT_TRUE(profile->towerCompleted);
+    EXPECT_EQ(profile->unlockedSceneMap[5], 1);
+    // Out through the closing scene (0.5 + 0.2 + 0.8 s) to the hub.
+    EXPECT_TRUE(game.stepUntil([] { return MainScene::currentScene() != nullptr; }, 100));
+}
+
+TEST_F(TowerClimbTest, ARestartMovesToItsFloorAndBringsANewMainFighter) {
+    MatchstickPlayer* enemy = addFighter(battle, 2, 900.f);
+    engine::Vec2 point;
+    battle->playerAttackDidReachBody(main, enemy, nullptr, point);
+    ASSERT_FALSE(battle->getQueuedHits().empty());
+    battle->willGoSpecialFloor(3);
+    EXPECT_TRUE(battle->getQueuedHits().empty());
+    EXPECT_EQ(enemy->getParent(), nullptr);
+    EXPECT_EQ(battle->getPlayersArray().size(), 1u) << "only the main fighter, until it is dismissed";
+    EXPECT_EQ(profile->curFloor, 3);
+    game.stepSeconds(1.05);
+    EXPECT_NEAR(battle->getbaseLayer()->getPositionY(), -1730.19f, 0.01f);
+    EXPECT_EQ(profile->curBattleLevelInfo->id, "towerLevel_001_0003");
+    EXPECT_TRUE(battle->isRunning());
+    EXPECT_NE(battle->getMainRole(), main);
+    EXPECT_EQ(battle->getRestartFloor(), 1) << "a restart keeps the restart floor";
+}
+
+} // namespace
+} // namespace battle_test
