@@ -119,9 +119,12 @@ void GameScene::checkPlayerWithOverItems() {
                 nearestRole = role;
             }
         }
-        // A battle item judges the distance itself (it comes with the battle item's behaviour); other props
-        // fade by name, and any prop fades while the player's fighter climbs a stair behind it.
-        if (dynamic_cast<GameItem*>(prop)) continue;
+        // A battle item judges the distance itself; other props fade by name, and any prop fades while the
+        // player's fighter climbs a stair behind it.
+        if (auto* item = dynamic_cast<GameItem*>(prop)) {
+            item->playerEnterNearRange(nearest);
+            continue;
+        }
         const std::string& name = prop->getName();
         const bool named = std::any_of(kFadingNames.begin(), kFadingNames.end(),
                                        [&name](const char* n) { return name == n; });
