@@ -296,6 +296,7 @@ public:
     void setWinViewShown(bool shown) { winViewShown = shown; }
     const std::map<std::string, int>& getLoseStats() const { return loseStats; }
     bool isLoseViewShown() const { return loseViewShown; }
+    engine::Node* getLoseView() const { return loseView.get(); }
 
     // ---- Entrances, Ready-Go and duel icons (GameSceneEntrance.cpp)
     // A boss or duel entrance plays (the step only refreshes targets and bars); a side's bar is drawn empty.
@@ -624,6 +625,7 @@ protected:
     MatchstickPlayer* lastFellow = nullptr; // not owned; also listed
     bool BeginReward = false;
     bool loseViewShown = false;
+    engine::WeakRef<engine::Node> loseView; // the open lose view, a child
     int chestCount = 0;
     int pickedWeaponCount = 0;
     std::map<std::string, int> loseStats;

@@ -2,6 +2,7 @@
 // choices, the win sequence up to the floor climb, the win statistics, and going on after a loss (a revive
 // or extra time).
 #include "battle/GameScene.h"
+#include "battle/LoserViewLayer.h"
 #include "battle/SlowMotionState.h"
 #include "core/Admob.h"
 #include "core/GameManager.h"
@@ -116,9 +117,22 @@ void GameScene::LoseViewShow() {
     loseStats["_goldNum_"] = p ? p->getGold() - startGold : 0;
     loseStats["_weaponNum_"] = pickedWeaponCount;
     loseStats["_curHp_"] = mainRole ? static_cast<int>(mainRole->getCurHP()) : 0;
-    // The lose view itself reports its buttons to onLoseViewChoice.
     loseViewShown = true;
     SoundManager::sharedManager()->pauseBGM();
+    LoserViewLayer* view = LoserViewLayer::create(loseStats);
+    if (!view) return;
+    view->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    const engine::Size& size = getContentSize();
+    view->setPosition(size.width * 0.5f, size.height * 0.5f);
+    addChild(view, kHudZ);
+    loseView = view;
+    // The battle removes the view when it reports; the choice may leave the battle.
+    view->setHandler([this](const std::string& button) {
+        engine::RefGuard keep(this);
+        if (engine::Node* shown = loseView.get()) shown->removeFromParent();
+        loseView = nullptr;
+        onLoseViewChoice(button);
+    });
 }
 
 void GameScene::onLoseViewChoice(const std::string& button) {
