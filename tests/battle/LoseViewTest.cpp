@@ -87,19 +87,16 @@ TEST_F(LoseViewTest, GoldRevivesWhenThereIsEnoughAndOtherwiseTheViewStays) {
 
 // A ready rewarded ad shows "btn_2" instead of "btn_3"; an ad closed early reports nothing.
 TEST_F(LoseViewTest, AnAdClosedEarlyReportsNothing) {
-    for (bool watched : {false}) {
-        setRewardAdReady(true);
-        bridge::JavaStandIn::instance().setAdBehaviour({0.0, 0.0, watched});
-        battle->LoseViewShow();
-        ASSERT_NE(view(), nullptr);
-        EXPECT_TRUE(child("btn_2")->isVisible());
-        EXPECT_FALSE(child("btn_3")->isVisible());
-        press("btn_2");
-        bridge::JavaStandIn::instance().waitForAds();
-        game.step(3);
-        EXPECT_EQ(view() == nullptr, watched);
-        if (view()) view()->removeFromParent();
-    }
+    setRewardAdReady(true);
+    bridge::JavaStandIn::instance().setAdBehaviour({0.0, 0.0, false});
+    battle->LoseViewShow();
+    ASSERT_NE(view(), nullptr);
+    EXPECT_TRUE(child("btn_2")->isVisible());
+    EXPECT_FALSE(child("btn_3")->isVisible());
+    press("btn_2");
+    bridge::JavaStandIn::instance().waitForAds();
+    game.step(3);
+    EXPECT_NE(view(), nullptr);
 }
 
 TEST_F(LoseViewTest, GivingUpCountsTheFailureAndLeavesForTheHub) {
