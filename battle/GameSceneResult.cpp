@@ -3,6 +3,7 @@
 // or extra time).
 #include "battle/GameScene.h"
 #include "battle/LoserViewLayer.h"
+#include "battle/PVPWinView.h"
 #include "battle/SlowMotionState.h"
 #include "core/Admob.h"
 #include "core/GameManager.h"
@@ -272,6 +273,18 @@ void GameScene::showBattleWinView() {
     // A PvP win's own view reports its end through its handler, which leaves for the hub after an ad.
     if (p && !(level && level->isPkLevel)) p->battleWin();
     if (p) p->saveJsonData();
+    if (!level || !level->isPkLevel) return;
+    PVPWinView* view = PVPWinView::create();
+    if (!view) return;
+    view->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    const engine::Size& size = getContentSize();
+    view->setPosition(size.width * 0.5f, size.height * 0.5f);
+    addChild(view, kHudZ);
+    view->setHandler([this] {
+        engine::RefGuard keep(this);
+        GM::Admob::showFullscreenAd([](bool) {});
+        exitToMainScene();
+    });
 }
 
 void GameScene::processBattleWinData() {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "battle/PVPWinView.h"
 #include "battle/PauseViewLayer.h"
 #include "bridge/Settings.h"
 #include "core/NetWork.h"
@@ -182,6 +183,28 @@ TEST_F(PvpPauseViewTest, ExitCostsAThousandGoldAndReportsOneLoss) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find("tid=rival"), std::string::npos) << sent[0];
     EXPECT_NE(sent[0].find("pkresult=0"), std::string::npos) << sent[0];
+}
+
+// The PvP win's view settles the win as it opens and leaves through its handler after one tap.
+TEST_F(PvpPauseViewTest, AWinGrantsAThousandGoldReportsTheWinAndEndsOnItsButton) {
+    profile->gold = 200;
+    battle->showBattleWinView();
+    PVPWinView* view = nullptr;
+    for (engine::Node* c : battle->getChildren())
+        if (auto* v = dynamic_cast<PVPWinView*>(c)) view = v;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(profile->getGold(), 1200);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pkResults().empty() && std::chrono::steady_clock::now() < end) {
+        game.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(pkResults().size(), 1u);
+    EXPECT_NE(pkResults()[0].find("pkresult=1"), std::string::npos) << pkResults()[0];
+    engine::Node* button = view->getRootNode()->getChildByName("btn");
+    ASSERT_NE(button, nullptr);
+    view->clickButton(button);
+    EXPECT_TRUE(game.stepUntil([] { return MainScene::currentScene() != nullptr; }, 200));
 }
 
 } // namespace
