@@ -44,6 +44,7 @@ constexpr float kZoomBackTime = 0.5f;
 constexpr std::size_t kRebaseRank = 10;
 constexpr int kMotionPoseSkill = 43;
 constexpr int kTrainLimit = 50;
+constexpr float kUsableItemBonus = 10.f;
 
 SkillInfo* currentSkillOf(const MatchstickPlayer* target) {
     if (!target || !target->curSkillInfo || target->curSkillInfo->name.empty()) return nullptr;
@@ -96,8 +97,10 @@ std::string MatchstickPlayer::getRandomSkillForTarget(MatchstickPlayer* target, 
         if (SkillInfo* ready = getOneRandomSkillInfoWithSubType("readySkill", false, -1)) return ready->name;
         return "skill_box_0022";
     }
-    // Taking the default throwing weapon in hand (while weapons are left and the throw is allowed) comes with
-    // the held items; until then a fighter throws only what it already holds.
+    // With weapons left and the throw allowed, a free fighter takes the default throwing weapon in hand.
+    if (roleInfo && roleInfo->throwingWeaponNum >= 1 && roleInfo->throwWeaponCD == 0.f &&
+        !isBusyDoingCurSkill())
+        equipOneWeapon("");
     if (heldItem) {
         if (SkillInfo* thrower = getOneRandomSkillInfoWithSubType("throwWeapon", false, -1))
             return thrower->name;
@@ -158,8 +161,9 @@ std::string MatchstickPlayer::getValidAtkSkillIdForAIControl(const std::vector<s
         if (skill->isOfSubType("throwWeapon") && !heldItem) continue;
         if (id == targetPrepared || skill->cdTimeLeft > 0.f) continue;
         if (!skill->requiredItemTagArray.empty()) {
-            // The battle offers no items a skill could use near a fighter; such skills wait for one.
-            continue;
+            if (!scene || scene->getUsableItemForSkillNearRole(skill, this, true, 99999.f, 0, false).empty())
+                continue;
+            skill->selectScore += kUsableItemBonus;
         }
         const float d = getDistSuitScoreToUseSkill(skill) / 100.f;
         skill->distScore = -d * d;

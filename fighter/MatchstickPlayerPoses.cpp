@@ -262,8 +262,9 @@ bool MatchstickPlayer::addBackFlipOnPillarTaskIfPossible() {
     if (isMainRole && (!profile() || profile()->getFeatureUnlockValue("bounceOnWall") < 1)) return false;
     SkillInfo* bounce = getOneRandomSkillInfoWithSubType("bounceJump", false, -1);
     if (!bounce || !delegate) return false;
-    // The battle answers the nearest prop that carries the bounce skill's tags.
-    GameItem* pillar = delegate->getNearestPillar();
+    // The battle's first listed prop within reach that carries all the bounce skill's tags.
+    GameItem* pillar = scene ? scene->getNearestItemWithTags(getPosition(), bounce->tagsArray, kPillarSearch)
+                             : delegate->getNearestPillar();
     if (!pillar) return false;
     const float x = getPositionX();
     const float px = pillar->getPositionX();
