@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/PVPNeedMoreGoldView.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "core/LoadingView.h"
@@ -270,7 +271,16 @@ void Props::loadViewModel(const Json::Value& records) {
 
 bool Props::checkGoldEngough() {
     PlayerInfo* p = profile();
-    return p && p->getGold() >= kGoldNeeded;
+    if (p && p->getGold() >= kGoldNeeded) return true;
+    // Short of gold: the notice takes the screen's place until it is closed.
+    PVPNeedMoreGoldView* notice = PVPNeedMoreGoldView::create();
+    if (!notice) return false;
+    setVisible(false);
+    notice->setDelegate([self = engine::WeakRef<Props>(this)] {
+        if (Props* screen = self.get()) screen->setVisible(true);
+    });
+    notice->show();
+    return false;
 }
 
 void Props::searchPKPlayer() {

@@ -30,7 +30,7 @@ hub>battle        the hub starts a battle
 hub>screens       the hub opens the kungfu, player and settings screens
 screens>records   every screen reaches the profile
 screens>fighter   the screens show demonstration fighters
-screens>battle    the pre-battle selection starts the battle
+screens>battle    the pre-battle selection starts the battle; the PvP screen opens the gold notice
 screens>hub       a screen returns to the hub's scene
 "
 

@@ -7,6 +7,7 @@
 
 #include <json/json.h>
 
+#include "battle/PVPNeedMoreGoldView.h"
 #include "bridge/Settings.h"
 #include "core/LoadingView.h"
 #include "core/NetWork.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
 #include "hub/HubFixture.h"
 #include "screens/Props.h"
 #include "screens/SelectKungfu.h"
@@ -231,6 +233,18 @@ TEST_F(PropsTest, ShortOfAThousandGoldNoRequestIsSent) {
     game.step(5);
     EXPECT_FALSE(screen->isSearching());
     EXPECT_TRUE(server.requests().empty());
+    // The gold notice takes the screen's place, its ad button grey without an ad; closing it brings the
+    // screen back.
+    PVPNeedMoreGoldView* notice = PVPNeedMoreGoldView::mSingle;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getParent(), hub);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(notice->getGoldLabel()->getString(), "999");
+    EXPECT_FALSE(notice->getAdButton()->isEnabled());
+    tapNode(support::EngineHarness::find("pkNeedGold/close", notice));
+    game.step();
+    EXPECT_EQ(PVPNeedMoreGoldView::mSingle, nullptr);
+    EXPECT_TRUE(screen->isVisible());
 }
 
 TEST_F(PropsTest, AFoundOpponentIsFoughtWhenTheTenSecondsHavePassed) {
