@@ -81,7 +81,9 @@ TEST_F(AttackHitTest, AQueuedHitKeepsItsFightersAndNeverReachesOneTheBattleLetGo
     EXPECT_TRUE(battle->getQueuedHits().empty());
     leaving->release();
 
-    // Moving to a special floor drops the waiting hits with the fighters they kept.
+    // Moving to a special floor drops the waiting hits with the fighters they kept (and lets the floor's
+    // fighters go: the test holds its own reference to read the enemy afterwards).
+    const engine::RefPtr<MatchstickPlayer> kept = enemy;
     struck(enemy, me, 5.f);
     battle->playerAttackDidReachBody(me, enemy, nullptr, point);
     battle->willGoSpecialFloor(1);
