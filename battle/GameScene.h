@@ -369,6 +369,8 @@ public:
     void updateRoleCountLabels();
     void debugBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void touchBlockButton(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // The throw-weapon button: three knives thrown; an empty hand takes the throwing weapon in use first.
+    void throwWeaponBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     // Every event on a tap button restarts its press animation; a release makes the fighter pick a skill.
     void clickHitBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void summonFellowBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);

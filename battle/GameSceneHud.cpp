@@ -124,6 +124,10 @@ void GameScene::initBattleUI() {
 
     throwWeaponButton = dynamic_cast<engine::ui::Widget*>(findHudChild("throwWeaponBtn"));
     if (throwWeaponButton) {
+        throwWeaponButton->addTouchEventListener(
+            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                throwWeaponBtnCallbak(sender, type);
+            });
         throwWeaponButton->setVisible(false);
         if (GM::Platform::isBangDevicePlatform() && PauseBtn)
             throwWeaponButton->setPosition(

@@ -25,7 +25,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/SkillEffect.h"
 #include "records/BattleLevelInfo.h"
+#include "records/GameItemInfo.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
@@ -246,6 +248,35 @@ void GameScene::touchBlockButton(engine::Ref*, engine::ui::Widget::TouchEventTyp
                type == engine::ui::Widget::TouchEventType::CANCELED) {
         setPressDef(false);
         mainRole->playDefenseEnd(true);
+    }
+}
+
+void GameScene::throwWeaponBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED || battleDecided || !mainRole ||
+        !mainRole->canAcceptManualCommand())
+        return;
+    MatchstickPlayer* role = mainRole;
+    if (engine::Node* parent = role->getParent()) {
+        SkillEffect* effect = SkillEffect::create();
+        effect->setPosition(engine::Vec2(role->getPositionX(), GM::RolesPosY));
+        parent->addChild(effect);
+        role->throwCount = 3;
+        effect->showThrowThreeKnife(role->facingRight);
+    }
+    PlayerInfo* p = profile();
+    if (!role->heldItem.get()) {
+        GameItemInfo* weapon = p ? p->getOneUsinWeaponItemInfoOfType("throwingWeapon") : nullptr;
+        role->equipOneWeapon(weapon ? weapon->id : std::string());
+        // Never below none left.
+        if (p) p->throwWeaponNumLeft = std::max(0, p->throwWeaponNumLeft - 1);
+    }
+    role->getRandomSkill(0.f);
+    role->doNextSkillIfPossible(0.f);
+    updateThrowWeaponBtn();
+    if (p && !p->hasShownThrowWeaponHint) {
+        p->hasShownThrowWeaponHint = true;
+        hideClickHint();
+        p->saveJsonData();
     }
 }
 

@@ -230,6 +230,35 @@ TEST_F(HudTest, ButtonHandlers) {
     battle->onItemLabel(nullptr, 1.f);
 }
 
+TEST_F(HudTest, TheThrowButtonTakesAWeaponOnlyIntoAnEmptyHand) {
+    const int savedMode = GM::AtkMode;
+    GM::AtkMode = 2;
+    addFighter(battle, 2, 1600.f);
+    ASSERT_TRUE(game.stepUntil([this] { return me->canAcceptManualCommand(); }, 600));
+    ASSERT_EQ(me->heldItem.get(), nullptr);
+    profile->throwWeaponNumLeft = 2;
+    profile->hasShownThrowWeaponHint = false;
+    battle->throwWeaponBtnCallbak(nullptr, Touch::BEGAN);
+    EXPECT_EQ(profile->throwWeaponNumLeft, 2) << "only a release throws";
+    battle->throwWeaponBtnCallbak(nullptr, Touch::ENDED);
+    EXPECT_NE(me->heldItem.get(), nullptr);
+    EXPECT_EQ(profile->throwWeaponNumLeft, 1);
+    EXPECT_EQ(me->throwCount, 3);
+    EXPECT_TRUE(profile->hasShownThrowWeaponHint);
+    // With something in hand the knives fly without using up a weapon.
+    if (me->canAcceptManualCommand() && me->heldItem.get()) {
+        battle->throwWeaponBtnCallbak(nullptr, Touch::ENDED);
+        EXPECT_EQ(profile->throwWeaponNumLeft, 1);
+    }
+    // A decided battle ignores the button.
+    battle->setBattleDecided(true);
+    me->heldItem = nullptr;
+    battle->throwWeaponBtnCallbak(nullptr, Touch::ENDED);
+    EXPECT_EQ(profile->throwWeaponNumLeft, 1);
+    battle->setBattleDecided(false);
+    GM::AtkMode = savedMode;
+}
+
 TEST_F(HudTest, PrizeEffectsShareOneCounterAndTheHourglassItsOwn) {
     engine::Node* base = battle->getbaseLayer();
     const std::size_t before = base->getChildrenCount();
