@@ -1,7 +1,7 @@
 #include "core/Admob.h"
 
 #include "bridge/AppBridge.h"
-#include "engine/ProcessResets.h"
+#include "process/ProcessResets.h"
 
 namespace GM {
 

@@ -1,8 +1,8 @@
 #include "core/GameManager.h"
 
 #include "core/Platform.h"
-#include "engine/Assert.h"
-#include "engine/ProcessResets.h"
+#include "process/Assert.h"
+#include "process/ProcessResets.h"
 #include "records/PlayerInfo.h"
 
 namespace GM {

@@ -5,8 +5,8 @@
 #include "bridge/AppBridge.h"
 #include "core/JsonRead.h"
 #include "engine/FileUtils.h"
-#include "engine/ProcessResets.h"
 #include "jsontext/JsonText.h"
+#include "process/ProcessResets.h"
 
 namespace GM {
 

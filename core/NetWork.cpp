@@ -12,15 +12,15 @@
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "core/Platform.h"
-#include "engine/Assert.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
-#include "engine/ProcessResets.h"
 #include "engine/UserDefault.h"
 #include "jsontext/JsonText.h"
+#include "process/Assert.h"
+#include "process/ProcessResets.h"
 #include "records/PlayerInfo.h"
 
 NetWork* NetWork::s_instance = nullptr;

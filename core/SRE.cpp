@@ -1,7 +1,7 @@
 #include "core/SRE.h"
 
 #include "engine/Clock.h"
-#include "engine/ProcessResets.h"
+#include "process/ProcessResets.h"
 
 namespace GM {
 

@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
-#include "engine/Assert.h"
 #include "engine/AudioEngine.h"
-#include "engine/ProcessResets.h"
 #include "engine/Random.h"
 #include "engine/UserDefault.h"
+#include "process/Assert.h"
+#include "process/ProcessResets.h"
 
 SoundManager* SoundManager::_sm_ = nullptr;
 

@@ -2,9 +2,9 @@
 // A bone that something follows (the bone an item is held by or stuck in), watched through the fighter or
 // item that owns it: the owner deletes its bones with itself, so the handle answers null once the owner is
 // gone. Reads like the pointer it replaces (if (h), h->bone, h = nullptr). Main thread only.
-#include "engine/Assert.h"
 #include "engine/Node.h"
 #include "engine/WeakRef.h"
+#include "process/Assert.h"
 
 class BoneInfo;
 

@@ -9,9 +9,9 @@
 #include "core/SoundManager.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
-#include "engine/ProcessResets.h"
 #include "engine/Scheduler.h"
 #include "fighter/MatchstickPlayer.h"
+#include "process/ProcessResets.h"
 #include "records/PlayerInfo.h"
 #include "records/SceneRegistry.h"
 

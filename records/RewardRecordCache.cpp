@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/ProcessResets.h"
+#include "process/ProcessResets.h"
 #include "records/GameItemInfo.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "records/SceneRegistry.h"
 
 #include "battle/GameScene.h"
-#include "engine/Assert.h"
-#include "engine/ProcessResets.h"
 #include "engine/WeakRef.h"
+#include "process/Assert.h"
+#include "process/ProcessResets.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The dependency rule between source folders: platform/ knows nothing of the game (engine is the base,
-# skeleton builds on engine, bridge stands alone), and a game folder includes another game folder only along
-# an edge listed below with the reason the game's design needs it. Every game folder may include platform/,
-# core/ (the shared services, enums and globals) and itself.
+# skeleton builds on engine, bridge stands alone, process stands under all three), and a game folder includes
+# another game folder only along an edge listed below with the reason the game's design needs it. Every game
+# folder may include platform/, core/ (the shared services, enums and globals) and itself.
 #
 # Usage: scripts/check-includes.sh [root]   (root defaults to the repository). Prints one line per forbidden
 # include and exits 1 when there is any.
@@ -34,12 +34,13 @@ screens>battle    the pre-battle selection starts the battle; the PvP screen ope
 screens>hub       a screen returns to the hub's scene
 "
 
-# Platform edges: engine is the base, skeleton builds on engine, bridge stands alone.
-platform_edges="engine>engine skeleton>skeleton skeleton>engine bridge>bridge"
+# Platform edges: engine is the base, skeleton builds on engine, bridge stands alone; process (the
+# process-wide resets and the checks of a caller's rules) stands under all three.
+platform_edges="engine>engine skeleton>skeleton skeleton>engine bridge>bridge process>process engine>process skeleton>process bridge>process"
 
 cd "$root"
 dirs=""
-for part in engine skeleton bridge; do [ -d "platform/$part" ] && dirs="$dirs platform/$part"; done
+for part in process engine skeleton bridge; do [ -d "platform/$part" ] && dirs="$dirs platform/$part"; done
 for folder in $game_folders; do [ -d "$folder" ] && dirs="$dirs $folder"; done
 [ -n "$dirs" ] || exit 0
 
@@ -51,7 +52,7 @@ grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z_]+/' $dirs \
     BEGIN {
         n = split(game, g, " ")
         for (i = 1; i <= n; i++) isGame[g[i]] = 1
-        isPlatform["engine"] = isPlatform["skeleton"] = isPlatform["bridge"] = 1
+        isPlatform["process"] = isPlatform["engine"] = isPlatform["skeleton"] = isPlatform["bridge"] = 1
         n = split(platformEdges, p, " ")
         for (i = 1; i <= n; i++) ok[p[i]] = 1
         n = split(edges, lines, "\n")

@@ -2,6 +2,8 @@
 
 #include "bridge/DeviceId.h"
 #include "bridge/NativeEntries.h"
+#include "process/Assert.h"
+#include "process/ProcessResets.h"
 
 #include <algorithm>
 #include <thread>
@@ -28,6 +30,10 @@ struct JavaStandIn::Ad {
 
 JavaStandIn& JavaStandIn::instance() {
     static JavaStandIn standIn;
+    // A new process starts with a fresh Java layer: no answers, no record, no ads on screen.
+    static const bool registered =
+        (engine::ProcessResets::add("Java-layer stand-in", [] { standIn.reset(); }), true);
+    (void)registered;
     return standIn;
 }
 
@@ -38,6 +44,7 @@ JavaStandIn::~JavaStandIn() {
 }
 
 void JavaStandIn::useSettings(const Settings& settings) {
+    QUORLIND_ASSERT_MAIN_THREAD("setting up the Java-layer stand-in");
     std::lock_guard lock(mutex_);
     answers_ = settings.javaAnswers();
     answers_.imei.reset();
@@ -51,16 +58,19 @@ JavaAnswers JavaStandIn::answers() const {
 }
 
 void JavaStandIn::setAnswers(const JavaAnswers& answers) {
+    QUORLIND_ASSERT_MAIN_THREAD("setting up the Java-layer stand-in");
     std::lock_guard lock(mutex_);
     answers_ = answers;
 }
 
 void JavaStandIn::clearAnswers() {
+    QUORLIND_ASSERT_MAIN_THREAD("setting up the Java-layer stand-in");
     std::lock_guard lock(mutex_);
     answers_ = JavaAnswers{};
 }
 
 void JavaStandIn::setWritableDirectory(const std::string& directory) {
+    QUORLIND_ASSERT_MAIN_THREAD("setting up the Java-layer stand-in");
     // File work outside the lock: the game's main thread may be asking for answers meanwhile.
     std::string id = DeviceId::loadOrCreate(directory);
     std::lock_guard lock(mutex_);
@@ -73,6 +83,7 @@ void JavaStandIn::setWritableDirectory(const std::string& directory) {
 }
 
 void JavaStandIn::setAdBehaviour(const AdBehaviour& behaviour) {
+    QUORLIND_ASSERT_MAIN_THREAD("setting up the Java-layer stand-in");
     std::lock_guard lock(mutex_);
     ads_ = behaviour;
 }
@@ -84,6 +95,7 @@ AdBehaviour JavaStandIn::adBehaviour() const {
 
 void JavaStandIn::setLifecycleHooks(std::function<void()> enterBackground,
                                     std::function<void()> enterForeground) {
+    QUORLIND_ASSERT_MAIN_THREAD("setting up the Java-layer stand-in");
     std::lock_guard lock(mutex_);
     enterBackground_ = std::move(enterBackground);
     enterForeground_ = std::move(enterForeground);

@@ -6,7 +6,10 @@
 // rewarded ad watched to the end reports "admob" through appCallback from the ad's own thread, as the real
 // layer does.
 //
-// Thread-safe: the game calls it on the main thread, ads finish on their worker threads.
+// Thread-safe: the game calls it on the main thread, ads finish on their worker threads, and a host's return
+// hook may reach the game (and so the stand-in) from an ad's thread. Setting it up (answers, device id, ad
+// behaviour, hooks) is the host's and the tests' work on the main thread, checked by QUORLIND_ASSERT. The
+// stand-in registers its reset with engine::ProcessResets when first used.
 #include "bridge/Settings.h"
 
 #include <chrono>

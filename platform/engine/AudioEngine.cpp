@@ -5,7 +5,7 @@
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
-#include "engine/ProcessResets.h"
+#include "process/ProcessResets.h"
 
 namespace engine {
 

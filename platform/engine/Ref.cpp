@@ -1,7 +1,7 @@
 #include "engine/Ref.h"
 
-#include "engine/Assert.h"
 #include "engine/AutoreleasePool.h"
+#include "process/Assert.h"
 
 namespace engine {
 

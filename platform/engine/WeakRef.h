@@ -2,9 +2,9 @@
 // A handle on a Ref that does not keep it alive: get() (and the conversion to T*) answers null once the
 // object is gone. Main thread only, like the objects it watches. Using it through -> after its object went
 // is a caller's fault and is caught by QUORLIND_ASSERT.
-#include "engine/Assert.h"
 #include "engine/Ref.h"
 #include "engine/RefPtr.h"
+#include "process/Assert.h"
 
 #include <cstddef>
 #include <type_traits>

@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "engine/FileUtils.h"
-#include "engine/ProcessResets.h"
+#include "process/Assert.h"
+#include "process/ProcessResets.h"
 
 namespace skeleton {
 
 SkeletonCache& SkeletonCache::getInstance() {
+    QUORLIND_ASSERT_MAIN_THREAD("the skeleton cache");
     static SkeletonCache cache;
     static const bool registered =
         (engine::ProcessResets::add("skeleton cache", [] { cache.clear(); }), true);
@@ -25,6 +27,7 @@ std::string SkeletonCache::keyOf(const std::string& skeletonFile, const std::str
 std::shared_ptr<const SkeletonData> SkeletonCache::get(const std::string& skeletonFile,
                                                        const std::string& atlasFile, float scale,
                                                        const TextReader& reader) {
+    QUORLIND_ASSERT_MAIN_THREAD("the skeleton cache");
     const std::string key = keyOf(skeletonFile, atlasFile, scale);
     if (auto it = m_entries.find(key); it != m_entries.end()) return it->second;
     auto read = [&reader](const std::string& name) -> std::string {
@@ -41,11 +44,18 @@ std::shared_ptr<const SkeletonData> SkeletonCache::get(const std::string& skelet
 
 bool SkeletonCache::contains(const std::string& skeletonFile, const std::string& atlasFile,
                              float scale) const {
+    QUORLIND_ASSERT_MAIN_THREAD("the skeleton cache");
     return m_entries.count(keyOf(skeletonFile, atlasFile, scale)) != 0;
 }
 
 void SkeletonCache::remove(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
+    QUORLIND_ASSERT_MAIN_THREAD("the skeleton cache");
     m_entries.erase(keyOf(skeletonFile, atlasFile, scale));
+}
+
+void SkeletonCache::clear() {
+    QUORLIND_ASSERT_MAIN_THREAD("the skeleton cache");
+    m_entries.clear();
 }
 
 } // namespace skeleton

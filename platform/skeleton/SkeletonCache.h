@@ -1,6 +1,6 @@
 #pragma once
 // The process-wide cache of parsed skeletons, keyed by the file pair and the load scale. The game preloads
-// data by building and dropping a node; later nodes of the same files parse nothing. Main thread only.
+// data by building and dropping a node; later nodes of the same files parse nothing. Main thread only (checked by QUORLIND_ASSERT).
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +25,7 @@ public:
     bool contains(const std::string& skeletonFile, const std::string& atlasFile, float scale = 1.f) const;
     void remove(const std::string& skeletonFile, const std::string& atlasFile, float scale = 1.f);
     // Drops every entry; nodes alive keep their data.
-    void clear() { m_entries.clear(); }
+    void clear();
     std::size_t size() const { return m_entries.size(); }
 
 private:

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/BaseGameScene.h"
+#include "bridge/JavaStandIn.h"
 #include "core/Admob.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
@@ -16,11 +18,11 @@
 #include "core/SoundManager.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
-#include "engine/ProcessResets.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "fighter/MatchstickPlayer.h"
 #include "hub/MainScene.h"
+#include "process/ProcessResets.h"
 #include "records/PlayerInfo.h"
 #include "records/RewardRecordCache.h"
 #include "records/SceneRegistry.h"
@@ -54,6 +56,13 @@ TEST(ProcessStateTest, AGameLeftDirtyLeaksNothingIntoTheNextGame) {
         ASSERT_FALSE(PlayerInfo::towerTopFloorMap.empty());
         leftOpen = new RewardRecordCache(); // a boot interrupted while it built its levels
 
+        bridge::JavaStandIn& java = bridge::JavaStandIn::instance();
+        bridge::JavaAnswers answers = java.answers();
+        answers.hasRewardAd = true;
+        answers.deviceName = "left behind";
+        java.setAnswers(answers);
+        java.setAdBehaviour({60.0, 0.0, true}); // the ad is still on screen when the game ends
+
         GM::Local::isChineseVersion();
         GM::Admob::showRewardAd([](bool) {});
         GM::SRE::startRecord("left running");
@@ -69,13 +78,14 @@ TEST(ProcessStateTest, AGameLeftDirtyLeaksNothingIntoTheNextGame) {
         profile->addGold(3);
         nextFighterId();
 
+        ASSERT_TRUE(java.isAdOnScreen());
         ASSERT_NE(SceneRegistry::runningBattle(), nullptr);
         ASSERT_GT(skeleton::SkeletonCache::getInstance().size(), 0u);
         const std::vector<std::string> names = engine::ProcessResets::names();
         for (const char* expected :
              {"configuration manager", "sound manager", "game-server client", "skeleton cache", "edition",
               "ads", "screen recorder", "scene registry", "tower top floors", "reward-record cache",
-              "gold-sound counter", "fighter counter", "audio engine"})
+              "gold-sound counter", "fighter counter", "audio engine", "Java-layer stand-in"})
             EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     }
 
@@ -93,6 +103,13 @@ TEST(ProcessStateTest, AGameLeftDirtyLeaksNothingIntoTheNextGame) {
     EXPECT_FALSE(man->m_bTestMode);
     EXPECT_EQ(man->getPlayerInfo(), nullptr);
     EXPECT_EQ(nextFighterId(), "role_0");
+    bridge::JavaStandIn& java = bridge::JavaStandIn::instance();
+    EXPECT_FALSE(java.isAdOnScreen());
+    EXPECT_EQ(java.callCount("showRewardAd"), 0u) << "the record starts again";
+    EXPECT_FALSE(java.answers().hasRewardAd.has_value());
+    EXPECT_FALSE(java.answers().deviceName.has_value());
+    EXPECT_EQ(java.answers().isCN, std::optional<bool>(true))
+        << "the device still answers as the harness set it";
 
     fresh.runScene(MainScene::createScene());
     fresh.step();

@@ -35,10 +35,12 @@ check_case ok battle/GameScene.cpp hub/MainScene.h
 check_case ok hub/MainScene.cpp core/GameManager.h
 check_case ok screens/PlayerView.cpp bridge/AppBridge.h
 check_case ok core/Local.cpp json/json.h
+check_case ok platform/bridge/JavaStandIn.cpp process/ProcessResets.h
 check_case forbidden platform/engine/Director.cpp core/GameManager.h
 check_case forbidden platform/skeleton/SkeletonNode.cpp records/SkillInfo.h
 check_case forbidden platform/engine/Node.cpp skeleton/SkeletonNode.h
 check_case forbidden platform/bridge/AppBridge.cpp engine/Director.h
+check_case forbidden platform/process/ProcessResets.cpp engine/Director.h
 check_case forbidden fighter/MatchstickPlayer.cpp hub/MainScene.h
 check_case forbidden records/PlayerInfo.cpp screens/PlayerView.h
 check_case forbidden core/GameManager.cpp screens/SettingsView.h

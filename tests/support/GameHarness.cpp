@@ -10,10 +10,10 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
-#include "engine/ProcessResets.h"
 #include "engine/Scheduler.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
+#include "process/ProcessResets.h"
 
 namespace support {
 
@@ -30,24 +30,18 @@ GameHarness::GameHarness(const GamePaths& paths) : m_paths(paths) {
     files->setWritablePath(m_writable);
     engine::UserDefault::resetForPath(m_writable + engine::UserDefault::kFileName);
 
-    bridge::JavaStandIn& java = bridge::JavaStandIn::instance();
-    java.reset();
-    bridge::JavaAnswers answers;
-    answers.isCN = true;
-    answers.deviceHeightWidthScale = 0.5625f;
-    java.setAnswers(answers);
     bridge::setMainThreadPoster([](std::function<void()> work) {
         engine::Director::getInstance()->runOnMainThread(std::move(work));
     });
 
     resetGameState();
+    answerAsTheDevice();
 }
 
 GameHarness::~GameHarness() {
     resetGameState();
     bridge::setMainThreadPoster({});
     bridge::setAppCallbackHandler({});
-    bridge::JavaStandIn::instance().reset();
     engine::FileUtils::getInstance()->setSearchPaths({});
     engine::UserDefault::resetForPath(m_writable + engine::UserDefault::kFileName);
 }
@@ -58,8 +52,18 @@ void GameHarness::resetGameState() {
     engine::Director::getInstance()->getScheduler()->setTimeScale(1.f);
 }
 
+void GameHarness::answerAsTheDevice() {
+    // The Java layer comes back fresh with the rest of the process; the device it runs on answers the same
+    // each time: a Chinese edition on a 16:9 screen.
+    bridge::JavaAnswers answers;
+    answers.isCN = true;
+    answers.deviceHeightWidthScale = 0.5625f;
+    bridge::JavaStandIn::instance().setAnswers(answers);
+}
+
 void GameHarness::simulateRestart() {
     resetGameState();
+    answerAsTheDevice();
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     auto* view = engine::GLView::createWithRect("Quorlind", engine::Rect(0, 0, 2208, 1242), 1.f);

@@ -2,7 +2,7 @@
 // Runs the game's own code headless for tests: the engine harness (virtual clock, fresh director, frames of
 // 1/60 s), the build tree's enciphered content as the resource root, a fresh temporary writable directory
 // with an empty key-value store, the settings of host/settings.json (so the file key matches the content
-// build), the Java-layer stand-in reset with a 16:9 device, the native entries' main-thread poster, the
+// build), the Java-layer stand-in fresh with a 16:9 device, the native entries' main-thread poster, the
 // recording audio backend emptied, and every game singleton forgotten, as in a new process.
 #include <memory>
 #include <string>
@@ -44,12 +44,14 @@ public:
     // Writes `text` enciphered with the file key at `path`.
     static void writeEnciphered(const std::string& path, const std::string& text);
 
-    // A later run of the same install: the game's singletons are forgotten, the key-value store is read back
-    // from its file and the search paths are cleared; the writable directory stays.
+    // A later run of the same install: the game's singletons and the Java layer's record are forgotten (the
+    // device answers as before), the key-value store is read back from its file and the search paths are
+    // cleared; the writable directory stays.
     void simulateRestart();
 
 private:
     void resetGameState();
+    void answerAsTheDevice();
 
     GamePaths m_paths;
     TempDir m_dir{"quorlind-game"};

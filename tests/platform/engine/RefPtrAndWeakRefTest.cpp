@@ -2,11 +2,11 @@
 
 #include <thread>
 
-#include "engine/Assert.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/WeakRef.h"
+#include "process/Assert.h"
 #include "support/EngineHarness.h"
 
 namespace {

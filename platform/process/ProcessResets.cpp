@@ -1,9 +1,9 @@
-#include "engine/ProcessResets.h"
+#include "process/ProcessResets.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "engine/Assert.h"
+#include "process/Assert.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Assert.h"
+#include "process/Assert.h"
 
 #include <cstdio>
 #include <cstdlib>
