@@ -1,7 +1,12 @@
 #include "engine/BMFontConfiguration.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "engine/FileUtils.h"
 
@@ -62,6 +67,14 @@ float number(std::string_view v) {
     return std::strtof(s.c_str(), nullptr);
 }
 
+// A number of the file as a whole number within [low, high], or nullopt when it is not a finite number in
+// that range (a font file is outside input: "id=1e30" or "page=nan" must not reach an integer conversion).
+std::optional<int64_t> wholeNumber(std::string_view v, int64_t low, int64_t high) {
+    const float f = number(v);
+    if (!std::isfinite(f) || f < static_cast<float>(low) || f > static_cast<float>(high)) return std::nullopt;
+    return std::clamp(static_cast<int64_t>(f), low, high);
+}
+
 } // namespace
 
 BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) {
@@ -120,21 +133,24 @@ bool BMFontConfiguration::parse(std::string_view text, const std::string& folder
             m_base = number(get("base"));
             sawCommon = true;
         } else if (tag == "page") {
-            m_pages[static_cast<int>(number(get("id")))] = folder + std::string(get("file"));
+            const auto id = wholeNumber(get("id"), INT_MIN, INT_MAX);
+            if (!id) continue;
+            m_pages[static_cast<int>(*id)] = folder + std::string(get("file"));
         } else if (tag == "char") {
-            const float id = number(get("id"));
-            if (id < 0 || id > 0x10FFFF) continue;
+            const auto id = wholeNumber(get("id"), 0, 0x10FFFF);
+            if (!id) continue;
             BMFontChar c;
             c.rect = Rect(number(get("x")), number(get("y")), number(get("width")), number(get("height")));
             c.xOffset = number(get("xoffset"));
             c.yOffset = number(get("yoffset"));
             c.xAdvance = number(get("xadvance"));
-            c.page = static_cast<int>(number(get("page")));
-            m_chars[static_cast<char32_t>(id)] = c;
+            c.page = static_cast<int>(wholeNumber(get("page"), INT_MIN, INT_MAX).value_or(0));
+            m_chars[static_cast<char32_t>(*id)] = c;
         } else if (tag == "kerning") {
-            const float first = number(get("first")), second = number(get("second"));
-            if (first < 0 || second < 0) continue;
-            const uint64_t key = (static_cast<uint64_t>(first) << 32) | static_cast<uint64_t>(second);
+            const auto first = wholeNumber(get("first"), 0, 0x10FFFF);
+            const auto second = wholeNumber(get("second"), 0, 0x10FFFF);
+            if (!first || !second) continue;
+            const uint64_t key = (static_cast<uint64_t>(*first) << 32) | static_cast<uint64_t>(*second);
             m_kernings[key] = number(get("amount"));
         }
     }
