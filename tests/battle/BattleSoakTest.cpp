@@ -1,7 +1,7 @@
 // A long run of battles: the computer fights floor after floor on the virtual clock while a seeded random
 // touch script adds to the player's automatic fighter (taps, slides, stick moves, skill buttons), pauses and
-// resumes the battle and sends the app to the background and back. Every fighter stays in the battle that owns it, every
-// worker ends with its battle, and the profile saved at the end restores.
+// resumes the battle and sends the app to the background and back. Every living fighter stays on the field
+// of its battle, every worker ends with its battle, and the profile saved at the end restores.
 #include <random>
 
 #include "BattleFixture.h"
