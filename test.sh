@@ -11,9 +11,10 @@ for preset in default asan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build "build/$preset" -j"$jobs"
-  # Leak checking is off: the texture, font and skeleton caches and the game's configuration manager live
-  # until the process ends by design, and the game keeps some references for ever (never given back).
-  ASAN_OPTIONS="detect_leaks=0" ctest --test-dir "build/$preset" -j"$jobs" --output-on-failure
+  # QUORLIND_LEAKS=1 turns leak checking on, with tests/lsan-suppressions.txt naming what lives until the
+  # process ends by design. It stays off by default until a whole asan run with it on has been seen clean.
+  ASAN_OPTIONS="detect_leaks=${QUORLIND_LEAKS:-0}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt" \
+    ctest --test-dir "build/$preset" -j"$jobs" --output-on-failure
 done
 
 # The thread sanitizer run: only the executables whose tests start threads (worker threads and their

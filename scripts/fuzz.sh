@@ -27,14 +27,14 @@ fi
 
 run_one() {
   name="$1"
+  status=0
   mkdir -p "build/fuzz/corpus/$name" "build/fuzz/findings/$name" build/fuzz/logs
   # The first folder is where libFuzzer writes the inputs it keeps; the committed one is only read.
   nice build/fuzz/tests/fuzz/"fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 ${FUZZ_ARGS:-} -artifact_prefix="build/fuzz/findings/$name/" \
-    "build/fuzz/corpus/$name" "tests/fuzz/corpus/$name" >"build/fuzz/logs/$name.log" 2>&1
-  status=$?
+    "build/fuzz/corpus/$name" "tests/fuzz/corpus/$name" >"build/fuzz/logs/$name.log" 2>&1 || status=$?
   echo "$name: exit $status, $(grep -E '^stat::number_of_executed_units' "build/fuzz/logs/$name.log" | tail -1)" \
-    "$(grep -E '^#[0-9]+ +DONE' "build/fuzz/logs/$name.log" | tail -1)"
+    "$(grep -E 'DONE +cov' "build/fuzz/logs/$name.log" | tail -1)"
   return 0
 }
 

@@ -33,9 +33,10 @@ struct TrackedScene : engine::Scene {
 };
 
 TEST(DirectorTest, PlainReplaceTakesEffectInTheNextFrameAndFinishesTheEntry) {
-    support::EngineHarness h;
+    // Declared before the harness: the running scene is destroyed with it and still reports to them.
     bool oldGone = false, newGone = false;
     int oldFinished = 0, newFinished = 0;
+    support::EngineHarness h;
     h.runScene(TrackedScene::make(&oldGone, &oldFinished));
     EXPECT_EQ(oldFinished, 1);
     auto* next = TrackedScene::make(&newGone, &newFinished);
@@ -48,9 +49,9 @@ TEST(DirectorTest, PlainReplaceTakesEffectInTheNextFrameAndFinishesTheEntry) {
 }
 
 TEST(DirectorTest, CrossFadeKeepsTheOldSceneAliveUntilItsEnd) {
-    support::EngineHarness h;
     bool oldGone = false, newGone = false;
     int oldFinished = 0, newFinished = 0;
+    support::EngineHarness h;
     auto* old = TrackedScene::make(&oldGone, &oldFinished);
     h.runScene(old);
     auto* next = TrackedScene::make(&newGone, &newFinished);
