@@ -115,8 +115,10 @@ TEST_F(ComputerFightTest, TheSameSeedReplaysAFloorUntilItsFirstKnockOutAndAnothe
     EXPECT_NE(untilFirstKnockOut(other), untilFirstKnockOut(first));
 }
 
-// Something outlives a battle: in one process, the same seed replays a floor for a battle or two and then,
-// after its first knock-out, plays it otherwise (the player's experience is not it).
+// Disabled, as the game has it: slow motion refuses a rate-limited phase by the game clock counted in whole
+// seconds, and the clock runs on from battle to battle, so a battle that starts at another fraction of a
+// second reads the same 10.5 s gap between two phases as 10 or as 11 and, after the first knock-out, may
+// refuse a phase that another battle accepted. The floor then plays otherwise from there on.
 TEST_F(ComputerFightTest, DISABLED_TheSameSeedReplaysAWholeFloorBattleAfterBattle) {
     const FloorRun first = playFloor(0, 1, 7);
     for (int again = 0; again < 2; ++again) {
