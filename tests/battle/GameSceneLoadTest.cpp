@@ -69,6 +69,7 @@ TEST_F(GameSceneLoadTest, ClimbsSlowsOnTheChestFloorReachesTheRoofAndDescendsInt
     EXPECT_EQ(picture(loader->piece(4)), "res/GameSceneRes/4.png");
 
     ASSERT_TRUE(game.stepUntil([] { return GameSceneLoad::m_floorNum == 11; }, 600));
+    game.step();
     const int speedAboveTen = GameSceneLoad::scrollSpeed();
     ASSERT_TRUE(game.stepUntil([] { return GameSceneLoad::m_floorNum == 12; }, 600));
     EXPECT_EQ(GameSceneLoad::scrollSpeed(), speedAboveTen); // no faster above floor 10
