@@ -93,7 +93,8 @@ public:
     // Starts the battle: spawning, HUD, touches, the per-frame step, the easing worker, the screenshot.
     void skipVSView();
     void initBattleUI();
-    void addTestUI() {}
+    // The developer panel over the HUD (built hidden; the debug toggle shows it) and the practice hint.
+    void addTestUI();
     void addMultiTouchesHandler();
     void loadFellowPlayers(int n);
     void refreshBossDuelPlayers();
@@ -379,6 +380,24 @@ public:
     void controlModeBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void showPracticeEgBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onItemLabel(engine::Ref* item, float value);
+
+    // ---- Developer panel and practice hint (GameSceneTestPanel.cpp); handlers act on release only
+    void testModeBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void winBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEventType) {}
+    void nextSkillBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void resetSkillBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void gameSpeedBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type, float speed);
+    void addRoleBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void roleAISwitchBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void weaponSwitchBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void changeSkillPrecisionBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type,
+                                        bool raise);
+    void updateCurSkillLabel();
+    void updateCurSkillPrecisionLabel();
+    void updatePracticeSkillOpHintSprite();
+    void updateSummonFellowBtn() {}
+    engine::Node* getDebugView() const { return debugView; }
+    engine::Node* getPracticeOpHint() const { return practiceOpHint; }
     void onSkillMenuItem(engine::Ref*) {}
     void updateThrowWeaponBtn();
     void updateControlModeBtn() {}
@@ -555,6 +574,11 @@ protected:
     float screenWidth = 0.f, screenHeight = 0.f;
     float contentScale = kContentScale;
     engine::Node* opHintNode = nullptr;
+    engine::Node* debugView = nullptr;      // the developer panel, under hudRoot
+    engine::ui::Text* speedLabel = nullptr; // under debugView
+    engine::ui::Text* curTestSkillLabel = nullptr;
+    engine::ui::Text* curSoldierSkillPrecisionLabel = nullptr;
+    engine::Node* practiceOpHint = nullptr;
     engine::Node* hintBox = nullptr;           // the text box on screen
     std::vector<engine::Node*> skillHints;     // children of the player's fighter
     engine::Node* gridClickHintPanels[2] = {}; // the grid click marker's panels; nothing sets them yet

@@ -232,8 +232,8 @@ void GameScene::updateRoleCountLabels() {
 void GameScene::debugBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     if (type != engine::ui::Widget::TouchEventType::ENDED) return;
     PlayerInfo* p = profile();
-    // The debug view comes with the test panel; its shown state is the profile's debug flag.
-    const bool shown = p && p->isDebugMode;
+    const bool shown = debugView ? debugView->isVisible() : p && p->isDebugMode;
+    if (debugView) debugView->setVisible(!shown);
     if (p) p->isDebugMode = !shown;
     for (SkillOpGridPanel* panel : {leftClickPanel, rightClickPanel, slidePanel})
         if (panel) panel->setVisible(!shown);
@@ -326,7 +326,11 @@ void GameScene::showPracticeEgBtnCallbak(engine::Ref*, engine::ui::Widget::Touch
 void GameScene::onItemLabel(engine::Ref*, float value) {
     timeScaleBase = std::min(value, 3.f);
     engine::Director::getInstance()->getScheduler()->setTimeScale(timeScaleBase);
-    // The debug view's speed label comes with the test panel.
+    if (speedLabel) {
+        char text[32];
+        std::snprintf(text, sizeof text, "time scale:%.2f", static_cast<double>(timeScaleBase));
+        speedLabel->setString(text);
+    }
 }
 
 void GameScene::updateThrowWeaponBtn() {

@@ -141,6 +141,8 @@ void GameScene::update(float dt) {
         }
     }
 
+    if (level && level->battleMode == "practice") updatePracticeSkillOpHintSprite();
+
     // The thrown-weapon threat answers none until thrown weapons fly.
     if (GM::AtkMode == 2 && mainRole) {
         const float threat = checkIfThereIsThrowingWeaponThreat(mainRole, 400.f);
