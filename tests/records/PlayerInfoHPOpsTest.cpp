@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileOpsFixture.h"
+#include "engine/WeakRef.h"
 #include "fighter/MatchstickPlayer.h"
 
 namespace {
@@ -90,6 +91,20 @@ TEST_F(HPOpsTest, TheHPLeftAfterABattleIsThereInTheNextRun) {
     EXPECT_EQ(next->getCurrentHP(), 120.f);
     // The stored maximum gives way to the data fighter's.
     EXPECT_EQ(next->curMaxHP, next->getDataPlayer()->getMaxHP());
+}
+
+TEST_F(HPOpsTest, EachRestoreGivesBackTheDataFighterItReplaces) {
+    game.runScene();
+    engine::WeakRef<MatchstickPlayer> first = profile->getDataPlayer();
+    ASSERT_NE(first.get(), nullptr);
+    restoreFrom(R"({"curExp": 0})");
+    engine::WeakRef<MatchstickPlayer> second = profile->getDataPlayer();
+    restoreFrom("{}");
+    game.step();
+    EXPECT_EQ(first.get(), nullptr);
+    EXPECT_EQ(second.get(), nullptr);
+    ASSERT_NE(profile->getDataPlayer(), nullptr);
+    EXPECT_GT(profile->getDataPlayer()->getMaxHP(), 0.f);
 }
 
 } // namespace
