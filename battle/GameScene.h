@@ -28,8 +28,10 @@
 namespace engine {
 class ActionInterval;
 class EventListenerTouchAllAtOnce;
+class EventListenerTouchOneByOne;
 class Label;
 class LayerColor;
+class MotionStreak;
 class ProgressTimer;
 class Ref;
 class Scene;
@@ -227,6 +229,25 @@ public:
     // A dodge of a thrown weapon (or, outside dodgeOnly, a counter skill) for the main fighter; whether one
     // was chosen.
     bool useCounterSkillIfPossible(OpInfoStruct op, bool dodgeOnly);
+    // ---- The single-touch scheme (GameSceneSingleTouch.cpp): one swallowing listener for the whole screen
+    // with a light trail, item selection and the profile's gesture record, acted on when the finger lifts.
+    // The battle installs the two-zone handlers instead; addHandleEvent offers this scheme to a caller.
+    void addHandleEvent();
+    bool onSingleTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onSingleTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onSingleTouchEnded(engine::Touch* touch, engine::Event* event);
+    void dealWithTouchEnd(engine::Touch* touch, engine::Event* event);
+    void selectAndHighlightGameItemIfPossible(engine::Vec2 point);
+    GameItem* getNearestItemTouchedWithTags(engine::Vec2 point, const std::vector<std::string>& tags) const;
+    void dealWithOpInfo(OpInfoStruct& op);
+    void hideCurOpHintArrow();
+    // TouchRange of the touch under way: 3 left of the main fighter, 4 right of it, 1/2 once it slid.
+    int getPressType() const { return pressType; }
+    bool isSingleTouching() const { return singleTouching; }
+    GameItem* getSelectedGameItem() const { return selectedGameItem.get(); }
+    engine::MotionStreak* getTrack() const { return track; }
+    void setItemSelectionSuspended(bool on) { itemSelectionSuspended = on; }
+
     OpHandlerForMove* getMoveHandler() const { return moveHandler; }
     OpHandlerForAtk* getAtkHandler() const { return atkHandler; }
     float getTouchLeftBound() const { return touchLeftBound; }
@@ -591,6 +612,18 @@ protected:
     engine::Node* pauseView = nullptr;
     engine::LayerColor* floorChoiceLayer = nullptr;
     engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
+    // The single-touch scheme's state.
+    engine::EventListenerTouchOneByOne* singleTouchListener = nullptr;
+    engine::Vec2 singleTouchStart; // layer coordinates
+    int64_t singleTouchStartTime = 0;
+    bool singleTouching = false, singleTouchMoved = false;
+    int pressType = 0;
+    float singleTouchFloat = 0.f;
+    engine::MotionStreak* track = nullptr; // child while it fades
+    engine::Vec2 trailPoints[3];           // start, previous, latest
+    engine::WeakRef<GameItem> selectedGameItem;
+    bool itemSelectionSuspended = false;
+    engine::Node* curOpHintArrow = nullptr;
     OpHandlerForMove* moveHandler = nullptr;     // child
     OpHandlerForAtk* atkHandler = nullptr;       // child
     SkillOpGridPanel* leftClickPanel = nullptr;  // child
