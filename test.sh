@@ -15,6 +15,8 @@ for preset in default asan; do
   # process ends by design. It stays off by default until a whole asan run with it on has been seen clean.
   ASAN_OPTIONS="detect_leaks=${QUORLIND_LEAKS:-0}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt" \
     ctest --test-dir "build/$preset" -j"$jobs" --output-on-failure
+  # CI machines share their disk: a finished build tree goes before the next one is built.
+  if [ -n "${CI:-}" ]; then rm -rf "build/$preset"; fi
 done
 
 # The thread sanitizer run: only the executables whose tests start threads (worker threads and their
