@@ -1,6 +1,7 @@
 #include "Host.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -238,6 +239,16 @@ void Host::loop() {
         if (m_foregroundRequested.exchange(false)) enterForeground();
         if (m_options.backgroundAt && m_ticks == *m_options.backgroundAt) enterBackground();
         if (m_options.foregroundAt && m_ticks == *m_options.foregroundAt) enterForeground();
+
+        // A killed app: no summary, no shutdown, nothing flushed; what is on disk is what the game wrote.
+        if (m_options.killAt && m_ticks == *m_options.killAt) ::kill(::getpid(), SIGKILL);
+        // The virtual clock outruns real transfers; waiting for them makes each reply reach the game in the
+        // frame after the one that sent it, whatever the machine's speed.
+        if (m_options.awaitReplies) {
+            engine::HttpClient* http = engine::HttpClient::getInstance();
+            while (http->getTransfersInFlight() > 0 && !g_stopRequested)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
 
         m_input.dispatchFrame(m_ticks, director->isAnimationRunning());
 

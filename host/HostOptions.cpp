@@ -42,6 +42,9 @@ const char* HostOptions::usage() {
            "  --screenshot-every N     write a screenshot after every N-th frame (needs --out)\n"
            "  --out DIR                folder for screenshots\n"
            "  --level ID               after the boot, enter the battle level ID (e.g. towerLevel_001_0001)\n"
+           "  --kill-at F              before frame F: the host kills itself with SIGKILL, as a killed app\n"
+           "  --await-replies          with --frames: before each frame, wait until no HTTP transfer is in "
+           "flight\n"
            "  --frame-size WxH         the device's screen in pixels (default: 2208 wide, the device's "
            "ratio)\n"
            "  --quiet                  print only the summary\n"
@@ -66,6 +69,8 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
             out.help = true;
         } else if (arg == "--quiet") {
             out.quiet = true;
+        } else if (arg == "--await-replies") {
+            out.awaitReplies = true;
         } else if (arg == "--settings") {
             if (!value(v)) return false;
             out.settingsFile = v;
@@ -85,7 +90,7 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
             if (!value(v)) return false;
             out.outDir = v;
         } else if (arg == "--frames" || arg == "--background-at" || arg == "--foreground-at" ||
-                   arg == "--screenshot-every") {
+                   arg == "--screenshot-every" || arg == "--kill-at") {
             if (!value(v)) return false;
             if (!toLong(v, n) || n < 0) {
                 error = arg + " needs a whole number of frames, 0 or more";
@@ -97,6 +102,8 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
                 out.backgroundAt = n;
             else if (arg == "--foreground-at")
                 out.foregroundAt = n;
+            else if (arg == "--kill-at")
+                out.killAt = n;
             else
                 out.screenshotEvery = n;
         } else if (arg == "--seconds") {
@@ -123,6 +130,10 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
     }
     if (out.screenshotEvery > 0 && out.outDir.empty()) {
         error = "--screenshot-every needs --out DIR";
+        return false;
+    }
+    if (out.awaitReplies && !out.frames) {
+        error = "--await-replies needs --frames";
         return false;
     }
     if (out.foregroundAt && !out.backgroundAt) {
