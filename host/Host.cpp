@@ -235,6 +235,14 @@ void Host::loop() {
             if (m_backgroundRequested.exchange(false)) enterBackground();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        // On the virtual clock the network is as quick as the game: the frame waits for the transfers in
+        // flight, so a reply reaches the game at the first frame after its request, whatever the machine's
+        // load. Each transfer ends within the client's read time-out, which bounds the wait.
+        if (virtualTime) {
+            engine::HttpClient* http = engine::HttpClient::getInstance();
+            while (http->getTransfersInFlight() > 0 && !g_stopRequested)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         if (m_backgroundRequested.exchange(false)) enterBackground();
         if (m_foregroundRequested.exchange(false)) enterForeground();
         if (m_options.backgroundAt && m_ticks == *m_options.backgroundAt) enterBackground();
@@ -293,6 +301,15 @@ void Host::printSummary() const {
     if (!m_input.events().empty())
         std::printf("touches: %zu sent, %zu dropped in the background\n", m_input.sentCount(),
                     m_input.droppedCount());
+    // What the player saw of the Java layer: the ads the game asked for and the alerts it raised.
+    bridge::JavaStandIn& java = bridge::JavaStandIn::instance();
+    std::printf("ads requested: %zu full-screen, %zu rewarded\n", java.callCount("showFullScreenAd"),
+                java.callCount("showRewardAd"));
+    std::string alerts;
+    for (const bridge::JavaCall& call : java.calls())
+        if (call.method == "showAlert" && !call.args.empty())
+            alerts += (alerts.empty() ? "\"" : ", \"") + call.args.front() + "\"";
+    std::printf("alerts: %s\n", alerts.empty() ? "none" : alerts.c_str());
     if (m_shots) {
         std::printf("files written: %zu screenshot(s) in %s\n", m_shots->written().size(),
                     m_shots->directory().c_str());
