@@ -235,14 +235,6 @@ void Host::loop() {
             if (m_backgroundRequested.exchange(false)) enterBackground();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        // On the virtual clock the network is as quick as the game: the frame waits for the transfers in
-        // flight, so a reply reaches the game at the first frame after its request, whatever the machine's
-        // load. Each transfer ends within the client's read time-out, which bounds the wait.
-        if (virtualTime) {
-            engine::HttpClient* http = engine::HttpClient::getInstance();
-            while (http->getTransfersInFlight() > 0 && !g_stopRequested)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
         if (m_backgroundRequested.exchange(false)) enterBackground();
         if (m_foregroundRequested.exchange(false)) enterForeground();
         if (m_options.backgroundAt && m_ticks == *m_options.backgroundAt) enterBackground();
