@@ -108,13 +108,15 @@ void GameScene::updateBattleTimeLabel() {
     if (!FloorLabel || !level) return;
     char text[128];
     if (level->isPkLevel) {
-        const Json::Value& opponent = level->specialModeJson;
-        const std::string name =
-            opponent.isObject() && opponent["name"].isString() ? opponent["name"].asString() : "";
-        const Json::Value& lev = opponent.isObject() ? opponent["lev"] : Json::Value();
-        const std::string levText = lev.isString()    ? lev.asString()
-                                    : lev.isNumeric() ? std::to_string(lev.asInt())
-                                                      : std::string();
+        // The opponent as the level read it from the received description (whose level field is "level"):
+        // a missing entry reads as empty.
+        static const std::string kNone;
+        auto entry = [level](const char* key) -> const std::string& {
+            const auto it = level->pkRoleData.find(key);
+            return it == level->pkRoleData.end() ? kNone : it->second;
+        };
+        const std::string& name = entry("name");
+        const std::string& levText = entry("lev");
         std::snprintf(text, sizeof text, "%s : LV.%s", name.c_str(), levText.c_str());
     } else {
         const int floor = level->isLoopLevel ? (p ? p->curFloor : 1) : static_cast<int>(level->battleOrder);

@@ -122,11 +122,19 @@ TEST_F(HudTest, TheFloorLabelNamesTheFloorOrThePvpOpponent) {
     profile->curFloor = 12;
     battle->updateBattleTimeLabel();
     EXPECT_EQ(battle->getFloorLabel()->getString(), floorText(12));
+    // A PvP level names the opponent of the received description, whose level field is "level".
     level->isPkLevel = true;
-    level->specialModeJson["name"] = "Wen";
-    level->specialModeJson["lev"] = 7;
+    Json::Value description(Json::objectValue);
+    description["name"] = "Wen";
+    description["level"] = 7;
+    description["uid"] = "wen-uid";
+    level->specialModeJson = description;
+    level->initRolesToAddInfoForPk();
     battle->updateBattleTimeLabel();
     EXPECT_EQ(battle->getFloorLabel()->getString(), "Wen : LV.7");
+    level->pkRoleData.clear();
+    battle->updateBattleTimeLabel();
+    EXPECT_EQ(battle->getFloorLabel()->getString(), " : LV.");
 }
 
 TEST_F(HudTest, ABookChangeRebuildsTheSkillPanelsHiddenAndFliesTheBookToTheKungfuIcon) {
