@@ -20,6 +20,7 @@
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/HttpClient.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -152,6 +153,9 @@ bool Host::startUp() {
     } else {
         engine::Clock::reset(engine::Clock::Mode::Real);
     }
+
+    // Random draws: the same run twice with one seed, else as on a phone.
+    if (m_options.seed) engine::Random::seed(static_cast<uint64_t>(*m_options.seed));
 
     // The Java layer: its answers, its device id in the writable directory, and its ads, which take the app
     // to the background and back.

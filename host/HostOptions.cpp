@@ -45,6 +45,8 @@ const char* HostOptions::usage() {
            "  --kill-at F              before frame F: the host kills itself with SIGKILL, as a killed app\n"
            "  --await-replies          with --frames: before each frame, wait until no HTTP transfer is in "
            "flight\n"
+           "  --seed N                 seed the game's random source with N, so a run plays the same each "
+           "time\n"
            "  --frame-size WxH         the device's screen in pixels (default: 2208 wide, the device's "
            "ratio)\n"
            "  --quiet                  print only the summary\n"
@@ -90,10 +92,11 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
             if (!value(v)) return false;
             out.outDir = v;
         } else if (arg == "--frames" || arg == "--background-at" || arg == "--foreground-at" ||
-                   arg == "--screenshot-every" || arg == "--kill-at") {
+                   arg == "--screenshot-every" || arg == "--kill-at" || arg == "--seed") {
             if (!value(v)) return false;
             if (!toLong(v, n) || n < 0) {
-                error = arg + " needs a whole number of frames, 0 or more";
+                error = arg + (arg == "--seed" ? " needs a whole number, 0 or more"
+                                               : " needs a whole number of frames, 0 or more");
                 return false;
             }
             if (arg == "--frames")
@@ -104,6 +107,8 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
                 out.foregroundAt = n;
             else if (arg == "--kill-at")
                 out.killAt = n;
+            else if (arg == "--seed")
+                out.seed = n;
             else
                 out.screenshotEvery = n;
         } else if (arg == "--seconds") {
