@@ -57,13 +57,8 @@ void localise(engine::ui::Text* text, bool gameFont = true) {
 } // namespace
 
 LoserViewLayer* LoserViewLayer::create(Statistics statistics) {
-    auto* view = new LoserViewLayer();
-    if (!view->engine::Layer::init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    view->initCSB(std::move(statistics));
+    LoserViewLayer* view = engine::createObject<LoserViewLayer>();
+    if (view) view->initCSB(std::move(statistics));
     return view;
 }
 

@@ -49,13 +49,7 @@ void gameFontText(engine::ui::Text* text, const std::string& source) {
 PVPNeedMoreGoldView* PVPNeedMoreGoldView::mSingle = nullptr;
 
 PVPNeedMoreGoldView* PVPNeedMoreGoldView::create() {
-    auto* view = new PVPNeedMoreGoldView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::createObject<PVPNeedMoreGoldView>();
 }
 
 PVPNeedMoreGoldView::PVPNeedMoreGoldView() {

@@ -29,13 +29,8 @@ std::string entry(const std::map<std::string, std::string>& data, const char* ke
 } // namespace
 
 PVPWinView* PVPWinView::create() {
-    auto* view = new PVPWinView();
-    if (!view->engine::Layer::init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    view->initCSB();
+    PVPWinView* view = engine::createObject<PVPWinView>();
+    if (view) view->initCSB();
     return view;
 }
 

@@ -42,13 +42,8 @@ void fadeInLater(engine::Node* node) {
 } // namespace
 
 PauseViewLayer* PauseViewLayer::create() {
-    auto* view = new PauseViewLayer();
-    if (!view->engine::Layer::init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    view->initCSB();
+    PauseViewLayer* view = engine::createObject<PauseViewLayer>();
+    if (view) view->initCSB();
     return view;
 }
 

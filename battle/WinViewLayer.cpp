@@ -52,13 +52,8 @@ engine::Action* flight(float d, engine::Vec2 to, bool by) {
 } // namespace
 
 WinViewLayer* WinViewLayer::create(int level) {
-    auto* view = new WinViewLayer();
-    if (!view->engine::Layer::init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    view->initCSB(level);
+    WinViewLayer* view = engine::createObject<WinViewLayer>();
+    if (view) view->initCSB(level);
     return view;
 }
 

@@ -34,13 +34,6 @@ constexpr float kFocusShare = 0.4f;
 constexpr float kGlideSeconds = 1.f;
 constexpr int kMovesPerPage = 10;
 constexpr float kBigIconScale = 1.8f;
-constexpr int kColumns = 3;
-constexpr float kRowHeight = 215.f;
-constexpr float kTileX = 120.f;
-constexpr float kTileStepX = 192.f;
-constexpr float kTileTop = 100.f;
-constexpr float kTileStepY = 210.f;
-constexpr float kInnerWidth = 320.f;
 
 bool nameHas(const std::string& name, const char* part) {
     return name.find(part) != std::string::npos;
@@ -219,17 +212,8 @@ void KungFuCustomizeLayer::chipSkillView() {
     }
     if (engine::Node* bottom2 = child<engine::Node>(inner, "bottom_2")) bottom2->setVisible(false);
     if (auto* grid = child<engine::ui::ScrollView>(inner, "chipScrollView")) {
-        const int rows = static_cast<int>((icons.size() + kColumns - 1) / kColumns);
-        const float height = kRowHeight * static_cast<float>(rows);
-        grid->setInnerContainerSize(engine::Size(kInnerWidth, height));
-        grid->removeAllChildren();
-        for (std::size_t i = 0; i < icons.size(); ++i) {
-            ImageView* icon = icons[i];
-            icon->setAnchorPoint(Vec2(0.5f, 0.5f));
-            icon->setPosition(kTileX + kTileStepX * static_cast<float>(i % kColumns),
-                              height - kTileTop - kTileStepY * static_cast<float>(i / kColumns));
-            grid->addChild(icon);
-            icon->setTouchEnabled(true);
+        kungfu_parts::layOutTileGrid(grid, icons);
+        for (ImageView* icon : icons) {
             icon->addClickEventListener([this](engine::Ref* sender) { itemClickSkill(sender); });
             if (icon->getTag() == startIndex) itemClickSkill(icon);
         }

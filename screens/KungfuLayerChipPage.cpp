@@ -42,13 +42,6 @@ constexpr float kFooterFadeSeconds = 0.2f;
 constexpr float kPopInSeconds = 0.4f;
 constexpr float kScrollSeconds = 0.4f;
 constexpr int kScrollFromIndex = 7;
-constexpr int kTileColumns = 3;
-constexpr float kRowHeight = 215.f;
-constexpr float kTileX = 120.f;
-constexpr float kTileStepX = 192.f;
-constexpr float kTileTop = 100.f;
-constexpr float kTileStepY = 210.f;
-constexpr float kInnerWidth = 320.f;
 constexpr int kStampSound = 34;
 constexpr int kCollectSound = 29;
 constexpr int kGuideStep = 6;
@@ -146,21 +139,9 @@ void KungfuLayer::chipPage(engine::Node* panel, SkillBookInfo* book) {
         tiles.push_back(tile);
     }
 
-    if (scroll) {
-        const int rows = static_cast<int>((tiles.size() + kTileColumns - 1) / kTileColumns);
-        const float height = kRowHeight * static_cast<float>(rows);
-        scroll->setInnerContainerSize(engine::Size(kInnerWidth, height));
-        scroll->removeAllChildren();
-        for (std::size_t i = 0; i < tiles.size(); ++i) {
-            Widget* tile = tiles[i];
-            tile->setAnchorPoint(Vec2(0.5f, 0.5f));
-            tile->setPosition(kTileX + kTileStepX * static_cast<float>(i % kTileColumns),
-                              height - kTileTop - kTileStepY * static_cast<float>(i / kTileColumns));
-            scroll->addChild(tile);
-            tile->setTouchEnabled(true);
-            tile->addClickEventListener([this](engine::Ref* sender) { itemClickSkill(sender); });
-        }
-    }
+    kungfu_parts::layOutTileGrid(scroll, tiles);
+    for (Widget* tile : tiles)
+        tile->addClickEventListener([this](engine::Ref* sender) { itemClickSkill(sender); });
 
     const std::string count =
         std::to_string(book->getCollectCount()) + "/" + std::to_string(book->skillSetTotalNum);

@@ -10,6 +10,7 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Widget.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
@@ -94,6 +95,27 @@ inline void addSelectMarker(engine::Node* tile) {
     marker->setVisible(false);
     marker->setName("select");
     tile->addChild(marker, -1);
+}
+
+// The fragment tiles of a book as the tile lists lay them out: three to a row from the top of the list's
+// inner area, which grows to hold every row. The tiles replace whatever the list held and take touches.
+template <class Tile> void layOutTileGrid(engine::ui::ScrollView* list, const std::vector<Tile*>& tiles) {
+    constexpr std::size_t kColumns = 3;
+    constexpr float kRowHeight = 215.f, kInnerWidth = 320.f;
+    constexpr float kTileX = 120.f, kTileStepX = 192.f, kTileTop = 100.f, kTileStepY = 210.f;
+    if (!list) return;
+    const std::size_t rows = (tiles.size() + kColumns - 1) / kColumns;
+    const float height = kRowHeight * static_cast<float>(rows);
+    list->setInnerContainerSize(engine::Size(kInnerWidth, height));
+    list->removeAllChildren();
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        Tile* tile = tiles[i];
+        tile->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        tile->setPosition(kTileX + kTileStepX * static_cast<float>(i % kColumns),
+                          height - kTileTop - kTileStepY * static_cast<float>(i / kColumns));
+        list->addChild(tile);
+        tile->setTouchEnabled(true);
+    }
 }
 
 inline void showScrollBar(engine::ui::ScrollView* view) {

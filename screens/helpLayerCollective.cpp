@@ -40,13 +40,6 @@ constexpr float kFooterLag = 0.4f;
 constexpr float kHandLag = 0.6f;
 constexpr float kHandFade = 0.2f;
 constexpr float kHandWait = 0.4f;
-constexpr int kColumns = 3;
-constexpr float kRowHeight = 215.f;
-constexpr float kTileX = 120.f;
-constexpr float kTileStepX = 192.f;
-constexpr float kTileTop = 100.f;
-constexpr float kTileStepY = 210.f;
-constexpr float kInnerWidth = 320.f;
 constexpr uint8_t kBackdropOpacity = 178;
 constexpr float kBlinkFade = 0.3f;
 constexpr float kBlinkWait = 1.f;
@@ -135,19 +128,7 @@ void helpLayer::CollectiveAnimation(engine::Ref* sender, SkillBookInfo* book) {
         m += kStep;
     }
     const float M = m;
-    if (scroll) {
-        const int rows = static_cast<int>((tiles.size() + kColumns - 1) / kColumns);
-        const float height = kRowHeight * static_cast<float>(rows);
-        scroll->setInnerContainerSize(engine::Size(kInnerWidth, height));
-        scroll->removeAllChildren();
-        for (std::size_t i = 0; i < tiles.size(); ++i) {
-            tiles[i]->setAnchorPoint(Vec2(0.5f, 0.5f));
-            tiles[i]->setPosition(kTileX + kTileStepX * static_cast<float>(i % kColumns),
-                                  height - kTileTop - kTileStepY * static_cast<float>(i / kColumns));
-            scroll->addChild(tiles[i]);
-            tiles[i]->setTouchEnabled(true);
-        }
-    }
+    kungfu_parts::layOutTileGrid(scroll, tiles);
 
     engine::Node* bottom1 = chipView ? chipView->getChildByName("bottom_1") : nullptr;
     engine::Node* bottom2 = chipView ? chipView->getChildByName("bottom_2") : nullptr;
