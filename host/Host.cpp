@@ -246,11 +246,13 @@ void Host::loop() {
 
         // A killed app: no summary, no shutdown, nothing flushed; what is on disk is what the game wrote.
         if (m_options.killAt && m_ticks == *m_options.killAt) ::kill(::getpid(), SIGKILL);
-        // The virtual clock outruns real transfers; waiting for them makes each reply reach the game in the
-        // frame after the one that sent it, whatever the machine's speed.
+        // The virtual clock outruns real transfers and the file store's removals; waiting for them makes each
+        // reply or result reach the game in the frame after the one that asked for it, whatever the
+        // machine's speed.
         if (m_options.awaitReplies) {
             engine::HttpClient* http = engine::HttpClient::getInstance();
-            while (http->getTransfersInFlight() > 0 && !g_stopRequested)
+            engine::FileUtils* files = engine::FileUtils::getInstance();
+            while ((http->getTransfersInFlight() > 0 || files->getRemovalsInFlight() > 0) && !g_stopRequested)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
 

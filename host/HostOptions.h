@@ -16,7 +16,7 @@ struct HostOptions {
     std::string outDir;               // --out DIR
     std::string level;                // --level ID: after the boot, straight into that battle level
     std::optional<long> killAt;       // --kill-at F: before frame F the host kills itself with SIGKILL
-    bool awaitReplies = false;        // --await-replies: each frame waits for the HTTP transfers in flight
+    bool awaitReplies = false;        // --await-replies: frames wait for transfers and removals in flight
     std::optional<long> seed;         // --seed N: the game's random source seeded with N (default: entropy)
     float frameWidth = 0.f;           // --frame-size WxH (pixels); 0: the design width and the device's ratio
     float frameHeight = 0.f;

@@ -216,11 +216,18 @@ void FileUtils::workerLoop() {
         if (m_jobs.empty()) return;
         RemoveJob job = std::move(m_jobs.front());
         m_jobs.pop_front();
+        ++m_jobsRunning;
         lock.unlock();
         const bool removed = ::unlink(job.path.c_str()) == 0;
         if (job.done) job.director->runOnMainThread([done = std::move(job.done), removed] { done(removed); });
         lock.lock();
+        --m_jobsRunning;
     }
+}
+
+std::size_t FileUtils::getRemovalsInFlight() const {
+    std::lock_guard lock(m_jobMutex);
+    return m_jobs.size() + m_jobsRunning;
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {

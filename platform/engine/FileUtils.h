@@ -71,6 +71,9 @@ public:
     // Removes on a worker thread; `done` gets the result on the main thread, through
     // Director::runOnMainThread (so at the start of a later frame).
     void removeFileAsync(const std::string& path, std::function<void(bool)> done);
+    // Asynchronous removals queued or running on the worker (results already waiting in the main-thread
+    // queue are not counted), so a host can wait for them as it waits for network transfers.
+    std::size_t getRemovalsInFlight() const;
 
     // Property-list files (see PropertyList.h). A missing or unreadable file gives an empty container.
     ValueMap getValueMapFromFile(const std::string& filename) const;
@@ -92,9 +95,10 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
 
-    std::mutex m_jobMutex;
+    mutable std::mutex m_jobMutex;
     std::condition_variable m_jobReady;
     std::deque<RemoveJob> m_jobs;
+    std::size_t m_jobsRunning = 0; // taken off the queue, result not posted yet
     bool m_stopping = false;
     std::thread m_worker;
 };

@@ -194,6 +194,28 @@ TEST_F(FileUtilsTest, AsyncRemoveCompletesOnTheMainThreadAtTheNextFrame) {
     EXPECT_EQ(threads[1], mainThread);
 }
 
+// A host waits until no removal is in flight before it runs a frame: by then every result must be posted,
+// so that frame delivers them all.
+TEST_F(FileUtilsTest, NoRemovalInFlightMeansEveryResultIsPosted) {
+    support::EngineHarness engine;
+    engine.runScene();
+    std::vector<std::string> targets;
+    for (int i = 0; i < 20; ++i) {
+        targets.push_back(writablePath("g" + std::to_string(i)));
+        writeRaw(targets.back(), "x");
+    }
+    int succeeded = 0;
+    for (const std::string& t : targets)
+        files()->removeFileAsync(t, [&](bool ok) { succeeded += ok ? 1 : 0; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (files()->getRemovalsInFlight() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(files()->getRemovalsInFlight(), 0u);
+    EXPECT_EQ(engine::Director::getInstance()->getMainThreadQueue().pending(), targets.size());
+    engine.step(1);
+    EXPECT_EQ(succeeded, 20);
+}
+
 TEST_F(FileUtilsTest, PendingAsyncRemovalsFinishWhenTheInstanceGoes) {
     support::EngineHarness engine;
     engine.runScene();
