@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include "bridge/AESUtils.h"
+#include "bridge/JavaStandIn.h"
 #include "bridge/Settings.h"
 #include "e2e/support/HostRun.h"
 #include "e2e/support/StandInServer.h"
@@ -86,13 +87,22 @@ bool writeSave(const std::string& writableDir, const Json::Value& doc, const std
     return !enciphered.empty() && writeFile(savePath(writableDir), enciphered);
 }
 
-RestoredProfile::RestoredProfile(const std::string& writableDir)
+RestoredProfile::RestoredProfile(const std::string& writableDir, Copy copy)
     : m_game(std::make_unique<support::GameHarness>()) {
     std::error_code ec;
     const std::string from = savePath(writableDir);
-    if (std::filesystem::exists(from, ec))
+    if (copy == Copy::Everything) {
+        std::filesystem::copy(
+            writableDir, m_game->writableDir(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
+        // The key-value store is read at start: the copied one, as a launch would; and the device answers
+        // with its own id (the player's uid when the save holds none).
+        m_game->simulateRestart();
+        bridge::JavaStandIn::instance().setWritableDirectory(m_game->writableDir());
+    } else if (std::filesystem::exists(from, ec)) {
         std::filesystem::copy_file(from, savePath(m_game->writableDir()),
                                    std::filesystem::copy_options::overwrite_existing, ec);
+    }
     m_profile = support::bootProfile();
     m_read = m_profile && !m_profile->isNewUser;
 }

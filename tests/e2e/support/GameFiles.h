@@ -61,9 +61,14 @@ bool writeSave(const std::string& writableDir, const Json::Value& doc,
 // The game's own restore of a writable directory's save, in this process: a headless game (the build
 // tree's content, the development key), the save copied into its writable directory, and the boot's
 // loading of the profile. One at a time; the profile lives as long as this object.
+// With Copy::Everything the device's other files come along too (key-value store, PvP records, device id),
+// so the game in this process goes on as that device's next launch would, e.g. with a server request:
+//   e2e::RestoredProfile a(writableOfA, e2e::RestoredProfile::Copy::Everything);
+//   NetWork::sharedInstance()->pkData(a.profile()->getUUID(), ...);  a.game().step(); ...
 class RestoredProfile {
 public:
-    explicit RestoredProfile(const std::string& writableDir);
+    enum class Copy { Save, Everything };
+    explicit RestoredProfile(const std::string& writableDir, Copy copy = Copy::Save);
     ~RestoredProfile();
     RestoredProfile(const RestoredProfile&) = delete;
     RestoredProfile& operator=(const RestoredProfile&) = delete;
@@ -71,6 +76,8 @@ public:
     // True when the boot read the save (false: it started a new player, as for a missing or broken save).
     bool readTheSave() const { return m_read; }
     PlayerInfo* profile() const { return m_profile; }
+    // The headless game the profile lives in (its writable directory holds the copies).
+    support::GameHarness& game() const { return *m_game; }
 
 private:
     std::unique_ptr<support::GameHarness> m_game;
