@@ -52,13 +52,15 @@ protected:
         return e2e::writeSettings(dir.file(name + ".json"), overrides);
     }
 
-    // A host run on the virtual clock, each reply and file removal awaited, started at once.
+    // A host run on the virtual clock with a seeded random source, each reply and file removal awaited,
+    // started at once.
     std::unique_ptr<e2e::HostRun> start(const std::string& settingsFile, const std::string& writable,
                                         int frames, const std::string& script,
                                         std::vector<std::string> extra = {}) {
         auto run = std::make_unique<e2e::HostRun>();
         run->args({"--settings", settingsFile, "--writable", writable, "--frames", std::to_string(frames),
-                   "--await-replies", "--input", e2e::sourceDir() + "/tests/e2e/data/stop/" + script});
+                   "--await-replies", "--seed", "4", "--input",
+                   e2e::sourceDir() + "/tests/e2e/data/stop/" + script});
         for (std::string& arg : extra)
             run->arg(std::move(arg));
         EXPECT_TRUE(run->start()) << run->commandLine();
