@@ -79,7 +79,8 @@ protected:
     e2e::StandInServer server;
 };
 
-// Going to the background in a battle saves the profile. Coming back with a full-screen ad ready pauses the
+// Going to the background in a battle saves the profile (during the boot's loading it saves nothing). Coming
+// back with a full-screen ad ready pauses the
 // battle under its pause view and then shows the ad; without an ad ready the battle just goes on.
 TEST_F(StoppingRoad, TheBackgroundSavesTheBattleAndTheReturnPausesItBeforeTheAd) {
     constexpr int kBackground = 500;
@@ -101,6 +102,9 @@ TEST_F(StoppingRoad, TheBackgroundSavesTheBattleAndTheReturnPausesItBeforeTheAd)
                               {"--level", kBattleLevel, "--background-at", std::to_string(kBackground)});
     auto stayed =
         start(withAd, dir.file("stayed"), kBackground + 1, "pause-exit.txt", {"--level", kBattleLevel});
+    // In the background from frame 100: the boot has made the profile (frame 20) but not yet loaded or saved
+    // it (frames 200 to 220), so any save there is the background's.
+    auto loading = start(withAd, dir.file("loading"), 300, "start-button.txt", {"--background-at", "100"});
     // Back with an ad and without: the script then taps where the pause view's Exit button stands.
     auto paused = start(withAd, dir.file("paused"), 850, "pause-exit.txt", withShot("paused-shots"));
     auto notPaused = start(withoutAd, dir.file("not-paused"), 850, "pause-exit.txt", withShot("on-shots"));
@@ -120,6 +124,10 @@ TEST_F(StoppingRoad, TheBackgroundSavesTheBattleAndTheReturnPausesItBeforeTheAd)
         EXPECT_LT(before.doc["gameTime"].asInt64(), playedAtBackground - 1) << before.text;
         e2e::RestoredProfile restored(dir.file("in-background"));
         EXPECT_TRUE(restored.readTheSave());
+
+        const std::string out = finish(*loading);
+        EXPECT_TRUE(has(out, "the director ran 100)")) << out;
+        EXPECT_EQ(e2e::readSave(dir.file("loading")).state, e2e::SaveFile::State::Missing);
     }
     {
         SCOPED_TRACE("back with a full-screen ad ready");
