@@ -135,7 +135,13 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    m_writablePath = path.empty() ? currentDirectory() + "writable/" : withTrailingSlash(path);
+    // Files in the writable directory are named by their full path, and a name that is not absolute is looked
+    // up among the resources: a relative directory (a host's `--writable out/w`) is anchored at the current
+    // directory, or no save written there would ever be found again.
+    if (path.empty())
+        m_writablePath = currentDirectory() + "writable/";
+    else
+        m_writablePath = withTrailingSlash(isAbsolutePath(path) ? path : currentDirectory() + path);
     makeDirectories(m_writablePath);
 }
 

@@ -78,6 +78,21 @@ TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
     EXPECT_TRUE(std::filesystem::is_directory(files()->getWritablePath())); // made again when it went missing
 }
 
+TEST_F(FileUtilsTest, RelativeWritablePathIsAnchoredAtTheCurrentDirectorySoItsFilesAreFound) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(path("cwd"));
+    std::filesystem::current_path(path("cwd"));
+    files()->setWritablePath("out/w");
+    const std::string writable = files()->getWritablePath();
+    const std::string saved = writable + "save.json";
+    writeRaw(saved, "kept");
+    const std::string text = files()->getStringFromFile(saved);
+    std::filesystem::current_path(before);
+
+    EXPECT_EQ(writable, path("cwd/out/w/"));
+    EXPECT_EQ(text, "kept");
+}
+
 TEST_F(FileUtilsTest, ReadsBytesVerbatim) {
     const std::string bytes("\x89PNG\r\n\x00\x01\xff", 9);
     writeRaw(resPath("img.bin"), bytes);
