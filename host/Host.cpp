@@ -145,11 +145,14 @@ bool Host::startUp() {
     }
     say("resources " + m_resources + ", writable directory " + files->getWritablePath());
 
-    // The clock: --frames runs on virtual time (starting at the real date, so saves carry real days).
+    // The clock: --frames runs on virtual time (starting at the real date, so saves carry real days). It starts
+    // on a whole second: the game reads its clock in whole seconds (slow-motion rate limits, timers), and a
+    // fraction taken from the real start would move those seconds to other frames from one run to the next.
     if (m_options.frames) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
         engine::Clock::reset(
             engine::Clock::Mode::Virtual,
-            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+            static_cast<double>(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
     } else {
         engine::Clock::reset(engine::Clock::Mode::Real);
     }
