@@ -192,8 +192,15 @@ void BattleLevelInfo::dealWithRolesConfigDataForTower(const Json::Value& entry, 
             category = bossBook->categoryId;
             hasWeapon = bossBook->hasWeapon;
         }
-        if (p)
+        if (p) {
             bookId = p->getOneSkillBookConstIdForRole(requiredUser, hasWeapon ? "1" : "0", category, false);
+            // Fellows are soldiers, and soldier books cover few families: a fellow without a book would have
+            // no skill at all, never fight or fall, and hold the boss back for good. It takes a soldier book
+            // of the boss's weapon kind instead, else any soldier book.
+            if (bookId.empty())
+                bookId = p->getOneSkillBookConstIdForRole(requiredUser, hasWeapon ? "1" : "0", "", false);
+            if (bookId.empty()) bookId = p->getOneSkillBookConstIdForRole(requiredUser, "", "", false);
+        }
     } else if (generated) {
         if (p) bookId = p->getOneSkillBookConstIdForRole(requiredUser, hasWeapon ? "1" : "0", "", false);
     }

@@ -274,6 +274,27 @@ TEST_F(LevelRosterTest, DegenerateRostersNeitherCrashNorDivideByZero) {
     EXPECT_FALSE(empty->checkIfCanSpawnNewSoldierForNormalMode(3, nullptr, 0));
 }
 
+TEST_F(LevelRosterTest, EveryBossFellowFightsWithASoldierBook) {
+    // The boss's family has no soldier book in most draws: its fellows still get one, of its weapon kind.
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        engine::Random::seed(seed);
+        BattleLevelInfo* l =
+            level(R"({"id": "f", "diffLevel": 1, "battleMode": "fightBoss", "soldierConfigJson": [
+            {"roleId": "random", "number": 1, "isBoss": true, "hasWeapon": true, "hpBarNum": 2},
+            {"roleId": "bossFellow", "number": 2}]})");
+        l->startBattle();
+        ASSERT_EQ(l->bossesToAddArray.size(), 1u);
+        const SkillBookInfo* bossBook = l->bossesToAddArray.front()->skillBookInfo;
+        ASSERT_NE(bossBook, nullptr) << seed;
+        ASSERT_EQ(l->soldiersToAddArray.size(), 2u);
+        for (const BattleRoleInfo* fellow : l->soldiersToAddArray) {
+            ASSERT_NE(fellow->skillBookInfo, nullptr) << seed << " boss book " << bossBook->id;
+            EXPECT_EQ(fellow->skillBookInfo->requiredUser, "soldier");
+            EXPECT_EQ(fellow->skillBookInfo->hasWeapon, bossBook->hasWeapon) << seed;
+        }
+    }
+}
+
 TEST_F(LevelRosterTest, TheNonTowerRosterKeepsItsBossApart) {
     BattleLevelInfo* l = level(R"({"id": "m", "diffLevel": 1, "battleOrder": 4, "bossId": "role_boss_0001",
         "totalSoldierNum": 2, "soldierConfigJson": [{"roleId": "role_soldier_boss_fellow", "number": 2}]})");
