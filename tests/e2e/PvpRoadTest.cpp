@@ -93,14 +93,15 @@ protected:
 
     // A challenger's device: the friend uid the Java layer answers is Ayla's, and the game holds a push key,
     // so a win notifies her. Ads close after a tenth of a second.
-    std::string challengerSettings(const std::string& name) {
+    std::string challengerSettings(const std::string& name) { return challengerSettings(name, uidA); }
+    std::string challengerSettings(const std::string& name, const std::string& friendUid) {
         Json::Value b = e2e::serverSettings(server);
         b["pushServerKey"] = Json::Value(Json::arrayValue);
         for (char c : std::string("e2e-push-server-key"))
             b["pushServerKey"].append(static_cast<int>(c));
         b["javaLayer"]["deviceName"] = name;
         b["javaLayer"]["token"] = "token-of-" + name;
-        b["javaLayer"]["friendGameUid"] = uidA;
+        b["javaLayer"]["friendGameUid"] = friendUid;
         b["javaLayer"]["adShowSeconds"] = 0.1;
         const std::string path = dir.file("settings-" + name + ".json");
         EXPECT_FALSE(e2e::writeSettings(path, b).empty());
@@ -262,6 +263,32 @@ TEST_F(PvpRoad, AWinALossAndALeaveFromThePauseViewReachBothPlayers) {
     }
     EXPECT_LT(f.records[0]["pid"].asInt64(), f.records[1]["pid"].asInt64());
     EXPECT_LT(f.records[1]["pid"].asInt64(), f.records[2]["pid"].asInt64());
+}
+
+// A challenge that finds no opponent, or no server, leaves the challenger on the hub with the alert: no
+// battle, no fight recorded, no ad in its place.
+TEST_F(PvpRoad, AChallengeWithoutAnOpponentOrWithoutAServerAlertsOnTheHub) {
+    struct Case {
+        const char* challenger;
+        const char* friendUid; // null: Ayla's
+        bool serverGone;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"Dana", "0123456789abcdef0123456789abcdef", false, "alerts: \"Match failed\""}, // nobody uploaded it
+        {"Emil", nullptr, true, "alerts: \"Network error\""}, // the upload before the quest fails already
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.challenger);
+        const std::string settings = challengerSettings(c.challenger, c.friendUid ? c.friendUid : uidA);
+        if (c.serverGone) server.stop();
+        e2e::HostRun run;
+        challenge(run, settings, dir.file(c.challenger), "start-button.txt", 400);
+        const std::string& out = run.result().out;
+        EXPECT_NE(out.find(c.alert), std::string::npos) << out;
+        EXPECT_NE(out.find("ads requested: 0 full-screen"), std::string::npos) << out;
+    }
+    EXPECT_TRUE(server.store().recordsFor(uidA, 0, 100).empty());
 }
 
 } // namespace
