@@ -520,11 +520,10 @@ void SelectKungfu::startBattle(int total) {
     if (!player) return;
     m_leaving = true;
     player->spendGold(total);
-    const bool refill = !fullHpDeclined;
-    // Entering replaces the hub scene at the next frame; the fighter reads its HP once the battle has
-    // entered, so refilling after the call still starts the battle full.
+    // The refill comes before the entry: the battle saves the profile as it is made, and that save must
+    // hold what the price paid for, or a killed app comes back having paid for HP it never got.
+    if (!fullHpDeclined) player->recoverFullHP(nullptr);
     player->enterGameScene();
-    if (refill) player->recoverFullHP(nullptr);
 }
 
 void SelectKungfu::startPvp() {

@@ -313,6 +313,22 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.what); });
 
+// The battle's entry saves the profile: that save holds the refill along with its price, so an app killed
+// during the battle comes back with the HP it paid for.
+TEST_F(SelectionStart, TheSaveAtTheBattlesEntryHoldsTheRefillItPaidFor) {
+    setHp(600.f, 1000.f);
+    profile->gold = 5000;
+    own(bookId("sl", 1), false, true);
+    own(bookId("sl", 2));
+    tapNode(startButton(open()));
+    game.step();
+    ASSERT_TRUE(entered());
+    Json::Value saved;
+    ASSERT_TRUE(GM::GameManager::sharedManager()->loadJsonDataFromFile(PlayerInfo::kSaveFileName, &saved));
+    EXPECT_EQ(saved["gold"].asInt(), 3950);
+    EXPECT_EQ(saved["curRemainHP"].asFloat(), 1000.f);
+}
+
 TEST_F(SelectionStart, TwoTapsInOneFrameSpendOnce) {
     setHp(600.f, 1000.f);
     profile->gold = 5000;
