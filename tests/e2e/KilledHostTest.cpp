@@ -1,0 +1,222 @@
+// A host killed at any frame of the hub or a battle restarts into a consistent profile: the save it left is
+// the last one the game wrote or the one before (never a broken or partial one), and the next launch reads
+// it, reaches the hub and keeps it.
+//
+// The road is deterministic on the virtual clock (touches at fixed frames, every reply awaited), so a
+// reference run killed just after each of the road's saves gives every document the road writes. The kill
+// frames come from a seeded generator; the rounds run a few hosts at a time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "e2e/support/GameFiles.h"
+#include "e2e/support/HostRun.h"
+#include "e2e/support/StandInServer.h"
+#include "records/PlayerInfo.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRounds = 50;
+constexpr int kHostsAtOnce = 5;
+constexpr unsigned kSeed = 20261229;
+constexpr const char* kHub = "running scene: Scene, 1 children (MainScene)";
+
+// One way along the road: where the app goes to the background (a save) and back, the frames the kills
+// fall in, and the first frame whose kill finds each save on disk.
+struct Road {
+    const char* name;
+    int backgroundAt;
+    int foregroundAt;
+    int firstKill;
+    int lastKill;
+    std::vector<int> saves;
+    std::size_t entrySave; // which of them (counting from 1) is the battle's entry
+};
+
+// The selection's start button is released before frame 642 (a save as the battle is entered, found by a
+// kill before frame 643); a trip to the background saves before the frame it is made at.
+const Road kRoads[] = {
+    {"hub", 400, 420, 250, 700, {400, 643}, 2},
+    {"battle", 800, 830, 600, 1000, {643, 800}, 1},
+};
+
+// What two runs of the road may differ in: the player's uid (each writable directory has its own device
+// id), and the login and play times in whole seconds (the virtual clock starts at the real date).
+Json::Value comparable(Json::Value doc) {
+    if (doc.isObject())
+        for (const char* key : {"uuid", "loginTime", "gameTime"})
+            doc.removeMember(key);
+    return doc;
+}
+
+// The top-level members in which two documents differ, for a failure message.
+std::string differences(const Json::Value& a, const Json::Value& b) {
+    std::string names;
+    Json::Value all(Json::objectValue);
+    for (const Json::Value* doc : {&a, &b})
+        if (doc->isObject())
+            for (const std::string& name : doc->getMemberNames())
+                all[name] = true;
+    for (const std::string& name : all.getMemberNames())
+        if (a.get(name, Json::Value()) != b.get(name, Json::Value())) names += " " + name;
+    return names.empty() ? " none" : names;
+}
+
+class KilledHost : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir.path().empty());
+        ASSERT_TRUE(server.start(dir.path()));
+        // No ads: coming back to the foreground goes straight on.
+        Json::Value overrides = e2e::serverSettings(server);
+        overrides["javaLayer"]["fullScreenAdAvailable"] = false;
+        overrides["javaLayer"]["rewardAdAvailable"] = false;
+        ASSERT_FALSE(e2e::writeSettings(settings, overrides).empty());
+        profile = e2e::jsonOf(e2e::readFile(data + "profile.json"));
+        ASSERT_TRUE(profile.isObject());
+    }
+
+    // A fresh writable directory holding the road's starting profile.
+    std::string freshWritable(const std::string& name) {
+        const std::string writable = dir.file(name);
+        EXPECT_TRUE(e2e::writeSave(writable, profile));
+        return writable;
+    }
+
+    std::unique_ptr<e2e::HostRun> killedRun(const Road& road, const std::string& writable, int killAt) {
+        auto run = std::make_unique<e2e::HostRun>();
+        run->args({"--settings", settings, "--writable", writable, "--frames",
+                   std::to_string(road.lastKill + 1), "--await-replies", "--quiet", "--input",
+                   data + "road.txt", "--background-at", std::to_string(road.backgroundAt), "--foreground-at",
+                   std::to_string(road.foregroundAt), "--kill-at", std::to_string(killAt)});
+        return run;
+    }
+
+    // The next launch: the boot, the start button, the hub.
+    std::unique_ptr<e2e::HostRun> restart(const std::string& writable) {
+        auto run = std::make_unique<e2e::HostRun>();
+        run->args({"--settings", settings, "--writable", writable, "--frames", "330", "--await-replies",
+                   "--quiet", "--input", e2e::sourceDir() + "/tests/e2e/data/boot/start-button.txt"});
+        return run;
+    }
+
+    static void expectKilled(const e2e::HostRun& run) {
+        EXPECT_EQ(run.result().signal, SIGKILL) << run.commandLine() << "\n"
+                                                << run.result().out << run.result().err;
+        EXPECT_EQ(run.result().sanitizerReport(), "");
+    }
+
+    // The documents the road writes, oldest first: the starting profile, then one per save.
+    std::vector<Json::Value> referenceSaves(const Road& road) {
+        std::vector<Json::Value> saves{comparable(profile)};
+        for (std::size_t i = 0; i < road.saves.size(); ++i) {
+            const std::string writable =
+                freshWritable(std::string("reference-") + road.name + std::to_string(i));
+            auto run = killedRun(road, writable, road.saves[i]);
+            run->run();
+            expectKilled(*run);
+            const e2e::SaveFile save = e2e::readSave(writable);
+            EXPECT_EQ(save.state, e2e::SaveFile::State::Read) << road.name << " save " << i;
+            saves.push_back(comparable(save.doc));
+            // The game's own restore takes it whole.
+            e2e::RestoredProfile restored(writable);
+            EXPECT_TRUE(restored.readTheSave()) << road.name << " save " << i;
+            EXPECT_EQ(restored.profile()->gold, save.doc["gold"].asInt());
+            EXPECT_EQ(restored.profile()->curRemainHP, save.doc["curRemainHP"].asFloat());
+        }
+        return saves;
+    }
+
+    support::TempDir dir{"quorlind-e2e-killed"};
+    e2e::StandInServer server;
+    const std::string settings = dir.file("settings.json");
+    const std::string data = e2e::sourceDir() + "/tests/e2e/data/killed/";
+    Json::Value profile;
+};
+
+TEST_F(KilledHost, EveryKillRestartsIntoTheLastSaveOrTheOneBefore) {
+    struct Round {
+        const Road* road;
+        int killAt;
+        std::string writable;
+        std::unique_ptr<e2e::HostRun> run;
+        e2e::SaveFile left;
+    };
+    std::vector<std::vector<Json::Value>> references;
+    for (const Road& road : kRoads)
+        references.push_back(referenceSaves(road));
+    ASSERT_FALSE(HasFailure());
+    // The entry paid for the HP refill, and its save holds both.
+    for (std::size_t r = 0; r < std::size(kRoads); ++r) {
+        const Json::Value& entered = references[r][kRoads[r].entrySave];
+        EXPECT_LT(entered["gold"].asInt(), profile["gold"].asInt()) << kRoads[r].name;
+        EXPECT_EQ(entered["curRemainHP"].asFloat(), entered["curMaxHP"].asFloat()) << kRoads[r].name;
+    }
+
+    std::mt19937 random(kSeed);
+    std::vector<Round> rounds(kRounds);
+    for (int i = 0; i < kRounds; ++i) {
+        Round& round = rounds[i];
+        round.road = &kRoads[i % std::size(kRoads)];
+        round.killAt =
+            std::uniform_int_distribution<int>(round.road->firstKill, round.road->lastKill)(random);
+        round.writable = freshWritable("round-" + std::to_string(i));
+    }
+
+    for (int first = 0; first < kRounds; first += kHostsAtOnce) {
+        const int end = std::min(kRounds, first + kHostsAtOnce);
+        for (int i = first; i < end; ++i) {
+            rounds[i].run = killedRun(*rounds[i].road, rounds[i].writable, rounds[i].killAt);
+            ASSERT_TRUE(rounds[i].run->start());
+        }
+        for (int i = first; i < end; ++i) {
+            Round& round = rounds[i];
+            round.run->wait();
+            expectKilled(*round.run);
+            round.left = e2e::readSave(round.writable);
+            round.run = restart(round.writable);
+            ASSERT_TRUE(round.run->start());
+        }
+        for (int i = first; i < end; ++i) {
+            Round& round = rounds[i];
+            SCOPED_TRACE(std::string("round ") + std::to_string(i) + ": the " + round.road->name +
+                         " road killed before frame " + std::to_string(round.killAt));
+            const std::size_t roadIndex = static_cast<std::size_t>(round.road - kRoads);
+            const std::vector<Json::Value>& saves = references[roadIndex];
+
+            if (round.left.state != e2e::SaveFile::State::Read) {
+                ADD_FAILURE() << "the save does not read: " << round.left.text;
+                continue;
+            }
+            const auto last =
+                static_cast<std::size_t>(std::count_if(round.road->saves.begin(), round.road->saves.end(),
+                                                       [&](int frame) { return frame <= round.killAt; }));
+            const Json::Value left = comparable(round.left.doc);
+            EXPECT_TRUE(left == saves[last] || (last > 0 && left == saves[last - 1]))
+                << "differs from the last save in" << differences(left, saves[last])
+                << (last > 0 ? ", from the one before in" + differences(left, saves[last - 1]) : "");
+
+            // The next launch reads that save (nothing kept aside as damaged), reaches the hub, and keeps it.
+            const e2e::HostResult& again = round.run->wait();
+            EXPECT_EQ(again.exitStatus, 0) << again.out << again.err;
+            EXPECT_EQ(again.sanitizerReport(), "");
+            EXPECT_NE(again.out.find(kHub), std::string::npos) << again.out;
+            EXPECT_FALSE(fs::exists(round.writable + "/" + PlayerInfo::kDamagedSaveFileName));
+            const e2e::SaveFile kept = e2e::readSave(round.writable);
+            EXPECT_TRUE(comparable(kept.doc) == left) << differences(comparable(kept.doc), left);
+        }
+    }
+}
+
+} // namespace
