@@ -28,7 +28,7 @@ protected:
     std::unique_ptr<e2e::HostRun> host(const std::string& writable, int frames, const std::string& input) {
         auto run = std::make_unique<e2e::HostRun>();
         run->args({"--settings", settings, "--writable", writable, "--frames", std::to_string(frames),
-                   "--await-replies", "--input", input});
+                   "--await-replies", "--seed", "1", "--input", input});
         return run;
     }
 

@@ -97,7 +97,7 @@ protected:
     std::unique_ptr<e2e::HostRun> killedRun(const Road& road, const std::string& writable, int killAt) {
         auto run = std::make_unique<e2e::HostRun>();
         run->args({"--settings", settings, "--writable", writable, "--frames",
-                   std::to_string(road.lastKill + 1), "--await-replies", "--quiet", "--input",
+                   std::to_string(road.lastKill + 1), "--await-replies", "--seed", "1", "--quiet", "--input",
                    data + "road.txt", "--background-at", std::to_string(road.backgroundAt), "--foreground-at",
                    std::to_string(road.foregroundAt), "--kill-at", std::to_string(killAt)});
         return run;
@@ -107,7 +107,8 @@ protected:
     std::unique_ptr<e2e::HostRun> restart(const std::string& writable) {
         auto run = std::make_unique<e2e::HostRun>();
         run->args({"--settings", settings, "--writable", writable, "--frames", "330", "--await-replies",
-                   "--quiet", "--input", e2e::sourceDir() + "/tests/e2e/data/boot/start-button.txt"});
+                   "--seed", "1", "--quiet", "--input",
+                   e2e::sourceDir() + "/tests/e2e/data/boot/start-button.txt"});
         return run;
     }
 
