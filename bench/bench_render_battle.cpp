@@ -7,8 +7,15 @@
 // into a temporary folder when the benchmark starts. Target: under 10 ms, so the host can show a battle in
 // real time at 60 frames per second.
 //
-// QUORLIND_BENCH_PNG=<file> keeps the frame for a look.
+// QUORLIND_BENCH_PNG=<file> keeps the frame for a look. Under callgrind, run with --instr-atstart=no: only the
+// timed frames are counted (the images' generation would otherwise be most of the count).
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -383,10 +390,12 @@ void BM_RenderBattle(benchmark::State& state) {
     renderer.render(shown);
     renderer.render(shown);
     if (const char* out = std::getenv("QUORLIND_BENCH_PNG")) renderer.writePNG(out);
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         renderer.render(shown);
         benchmark::DoNotOptimize(renderer.getPixel(1104, 621));
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.counters["fadeProgress"] = fade->getProgress();
 
     skeleton::SkeletonNode::setImageResolver({});

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -34,6 +37,47 @@ inline uint32_t over(uint32_t s, uint32_t d) {
     uint32_t ag = ((d >> 8) & kLanes) * ia + 0x00800080u;
     ag = ((ag + ((ag >> 8) & kLanes)) >> 8) & kLanes;
     return s + (rb | (ag << 8));
+}
+
+// The image at (u, v) in 1/65536 texel steps, filtered bilinearly between its four nearest texels, the edge
+// texels repeated beyond the image.
+inline uint32_t sample(const PixelImage& image, int64_t u, int64_t v) {
+    const int64_t iu = u >> 16, iv = v >> 16;
+    const uint32_t wu = static_cast<uint32_t>((u >> 8) & 0xff);
+    const uint32_t wv = static_cast<uint32_t>((v >> 8) & 0xff);
+    const int lastU = image.width - 1, lastV = image.height - 1;
+    const int u0 = static_cast<int>(std::clamp<int64_t>(iu, 0, lastU));
+    const int u1 = static_cast<int>(std::clamp<int64_t>(iu + 1, 0, lastU));
+    const uint32_t* row0 =
+        image.pixels + static_cast<std::ptrdiff_t>(std::clamp<int64_t>(iv, 0, lastV)) * image.stride;
+    const uint32_t* row1 =
+        image.pixels + static_cast<std::ptrdiff_t>(std::clamp<int64_t>(iv + 1, 0, lastV)) * image.stride;
+    return lerp(lerp(row0[u0], row0[u1], wu), lerp(row1[u0], row1[u1], wu), wv);
+}
+
+// The same as sample, for a position whose four texels all lie inside the image.
+[[gnu::always_inline]] inline uint32_t sampleInside(const PixelImage& image, int64_t u, int64_t v) {
+    const uint32_t wu = static_cast<uint32_t>((u >> 8) & 0xff);
+    const uint32_t wv = static_cast<uint32_t>((v >> 8) & 0xff);
+    const uint32_t* row0 = image.pixels + static_cast<std::ptrdiff_t>(v >> 16) * image.stride + (u >> 16);
+#if defined(__SSE2__)
+    // The same sums in the same order as lerp, one channel to a 16-bit lane (none exceeds 255 × 256).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + image.stride)), zero);
+    const auto su = static_cast<short>(wu), siu = static_cast<short>(256 - wu);
+    const auto sv = static_cast<short>(wv), siv = static_cast<short>(256 - wv);
+    const __m128i across = _mm_set_epi16(su, su, su, su, siu, siu, siu, siu);
+    const __m128i t = _mm_mullo_epi16(top, across), b = _mm_mullo_epi16(bottom, across);
+    const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), 8);
+    const __m128i down = _mm_mullo_epi16(rows, _mm_set_epi16(sv, sv, sv, sv, siv, siv, siv, siv));
+    const __m128i p = _mm_srli_epi16(_mm_add_epi16(down, _mm_unpackhi_epi64(down, down)), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+#else
+    const uint32_t* row1 = row0 + image.stride;
+    return lerp(lerp(row0[0], row0[1], wu), lerp(row1[0], row1[1], wu), wv);
+#endif
 }
 
 // Narrows [lo, hi] to the x where lower < slope·x + offset < upper.
@@ -73,18 +117,42 @@ void fillTurnedImage(const PixelImage& target, const PixelImage& image, const Re
     const int rowFirst = std::max(0, static_cast<int>(std::floor(box.getMinY())) - 1);
     const int rowEnd = std::min(target.height, static_cast<int>(std::ceil(box.getMaxY())) + 1);
     const float widthLimit = static_cast<float>(target.width);
-    const int lastU = image.width - 1, lastV = image.height - 1;
+
+    // Inside the outline by the smoothing's half-width from every side, a pixel is wholly covered: there
+    // no coverage is worked out. The inner bounds are pulled in further than the float sums of the content
+    // position can drift, so every pixel taken as inside is one whose coverage would come out full: the
+    // shortcut changes no pixel.
+    const bool hasInside = capX >= 1.f && capY >= 1.f;
+    const float sizeX = std::fabs(x0) + std::fabs(x1) + mx + std::fabs(content.a) * widthLimit;
+    const float sizeY = std::fabs(y0) + std::fabs(y1) + my + std::fabs(content.b) * widthLimit;
 
     for (int y = rowFirst; y < rowEnd; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         // The pixel centres of this row that the outline (with its smoothing) reaches.
         float lo = -1.f, hi = widthLimit + 1.f;
-        narrow(content.a, content.c * yc + content.tx, x0 - mx, x1 + mx, lo, hi);
-        narrow(content.b, content.d * yc + content.ty, y0 - my, y1 + my, lo, hi);
+        const float offsetX = content.c * yc + content.tx, offsetY = content.d * yc + content.ty;
+        narrow(content.a, offsetX, x0 - mx, x1 + mx, lo, hi);
+        narrow(content.b, offsetY, y0 - my, y1 + my, lo, hi);
         if (!(hi >= lo)) continue;
         const int first = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
         const int last = std::min(target.width - 1, static_cast<int>(std::floor(hi - 0.5f)));
         if (last < first) continue;
+        // The wholly covered pixels of the row: [insideFirst, insideEnd).
+        int insideFirst = last + 1, insideEnd = last + 1;
+        if (hasInside) {
+            // Each float step drifts by at most half a unit in the last place of the sum's size.
+            const float steps = static_cast<float>(last - first + 8) * 1.2e-7f;
+            const float slackX = 1e-3f * gx + steps * (std::fabs(offsetX) + sizeX);
+            const float slackY = 1e-3f * gy + steps * (std::fabs(offsetY) + sizeY);
+            float ilo = static_cast<float>(first) + 0.5f, ihi = static_cast<float>(last) + 0.5f;
+            narrow(content.a, offsetX, x0 + mx + slackX, x1 - mx - slackX, ilo, ihi);
+            narrow(content.b, offsetY, y0 + my + slackY, y1 - my - slackY, ilo, ihi);
+            if (ihi >= ilo) {
+                insideFirst = std::max(first, static_cast<int>(std::ceil(ilo - 0.5f)));
+                insideEnd =
+                    std::max(insideFirst, std::min(last, static_cast<int>(std::floor(ihi - 0.5f))) + 1);
+            }
+        }
 
         const float xc = static_cast<float>(first) + 0.5f;
         float cx = content.a * xc + content.c * yc + content.tx;
@@ -100,26 +168,41 @@ void fillTurnedImage(const PixelImage& target, const PixelImage& image, const Re
         int64_t v = std::llround((vs - 0.5f) * kOne);
         const int64_t du = std::llround(texel.a * kOne), dv = std::llround(texel.b * kOne);
         uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
-        for (int x = first; x <= last; ++x, cx += content.a, cy += content.b, u += du, v += dv) {
-            const float ex = std::clamp(std::min(cx - x0, x1 - cx) * ix + 0.5f, 0.f, capX);
-            const float ey = std::clamp(std::min(cy - y0, y1 - cy) * iy + 0.5f, 0.f, capY);
-            const uint32_t coverage = static_cast<uint32_t>(ex * ey * 256.f + 0.5f);
-            if (coverage == 0) continue;
-
-            const int64_t iu = u >> 16, iv = v >> 16;
-            const uint32_t wu = static_cast<uint32_t>((u >> 8) & 0xff);
-            const uint32_t wv = static_cast<uint32_t>((v >> 8) & 0xff);
-            const int u0 = static_cast<int>(std::clamp<int64_t>(iu, 0, lastU));
-            const int u1 = static_cast<int>(std::clamp<int64_t>(iu + 1, 0, lastU));
-            const uint32_t* row0 =
-                image.pixels + static_cast<std::ptrdiff_t>(std::clamp<int64_t>(iv, 0, lastV)) * image.stride;
-            const uint32_t* row1 =
-                image.pixels +
-                static_cast<std::ptrdiff_t>(std::clamp<int64_t>(iv + 1, 0, lastV)) * image.stride;
-            uint32_t p = lerp(lerp(row0[u0], row0[u1], wu), lerp(row1[u0], row1[u1], wu), wv);
-            if (coverage < 256) p = scale(p, coverage);
-            out[x] = over(p, out[x]);
+        int x = first;
+        auto edgePixels = [&](int end) {
+            for (; x < end; ++x, cx += content.a, cy += content.b, u += du, v += dv) {
+                const float ex = std::clamp(std::min(cx - x0, x1 - cx) * ix + 0.5f, 0.f, capX);
+                const float ey = std::clamp(std::min(cy - y0, y1 - cy) * iy + 0.5f, 0.f, capY);
+                const uint32_t coverage = static_cast<uint32_t>(ex * ey * 256.f + 0.5f);
+                if (coverage == 0) continue;
+                const int64_t iu = u >> 16, iv = v >> 16;
+                uint32_t p = iu >= 0 && iu < image.width - 1 && iv >= 0 && iv < image.height - 1
+                                 ? sampleInside(image, u, v)
+                                 : sample(image, u, v);
+                if (coverage < 256) p = scale(p, coverage);
+                out[x] = over(p, out[x]);
+            }
+        };
+        edgePixels(insideFirst);
+        if (x < insideEnd) {
+            // The image position moves in a straight line: its two ends tell whether the whole run keeps
+            // its four texels inside the image.
+            const int64_t n = insideEnd - 1 - x;
+            const int64_t uFirst = u >> 16, uLast = (u + du * n) >> 16;
+            const int64_t vFirst = v >> 16, vLast = (v + dv * n) >> 16;
+            const bool within = std::min(uFirst, uLast) >= 0 && std::max(uFirst, uLast) < image.width - 1 &&
+                                std::min(vFirst, vLast) >= 0 && std::max(vFirst, vLast) < image.height - 1;
+            // The content position keeps its per-pixel sums through the run, so the pixels past it see the
+            // same positions as without the shortcut.
+            if (within) {
+                for (; x < insideEnd; ++x, cx += content.a, cy += content.b, u += du, v += dv)
+                    out[x] = over(sampleInside(image, u, v), out[x]);
+            } else {
+                for (; x < insideEnd; ++x, cx += content.a, cy += content.b, u += du, v += dv)
+                    out[x] = over(sample(image, u, v), out[x]);
+            }
         }
+        edgePixels(last + 1);
     }
 }
 
