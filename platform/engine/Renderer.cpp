@@ -12,6 +12,7 @@
 #include "engine/ClippingNode.h"
 #include "engine/ClipsChildren.h"
 #include "engine/Director.h"
+#include "engine/FadeToBlack.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
 #include "engine/ScaledImageCache.h"
@@ -181,6 +182,14 @@ void Renderer::drawSceneThroughBlack(Node* scene, float opacity) {
     // whole with black at 1 - a over it: one pass of a solid colour instead of a full-size group to clear,
     // fill and blend every frame of the fade.
     visit(scene, m_device, 1.f, Color3B::WHITE);
+    if (m_clipDepth == 0 && cairo_get_group_target(m_cr) == m_surface) {
+        cairo_surface_flush(m_surface);
+        fadeToBlack(PixelImage{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface)), m_width,
+                               m_height, cairo_image_surface_get_stride(m_surface) / 4},
+                    1.0 - opacity);
+        cairo_surface_mark_dirty(m_surface);
+        return;
+    }
     cairo_identity_matrix(m_cr);
     cairo_set_source_rgba(m_cr, 0, 0, 0, 1.0 - opacity);
     cairo_paint(m_cr);
@@ -453,8 +462,17 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
                 cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
                 cairo_clip(m_cr);
                 cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+                cairo_paint(m_cr);
+            } else if (copy.shown) {
+                // Blended over what is under it only where it shows: a wholly transparent pixel blended
+                // over another leaves it as it was.
+                cairo_new_path(m_cr);
+                for (const ScaledImageCache::Box& b : *copy.shown)
+                    cairo_rectangle(m_cr, x0 + b.x, y0 + b.y, b.width, b.height);
+                cairo_fill(m_cr);
+            } else {
+                cairo_paint(m_cr);
             }
-            cairo_paint(m_cr);
             cairo_restore(m_cr);
             return;
         }

@@ -1,5 +1,6 @@
 #include "engine/ScaledImageCache.h"
 
+#include <algorithm>
 #include <bit>
 #include <cairo.h>
 
@@ -24,6 +25,60 @@ bool ScaledImageCache::isOpaque(cairo_surface_t* surface) {
         if ((all & 0xff000000u) != 0xff000000u) return false;
     }
     return true;
+}
+
+std::vector<ScaledImageCache::Box> ScaledImageCache::shownBoxes(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    std::vector<Box> boxes;
+    if (!data || w <= 0 || h <= 0) return boxes;
+    const int columns = (w + kTile - 1) / kTile;
+    std::vector<uint8_t> shown(static_cast<std::size_t>(columns));
+    std::vector<std::size_t> open; // boxes reaching the row of tiles above, which may grow down into this one
+    std::vector<std::size_t> nextOpen;
+    long shownArea = 0;
+    for (int ty = 0; ty < h; ty += kTile) {
+        const int rows = std::min(kTile, h - ty);
+        std::fill(shown.begin(), shown.end(), 0);
+        for (int y = ty; y < ty + rows; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            for (int c = 0; c < columns; ++c) {
+                if (shown[static_cast<std::size_t>(c)]) continue;
+                uint32_t any = 0;
+                for (int x = c * kTile, end = std::min(w, x + kTile); x < end; ++x)
+                    any |= row[x];
+                shown[static_cast<std::size_t>(c)] = (any >> 24) != 0;
+            }
+        }
+        nextOpen.clear();
+        for (int c = 0; c < columns;) {
+            if (!shown[static_cast<std::size_t>(c)]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < columns && shown[static_cast<std::size_t>(end)])
+                ++end;
+            const int x = c * kTile, width = std::min(w, end * kTile) - x;
+            shownArea += static_cast<long>(width) * rows;
+            std::size_t index = boxes.size();
+            for (std::size_t o : open)
+                if (boxes[o].x == x && boxes[o].width == width) index = o;
+            if (index < boxes.size())
+                boxes[index].height += rows;
+            else
+                boxes.push_back({x, ty, width, rows});
+            nextOpen.push_back(index);
+            c = end;
+        }
+        open.swap(nextOpen);
+    }
+    // Past this much of the copy, one blend of the whole is cheaper than many smaller ones.
+    if (shownArea * 4 > static_cast<long>(w) * h * 3) return {Box{0, 0, w, h}};
+    return boxes;
 }
 
 std::size_t ScaledImageCache::KeyHash::operator()(const Key& k) const {

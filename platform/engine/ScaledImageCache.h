@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Geometry.h"
 
@@ -44,9 +45,20 @@ public:
     ScaledImageCache(const ScaledImageCache&) = delete;
     ScaledImageCache& operator=(const ScaledImageCache&) = delete;
 
+    // A rectangle of a copy's pixels.
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // The side of the square tiles a copy is looked at in for its empty parts.
+    static constexpr int kTile = 32;
+
     struct Copy {
         cairo_surface_t* surface = nullptr;
         bool opaque = false; // every pixel's alpha is full: the copy may replace what is under it
+        // Rectangles that together hold every pixel of the copy that is not wholly transparent (a tower's
+        // front overlays are beams and cloth over a strip-sized image): blending only these gives the same
+        // picture as blending the whole copy. Null for a copy held by no entry.
+        const std::vector<Box>* shown = nullptr;
     };
 
     // The copy for `key`: the one held, or one `make()` draws now (a new ARGB32 image of key's size, owned by
@@ -63,6 +75,8 @@ public:
         entry.copy.surface = make();
         if (!entry.copy.surface) return {};
         entry.copy.opaque = isOpaque(entry.copy.surface);
+        entry.shown = shownBoxes(entry.copy.surface);
+        entry.copy.shown = &entry.shown;
         m_bytes += bytes;
         return entry.copy;
     }
@@ -75,9 +89,18 @@ public:
 private:
     struct Entry {
         Copy copy;
+        std::vector<Box> shown;
         uint64_t lastFrame = 0;
     };
     static bool isOpaque(cairo_surface_t* surface);
+
+public:
+    // The boxes of kTile × kTile tiles (cut short at the image's right and bottom sides) that hold a pixel
+    // whose alpha is not zero, runs of them along a row of tiles joined, and runs of the same width in
+    // consecutive rows of tiles joined downwards. A copy that is mostly shown is one box.
+    static std::vector<Box> shownBoxes(cairo_surface_t* surface);
+
+private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };

@@ -1,12 +1,16 @@
 // The software renderer's shortcuts for speed must not change a pixel: each is checked here against the plain
 // form it stands for.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "engine/FadeToBlack.h"
+#include "engine/ScaledImageCache.h"
 #include "engine/TurnedImageFill.h"
 
 using engine::AffineTransform;
@@ -176,6 +180,117 @@ TEST(PixelShortcutsTest, TurnedFillMatchesTheFillWorkedOutForEveryPixel) {
             EXPECT_EQ(differing, 0) << c.what << ", step " << step;
             EXPECT_GT(drawn, 0) << c.what << ", step " << step;
         }
+    }
+}
+
+// ---- the fade through black, against cairo's blend of black over the frame
+
+// An image of every channel value in every channel, opaque and not (premultiplied), in rows whose width is
+// not a multiple of the four pixels blended at once.
+constexpr int kValues = 255;
+cairo_surface_t* everyValue() {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kValues, 8);
+    cairo_surface_flush(surface);
+    auto* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < 8; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(surface));
+        const uint32_t a = y < 4 ? 255 : 255 - 40 * (y - 3);
+        for (uint32_t x = 0; x < kValues; ++x) {
+            const uint32_t c = x * a / 255, d = (255 - x) * a / 255, e = (x * 7 + y * 31) % 256 * a / 255;
+            row[x] = y % 2 ? a << 24 | c << 16 | d << 8 | e : a << 24 | e << 16 | c << 8 | d;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+TEST(PixelShortcutsTest, FadeToBlackBlendsAsCairoDoes) {
+    for (double alpha :
+         {0.0, 0.001, 0.002, 0.01, 0.1234, 0.25, 0.3, 0.5, 0.5019, 0.6667, 0.75, 0.9, 0.998, 1.0}) {
+        cairo_surface_t* byCairo = everyValue();
+        cairo_surface_t* ours = everyValue();
+        cairo_t* cr = cairo_create(byCairo);
+        cairo_set_source_rgba(cr, 0, 0, 0, alpha);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(byCairo);
+        cairo_surface_flush(ours);
+        const int stride = cairo_image_surface_get_stride(ours) / 4;
+        engine::fadeToBlack(
+            PixelImage{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(ours)), kValues, 8, stride},
+            alpha);
+        int differing = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < kValues; ++x) {
+                const auto at = [&](cairo_surface_t* s) {
+                    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s))[y * stride + x];
+                };
+                differing += at(ours) != at(byCairo);
+            }
+        EXPECT_EQ(differing, 0) << "black at " << alpha;
+        cairo_surface_destroy(byCairo);
+        cairo_surface_destroy(ours);
+    }
+}
+
+// ---- the scaled copies' shown parts: every pixel that is not wholly transparent lies in one of them
+
+TEST(PixelShortcutsTest, ShownBoxesHoldEveryPixelThatShows) {
+    struct Case {
+        const char* what;
+        int w, h;
+        std::vector<std::array<int, 4>> marks; // x, y, w, h of pixels given some alpha
+        bool whole;                            // expected to come out as one box of the whole copy
+    };
+    const Case cases[] = {
+        {"beams and cloth",
+         700,
+         300,
+         {{0, 250, 700, 20}, {40, 60, 30, 120}, {200, 60, 30, 120}, {650, 60, 50, 1}},
+         false},
+        {"a single pixel at the far corner", 97, 65, {{96, 64, 1, 1}}, false},
+        {"nothing at all", 64, 64, {}, false},
+        {"mostly shown", 100, 100, {{0, 0, 100, 90}}, true},
+    };
+    for (const Case& c : cases) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.w, c.h);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgba(cr, 0.2, 0.4, 0.1, 0.02); // faint, so the alpha is small but not zero
+        for (const auto& m : c.marks)
+            cairo_rectangle(cr, m[0], m[1], m[2], m[3]);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        const std::vector<engine::ScaledImageCache::Box> boxes =
+            engine::ScaledImageCache::shownBoxes(surface);
+        std::vector<int> covered(static_cast<std::size_t>(c.w * c.h));
+        long area = 0;
+        for (const auto& b : boxes) {
+            ASSERT_TRUE(b.x >= 0 && b.y >= 0 && b.width > 0 && b.height > 0 && b.x + b.width <= c.w &&
+                        b.y + b.height <= c.h)
+                << c.what;
+            area += static_cast<long>(b.width) * b.height;
+            for (int y = b.y; y < b.y + b.height; ++y)
+                for (int x = b.x; x < b.x + b.width; ++x)
+                    ++covered[static_cast<std::size_t>(y * c.w + x)];
+        }
+        const auto* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        int missed = 0, twice = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+                missed += (p >> 24) != 0 && covered[static_cast<std::size_t>(y * c.w + x)] == 0;
+                twice += covered[static_cast<std::size_t>(y * c.w + x)] > 1;
+            }
+        EXPECT_EQ(missed, 0) << c.what;
+        EXPECT_EQ(twice, 0) << c.what; // a pixel blended twice would darken
+        if (c.whole) {
+            EXPECT_EQ(boxes.size(), 1u) << c.what;
+            EXPECT_EQ(area, static_cast<long>(c.w) * c.h) << c.what;
+        } else {
+            EXPECT_LT(area * 2, static_cast<long>(c.w) * c.h) << c.what << ": the empty parts are left out";
+        }
+        cairo_surface_destroy(surface);
     }
 }
 
