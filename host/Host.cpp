@@ -21,6 +21,7 @@
 #include "engine/GLView.h"
 #include "engine/HttpClient.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -145,10 +146,11 @@ bool Host::startUp() {
     }
     say("resources " + m_resources + ", writable directory " + files->getWritablePath());
 
-    // The clock: --frames runs on virtual time (starting at the real date, so saves carry real days). It starts
-    // on a whole second: the game reads its clock in whole seconds (slow-motion rate limits, timers), and a
-    // fraction taken from the real start would move those seconds to other frames from one run to the next.
-    if (m_options.frames) {
+    // The clock: --frames runs on virtual time (starting at the real date, so saves carry real days), unless
+    // --realtime asks for the real one. It starts on a whole second: the game reads its clock in whole seconds
+    // (slow-motion rate limits, timers), and a fraction taken from the real start would move those seconds to
+    // other frames from one run to the next.
+    if (m_options.frames && !m_options.realtime) {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         engine::Clock::reset(
             engine::Clock::Mode::Virtual,
@@ -201,6 +203,11 @@ bool Host::startUp() {
         return false;
     }
     if (m_options.screenshotEvery > 0) m_shots = std::make_unique<Screenshots>(m_options.outDir);
+    if (m_options.realtime) {
+        // As on the device, every frame is drawn, inside the director's frame.
+        engine::Renderer::attachToDirector(0, "", 1.f);
+        m_frameTimes = std::make_unique<FrameTimes>(director->getAnimationInterval());
+    }
     return true;
 }
 
@@ -226,14 +233,14 @@ void Host::loop() {
     using Steady = std::chrono::steady_clock;
     engine::Director* director = engine::Director::getInstance();
     bridge::JavaStandIn& java = bridge::JavaStandIn::instance();
-    const bool virtualTime = m_options.frames.has_value();
+    const bool virtualTime = m_options.frames.has_value() && !m_options.realtime;
     const auto start = Steady::now();
     auto last = start;
     auto next = start;
 
     while (!g_stopRequested && !m_exitStatus) {
-        if (virtualTime && m_ticks >= *m_options.frames) break;
-        if (!virtualTime && m_options.seconds &&
+        if (m_options.frames && m_ticks >= *m_options.frames) break;
+        if (!m_options.frames && m_options.seconds &&
             std::chrono::duration<double>(Steady::now() - start).count() >= *m_options.seconds)
             break;
 
@@ -259,6 +266,8 @@ void Host::loop() {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
 
+        if (m_frameTimes) m_frameTimes->start();
+        if (m_levelTimes) m_levelTimes->start();
         m_input.dispatchFrame(m_ticks, director->isAnimationRunning());
 
         float dt = static_cast<float>(director->getAnimationInterval());
@@ -269,7 +278,14 @@ void Host::loop() {
         }
         director->mainLoop(dt);
         ++m_ticks;
-        if (!m_options.level.empty() && !m_levelEntered) enterLevelIfReady();
+        // Screenshots are the host's own work, which a device does not do: the frame's time ends before them.
+        if (m_frameTimes) m_frameTimes->stop(m_ticks - 1);
+        if (m_levelTimes) m_levelTimes->stop(m_ticks - 1);
+        if (!m_options.level.empty() && !m_levelEntered) {
+            enterLevelIfReady();
+            if (m_levelEntered && m_frameTimes)
+                m_levelTimes = std::make_unique<FrameTimes>(director->getAnimationInterval());
+        }
         if (m_shots && m_ticks % m_options.screenshotEvery == 0 && director->isAnimationRunning())
             m_shots->write(director->getSceneToDraw(), m_ticks);
 
@@ -319,12 +335,15 @@ void Host::printSummary() const {
     } else {
         std::printf("files written: none\n");
     }
+    if (m_frameTimes) m_frameTimes->print(stdout, "realtime");
+    if (m_levelTimes) m_levelTimes->print(stdout, "realtime from the level's first frame");
     std::printf("exit status: %d%s\n", m_exitStatus.value_or(0),
                 m_exitStatus ? " (asked for by the game)" : "");
     std::fflush(stdout);
 }
 
 void Host::shutDown() {
+    if (m_frameTimes) engine::Renderer::detachFromDirector();
     // Transfers and ads end while everything they call back into still exists.
     engine::HttpClient::destroyInstance();
     bridge::JavaStandIn::instance().setLifecycleHooks({}, {});

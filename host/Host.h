@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "FrameTimes.h"
 #include "HostOptions.h"
 #include "InputScript.h"
 #include "Screenshots.h"
@@ -53,6 +54,8 @@ private:
     long m_ticks = 0;
     std::optional<int> m_exitStatus;
     std::unique_ptr<Screenshots> m_shots;
+    std::unique_ptr<FrameTimes> m_frameTimes; // --realtime
+    std::unique_ptr<FrameTimes> m_levelTimes; // --realtime with --level: the frames after it was entered
     bool m_inBackground = false;
     bool m_levelEntered = false;
 

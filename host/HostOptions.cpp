@@ -49,6 +49,9 @@ const char* HostOptions::usage() {
            "time\n"
            "  --frame-size WxH         the device's screen in pixels (default: 2208 wide, the device's "
            "ratio)\n"
+           "  --realtime               real time at 60 frames a second (--frames N: N of them), every "
+           "frame drawn;\n"
+           "                           the summary counts the frames that missed their deadline\n"
            "  --quiet                  print only the summary\n"
            "  --help                   this text\n";
 }
@@ -71,6 +74,8 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
             out.help = true;
         } else if (arg == "--quiet") {
             out.quiet = true;
+        } else if (arg == "--realtime") {
+            out.realtime = true;
         } else if (arg == "--await-replies") {
             out.awaitReplies = true;
         } else if (arg == "--settings") {
@@ -135,6 +140,10 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
     }
     if (out.screenshotEvery > 0 && out.outDir.empty()) {
         error = "--screenshot-every needs --out DIR";
+        return false;
+    }
+    if (out.awaitReplies && out.realtime) {
+        error = "--await-replies runs on the virtual clock, not with --realtime";
         return false;
     }
     if (out.awaitReplies && !out.frames) {

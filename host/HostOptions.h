@@ -21,6 +21,9 @@ struct HostOptions {
     float frameWidth = 0.f;           // --frame-size WxH (pixels); 0: the design width and the device's ratio
     float frameHeight = 0.f;
     bool quiet = false; // --quiet: only the summary
+    // --realtime: the real clock at 60 frames a second (with --frames N, N of them), every frame drawn, and
+    // the frames that missed their deadline reported
+    bool realtime = false;
     bool help = false;
 
     // Parses argv; false with a message for the user on a bad command line.
