@@ -2,6 +2,7 @@
 // The tower floor: the one concrete battle layer. It builds a tower's scenery from its theme (a stack of
 // floor strips, six pages wide, recycled sideways by the camera), stands the props of the level data on it
 // one item page at a time, keeps the base layer at the current floor's height and places computer fighters.
+#include <functional>
 #include <vector>
 
 #include "battle/GameScene.h"
@@ -62,6 +63,20 @@ public:
     void checkAndSpawnRole(float dt) override { GameScene::checkAndSpawnRole(dt); }
     virtual void currentFocusPageChanged(int) {}
 
+    // ---- The battle tutorial (BaseGameSceneTutorial.cpp); every hook does nothing once the profile reports
+    // the tutorial finished, as it always does in play.
+    void checkTutorialState() override;
+    void showTutorialIfNeeded() override;
+    void hideTutorialIfNeeded() override;
+    void prepareForNextTutorialIfNeeded() override;
+    void showAllTutorialFinishEffect() override;
+    void moveProperDistForNormalBattle() override;
+    void finishTutorialAndExit() override;
+    // The partner of role "role_tutorial_0001", 0.8 of the screen width right of the player's fighter.
+    MatchstickPlayer* makeCPUPlayerForTutorial();
+    MatchstickPlayer* getTutorialPartner() const { return tutorialPartner; }
+    bool isClickPanelLearnt() const { return clickPanelLearnt; }
+
     void loadItemsAtPage(int page);
     void checkSceneCenterChanged(float);
     void fixedDesertBackground(float x, float baseY);
@@ -83,6 +98,7 @@ protected:
     int recoverHPAdOffers = 0;
     bool climbing = false;
     engine::Node* chestMarker = nullptr; // on the base layer
+    bool clickPanelLearnt = false;
 
 private:
     void applyFloorGeometry(int floor);
@@ -91,4 +107,12 @@ private:
     void landOnNewFloor();
     void startNextFloor();
     void arriveOnSpecialFloor(int floor);
+    // The tutorial step's skill reach in x and y (100 each without a skill).
+    engine::Vec2 tutorialSkillRange() const;
+    engine::Vec2 mainRoleWorldPos() const;
+    void stopPartnerFollowing();
+    // The partner keeps `distance` from the player's fighter; `arrived` runs once it stands there.
+    void partnerFollowsMainRole(float distance, std::function<void()> arrived);
+    void prepareItemLesson(TutorialInfo* step);
+    void prepareDodgeLesson();
 };

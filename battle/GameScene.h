@@ -24,6 +24,7 @@
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
 #include "records/OpInfoStruct.h"
+#include "records/TutorialInfo.h"
 
 namespace engine {
 class ActionInterval;
@@ -57,12 +58,6 @@ class OpHandlerForMove;
 class SkillOpGridPanel;
 class SlowMotionState;
 struct PassageInfo;
-
-// One coloured piece of a rich hint text; its text is looked up in the string table.
-struct RichTextInfoStruct {
-    std::string text;
-    engine::Color3B color;
-};
 
 class GameScene : public engine::Layer, public PlayerDelegate {
 public:
@@ -516,7 +511,11 @@ public:
     virtual void checkAndSpawnRole(float dt);
     virtual void checkBattleResult(float dt);
 
-    // ---- Tutorial hooks (empty here)
+    // ---- Tutorial hooks (empty here; the tower floor fills them)
+    // A wrong gesture during a tutorial step froze the fighters; the right one, or the step's end, lets
+    // them go again.
+    bool isTutorialPaused() const { return tutorialPaused; }
+    void unfreezeTutorialFighters();
     virtual void checkTutorialState() {}
     virtual void showTutorialIfNeeded() {}
     virtual void hideTutorialIfNeeded() {}
@@ -672,6 +671,7 @@ protected:
     int hitQueueFrames = 0;
     int HeadATKCount = 0;
     bool opHintActive = false, counterSkillNoticed = false, weaponThreatNoticed = false;
+    bool tutorialPaused = false;
     bool leftBarHidden = false, rightBarHidden = false;
     bool ignoreAttacks = false;
     int TargetSize = 10;

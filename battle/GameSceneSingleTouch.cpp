@@ -41,8 +41,7 @@ constexpr float kGuardSlideX = 300.f;
 constexpr float kForwardJumpStickY = 200.f;
 // Press types (TouchRange) of the touch under way.
 constexpr int kPressSlideLeft = 1, kPressSlideRight = 2, kPressLeftOfRole = 3, kPressRightOfRole = 4;
-// Gesture kinds beyond a tap and a slide: a walk by the touched side of the fighter.
-constexpr int kOpWalk = 3;
+constexpr int kOpWalk = OpInfoStruct::kOpPress;
 
 // Fixed once per touch when its slide direction is classified; cleared at touch begin.
 bool slideClassified = false;
@@ -151,11 +150,17 @@ void GameScene::onSingleTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void GameScene::onSingleTouchEnded(engine::Touch* touch, engine::Event* event) {
+    PlayerInfo* p = profile();
+    if (p && p->tutorialExitRequested) {
+        finishTutorialAndExit();
+        return;
+    }
     dealWithTouchEnd(touch, event);
 }
 
 void GameScene::dealWithTouchEnd(engine::Touch* touch, engine::Event*) {
     PlayerInfo* p = profile();
+    const int pressedSide = pressType;
     singleTouching = false;
     pressType = 0;
     if (p) p->curOpInfo.opType = OpInfoStruct::kOpNone;
@@ -192,6 +197,10 @@ void GameScene::dealWithTouchEnd(engine::Touch* touch, engine::Event*) {
                     rightClickPanel->showClickEffectWithWorldPos(end);
             }
             op.opType = OpInfoStruct::kOpTap;
+        } else if (pressedSide == kPressLeftOfRole || pressedSide == kPressRightOfRole) {
+            // A hold that did not slide walks or guards by the side of the fighter it was made on.
+            op.opType = kOpWalk;
+            op.direction = pressedSide == kPressLeftOfRole ? OpInfoStruct::kDirLeft : OpInfoStruct::kDirRight;
         }
     } else if (!slideClassified) {
         op.direction = OpInfoStruct::slideDirectionOfVector(vector);
@@ -231,6 +240,14 @@ GameItem* GameScene::getNearestItemTouchedWithTags(engine::Vec2 point,
     return nullptr;
 }
 
+void GameScene::unfreezeTutorialFighters() {
+    if (!tutorialPaused) return;
+    tutorialPaused = false;
+    if (scenePaused) return; // the battle's own pause keeps them still until it resumes
+    for (MatchstickPlayer* fighter : PlayersArray)
+        fighter->setTimeScale(1.f);
+}
+
 void GameScene::hideCurOpHintArrow() {
     if (curOpHintArrow) curOpHintArrow->setVisible(false);
 }
@@ -252,19 +269,23 @@ void GameScene::dealWithOpInfo(OpInfoStruct& op) {
         }
     }
 
-    // A required tutorial gesture: anything else freezes the battle until the right one comes.
-    if (!p->battleTutorialIsFinished() && !p->tutorialOpDone) {
+    // A required tutorial gesture: anything else freezes the fighters until the right one comes.
+    if (!p->battleTutorialIsFinished() && p->tutorialGestureRequired) {
         const OpInfoStruct& wanted = p->tutorialOpInfo;
         const bool directed = wanted.opType == OpInfoStruct::kOpSlide || wanted.opType == kOpWalk;
         if (op.opType != wanted.opType || (directed && op.direction != wanted.direction)) {
-            const bool frozen = p->tutorialHintFlag1;
-            p->tutorialHintFlag1 = p->tutorialHintFlag2 = false;
-            if (!frozen)
+            if (!tutorialPaused) {
+                tutorialPaused = true;
                 for (MatchstickPlayer* fighter : PlayersArray)
                     fighter->setTimeScale(0.f);
+            }
             return;
         }
         scheduleStep();
+        // The right gesture lets go of fighters a wrong one froze, or the taught move could never play out.
+        // A walk is taught by walking: under the right hold the battle the step froze moves again too.
+        if (op.opType == kOpWalk) resumeScene(true);
+        unfreezeTutorialFighters();
     }
 
     if (!role->canAcceptManualCommand() || !manual) return;

@@ -136,8 +136,7 @@ bool GameScene::useCounterSkillIfPossible(OpInfoStruct op, bool dodgeOnly) {
                                    : dodges[static_cast<std::size_t>(engine::Random::rand()) % dodges.size()];
             if (p && p->curTutorialId == "dodgeThrowingWeapon") {
                 p->curTutorialOpFinished();
-                for (MatchstickPlayer* fighter : PlayersArray)
-                    fighter->setTimeScale(1.f);
+                unfreezeTutorialFighters();
             }
             role->prepareToUseSkill(dodge->name, target, false);
             return true;

@@ -464,6 +464,7 @@ public:
     void throwItemWithConstId(const std::string& id, engine::Vec2 position);
 
     void curSkillFinished();
+    void checkTutorialStepOfFinishedSkill(const SkillInfo& skill);
     bool pickUpAndUseOneWeaponIfPossible(GameItem* item);
     SkillInfo* getCandidateSkillInfoForGetReady();
     void addOneSkillUsageInfo();

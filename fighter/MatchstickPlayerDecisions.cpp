@@ -15,6 +15,7 @@
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillInfo.h"
+#include "records/TutorialInfo.h"
 #include "skeleton/SkeletonNode.h"
 
 using namespace fighter_rules;
@@ -105,8 +106,14 @@ std::string MatchstickPlayer::getRandomSkillForTarget(MatchstickPlayer* target, 
         if (SkillInfo* thrower = getOneRandomSkillInfoWithSubType("throwWeapon", false, -1))
             return thrower->name;
     }
-    // The battle tutorial's skill steps only run before the tutorial is finished, which the profile never
-    // reports.
+    // A tutorial step names the skill it teaches; choosing it counts as the step's operation, except in the
+    // combo lesson, which ends on the combo input.
+    if (PlayerInfo* p = profile(); isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialInfo &&
+                                   !p->curTutorialInfo->skillId.empty()) {
+        const std::string stepSkill = p->curTutorialInfo->skillId;
+        if (p->curTutorialId != "comboAttack") p->curTutorialOpFinished();
+        return stepSkill;
+    }
     std::string id;
     if (useCounterSkillProb * 100.f > static_cast<float>(percentRoll()))
         id = getCounterSkillForTarget(target, type);

@@ -12,6 +12,7 @@
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleRoleInfo.h"
 #include "records/GameItemInfo.h"
+#include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
 #include "records/SkillUsageInfo.h"
@@ -293,8 +294,27 @@ void MatchstickPlayer::curSkillFinished() {
     }
     hitRoles.clear();
     setTrackVisible(false);
-    // The tutorial's step checks run only before the battle tutorial is finished, which the profile never
-    // reports.
+    checkTutorialStepOfFinishedSkill(*curSkillInfo);
+}
+
+// A finished skill of the player's fighter may end the tutorial step that asked for it.
+void MatchstickPlayer::checkTutorialStepOfFinishedSkill(const SkillInfo& skill) {
+    PlayerInfo* p = profile();
+    if (!isMainRole || !p || p->battleTutorialIsFinished()) return;
+    static const char* const attackSteps[] = {"hitLeg",         "hitHead",         "hitBody",
+                                              "comboAttack",    "slideToAttack",   "clickToAttack",
+                                              "longDistAttack", "shortDistAttack", "useItemForAttack"};
+    const std::string& step = p->curTutorialId;
+    bool finished = false;
+    if (skill.type == 1) {
+        for (const char* name : attackSteps)
+            finished = finished || step == name;
+    } else if (step == "dodgeThrowingWeapon") {
+        finished = skill.isOfSubType("dodgeThrowingWeapon");
+    } else if (step == "useCounterSkill") {
+        finished = skill.type == 4;
+    }
+    if (finished) p->curTutorialFinished();
 }
 
 bool MatchstickPlayer::pickUpAndUseOneWeaponIfPossible(GameItem* item) {

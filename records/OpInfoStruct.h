@@ -11,6 +11,8 @@ struct OpInfoStruct {
     static constexpr int32_t kOpNone = -1;
     static constexpr int32_t kOpTap = 0;
     static constexpr int32_t kOpSlide = 1;
+    // A hold by one side of the player's fighter (the direction says which side).
+    static constexpr int32_t kOpPress = 3;
     // Slide directions on screen (direction) and as the fighter sees them (relativeDirection: 1 forward,
     // 2 backward, 3 up, 4 down).
     static constexpr int32_t kDirRight = 1;

@@ -105,7 +105,7 @@ void PlayerInfo::initData() {
     battleMapUnlockSwitch = itemCanHitRoles = true;
     hasBindFacebook = hasBindWechat = showSkillPanelForClick = isDebugMode = isEnteringBattle = false;
     hasShownSummonFellowHint = hasShownThrowWeaponHint = false;
-    battleChangingFlag = climbedFloorFlag = tutorialOpDone = false;
+    battleChangingFlag = climbedFloorFlag = tutorialOpDone = tutorialExitRequested = false;
     isTimeOver = keepTimeLimitRoles = false;
     // The data fighter is released, not just forgotten: the reset is followed by a new one.
     setDataPlayer(nullptr);
@@ -183,6 +183,7 @@ void PlayerInfo::saveJsonData() {
 void PlayerInfo::loadDataFromPlayerJson() {
     Json::Value& doc = srcData;
     if (!doc.isObject()) doc = Json::Value(Json::objectValue);
+    tutorialExitRequested = false;
 
     coin = GM::jsonInt(docMember(doc, "coin"));
     uuid = GM::jsonString(docMember(doc, "uuid"));

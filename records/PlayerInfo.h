@@ -341,7 +341,9 @@ public:
     // ---- Tutorials
     // Empties the tutorial list.
     void initTutorialInfoArray(const std::string& packId, const std::string& bookId);
-    bool battleTutorialIsFinished() const { return true; }
+    // The game never clears `battleTutorialDone`, so every tutorial hook stays idle; a tutorial battle runs only
+    // for a caller that clears it.
+    bool battleTutorialIsFinished() const { return battleTutorialDone; }
     // Appends an entry (the list owns it) and answers it.
     TutorialInfo* addOneTutorialInfoWithId(const std::string& id, const std::string& packId,
                                            const std::string& text, bool flag);
@@ -545,10 +547,15 @@ public:
     bool isTouchDown = false;
     int32_t lastPressedHitButtonTag = 0;
     bool battleHudFlag = false;
+    bool battleTutorialDone = true;
+    // The gesture the current tutorial step asks for (its kind, and its direction for slides and presses),
+    // checked while `tutorialGestureRequired` is set.
     OpInfoStruct tutorialOpInfo = OpInfoStruct::forTouch();
     bool tutorialOpDone = false;
-    bool tutorialHintFlag1 = false;
-    bool tutorialHintFlag2 = false;
+    bool tutorialStepShown = false;
+    bool tutorialGestureRequired = false;
+    // While set, a touch end of the single-touch scheme leaves the tutorial battle; nothing sets it.
+    bool tutorialExitRequested = false;
     TutorialInfo* curTutorialInfo = nullptr; // an entry of tutorialInfoArray
     int32_t curTutorialIndex = 0;
     std::string curTutorialPackId;

@@ -70,9 +70,11 @@ uint64_t readCount(const Json::Value& value) {
 // ---- Battle tutorial
 
 TutorialInfo* PlayerInfo::addOneTutorialInfoWithId(const std::string& id, const std::string& packId,
-                                                   const std::string& text, bool) {
+                                                   const std::string& text, bool keepText) {
     auto* info = new TutorialInfo(id, packId);
     if (!text.empty()) info->textArray.push_back(text);
+    info->hintText = text;
+    info->keepText = keepText;
     tutorialInfoArray.push_back(info);
     return info;
 }
@@ -80,9 +82,9 @@ TutorialInfo* PlayerInfo::addOneTutorialInfoWithId(const std::string& id, const 
 void PlayerInfo::resetTutorialData() {
     curTutorialIndex = 0;
     curTutorialInfo = tutorialInfoArray.empty() ? nullptr : tutorialInfoArray.front();
-    curTutorialId = curTutorialInfo ? curTutorialInfo->id : std::string();
-    tutorialHintFlag1 = false;
-    tutorialHintFlag2 = false;
+    curTutorialId = curTutorialInfo ? curTutorialInfo->opName() : std::string();
+    tutorialStepShown = false;
+    tutorialGestureRequired = false;
     GM::AtkMode = kManualAtkMode;
 }
 
@@ -101,8 +103,9 @@ void PlayerInfo::curTutorialFinished() {
         return;
     }
     curTutorialInfo = tutorialInfoArray[static_cast<std::size_t>(curTutorialIndex)];
-    curTutorialId = curTutorialInfo ? curTutorialInfo->id : std::string();
-    tutorialHintFlag1 = false;
+    curTutorialId = curTutorialInfo ? curTutorialInfo->opName() : std::string();
+    tutorialStepShown = false;
+    tutorialOpDone = false;
     if (battle) battle->prepareForNextTutorialIfNeeded();
 }
 

@@ -167,12 +167,12 @@ TEST_F(TutorialOpsTest, TutorialEntriesRunInOrderAndBlockingTurnsItemHitsBackOn)
     profile->addOneTutorialInfoWithId("last", "tutorialPack1", "", false);
     EXPECT_EQ(first->textArray, std::vector<std::string>{"走"});
     GM::AtkMode = 0;
-    profile->tutorialHintFlag1 = profile->tutorialHintFlag2 = true;
+    profile->tutorialStepShown = profile->tutorialGestureRequired = true;
     profile->resetTutorialData();
     EXPECT_EQ(profile->curTutorialInfo, first);
     EXPECT_EQ(profile->curTutorialId, "move");
     EXPECT_EQ(GM::AtkMode, 2);
-    EXPECT_FALSE(profile->tutorialHintFlag1 || profile->tutorialHintFlag2);
+    EXPECT_FALSE(profile->tutorialStepShown || profile->tutorialGestureRequired);
 
     profile->itemCanHitRoles = false; // the battle clears it for a lesson
     profile->curTutorialFinished();
