@@ -28,7 +28,8 @@
 namespace {
 
 constexpr const char* kHub = "running scene: Scene, 1 children (MainScene)";
-// The touch scripts are written for the battles this seed draws.
+// One seed, so each run plays the same battles; the touch scripts leave room for the slower knock-outs
+// other seeds draw (they win and lose for nearly all of them).
 constexpr const char* kSeed = "4";
 // The gold of the saves the road starts from. The hub's first-visit gift never reaches a save here: Ayla's
 // boot run ends before anything saves it, and each challenger leaves the first hub visit within its 0.5 s
@@ -183,7 +184,7 @@ TEST_F(PvpRoad, AWinALossAndALeaveFromThePauseViewReachBothPlayers) {
     const std::string bramSettings = challengerSettings("Bram");
     {
         e2e::HostRun run;
-        challenge(run, bramSettings, bram, "win.txt", 2500);
+        challenge(run, bramSettings, bram, "win.txt", 3700);
         EXPECT_NE(run.result().out.find("ads requested: 1 full-screen"), std::string::npos)
             << run.result().out;
     }
@@ -223,7 +224,10 @@ TEST_F(PvpRoad, AWinALossAndALeaveFromThePauseViewReachBothPlayers) {
     const std::string cato = dir.file("cato");
     {
         e2e::HostRun run;
-        challenge(run, challengerSettings("Cato"), cato, "lose.txt", 3700);
+        challenge(run, challengerSettings("Cato"), cato, "lose.txt", 4700);
+        // Giving up shows a rewarded ad when one is ready.
+        EXPECT_NE(run.result().out.find("ads requested: 0 full-screen, 1 rewarded"), std::string::npos)
+            << run.result().out;
     }
     save = e2e::readSave(cato);
     ASSERT_EQ(save.state, e2e::SaveFile::State::Read);
