@@ -174,7 +174,12 @@ void MainScene::givingGold() {
         },
         kGiftIngotDelay, kIngotTimer);
 
-    if (PlayerInfo* p = profile()) p->addGold(kGiftGold);
+    // The store forgot the gift when the hub came in; the gold is saved as it is given, so an app killed
+    // before the next save point does not come back without both.
+    if (PlayerInfo* p = profile()) {
+        p->addGold(kGiftGold);
+        p->saveJsonData();
+    }
     IngotAnimation();
     if (m_goldIcon) {
         std::vector<engine::FiniteTimeAction*> hops;

@@ -31,10 +31,11 @@ constexpr const char* kHub = "running scene: Scene, 1 children (MainScene)";
 // One seed, so each run plays the same battles; the touch scripts leave room for the slower knock-outs
 // other seeds draw (they win and lose for nearly all of them).
 constexpr const char* kSeed = "4";
-// The gold of the saves the road starts from. The hub's first-visit gift never reaches a save here: Ayla's
-// boot run ends before anything saves it, and each challenger leaves the first hub visit within its 0.5 s
-// for the challenge, which loses the gift.
+// The gold of the saves the road starts from. Ayla's boot run takes the hub's first-visit gift, saved as it
+// is given; each challenger leaves the first hub visit within its 0.5 s for the challenge, which loses the
+// gift.
 constexpr int kStartGold = 3000;
+constexpr int kGiftGold = 100;
 constexpr int kPvpStake = 1000;  // won or lost by the challenger
 constexpr int kTargetLoss = 500; // what the server takes from a beaten target
 constexpr const char* kPushBody = "Bram challenged you and you lost 500 ingots";
@@ -78,7 +79,7 @@ protected:
             goldA = ayla.profile()->getGold();
         }
         ASSERT_TRUE(PlayerInfo::uuidIsValid(uidA)) << uidA;
-        ASSERT_EQ(goldA, kStartGold);
+        ASSERT_EQ(goldA, kStartGold + kGiftGold);
         // The start button uploaded her description, with her push token.
         const auto player = server.store().player(uidA);
         ASSERT_TRUE(player.has_value()) << server.output() << uidA;

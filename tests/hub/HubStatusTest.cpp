@@ -2,6 +2,8 @@
 // the shop marker and the lottery button.
 #include <string>
 
+#include <json/json.h>
+
 #include "HubFixture.h"
 #include "engine/Clock.h"
 #include "engine/Sprite.h"
@@ -75,6 +77,17 @@ TEST_F(HubStatusTest, FirstRunGiftGivesOneHundredGoldWithItsIngots) {
     for (engine::Node* child : hub->getChildren())
         if (child != hub->getRootNode()) ++left;
     EXPECT_EQ(left, 0u);
+}
+
+// The store has forgotten the gift before it comes: the save must hold its gold at once, or an app killed
+// before the next save point comes back with neither the gold nor the gift.
+TEST_F(HubStatusTest, TheGiftsGoldIsSavedAsItIsGiven) {
+    profile->gold = 20;
+    MainScene* hub = openHub();
+    hub->givingGold();
+    Json::Value saved;
+    ASSERT_TRUE(man->loadJsonDataFromFile(PlayerInfo::kSaveFileName, &saved));
+    EXPECT_EQ(saved["gold"].asInt(), 120);
 }
 
 TEST_F(HubStatusTest, HPCountdownIsHiddenAtFullHPAndTicksOtherwise) {
