@@ -1,11 +1,16 @@
 // Climbing a tower on the virtual clock: the next floor's scroll and stair jump, the recover-HP offer on
-// landing, the chest view of a chest floor, the top stage, and the restart of a floor by number.
+// landing, the chest view of a chest floor, the top stage, and the restart of a floor by number; and a whole
+// tower climbed floor by floor by the computer-fought battles themselves.
+#include <algorithm>
+
 #include "BattleFixture.h"
 
 #include "battle/RecoverHPView.h"
 #include "battle/WinViewLayer.h"
 #include "bridge/JavaStandIn.h"
 #include "core/Admob.h"
+#include "core/GameGlobals.h"
+#include "engine/Random.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/TextBMFont.h"
 #include "hub/MainScene.h"
@@ -196,6 +201,112 @@ TEST_F(TowerClimbTest, ARestartMovesToItsFloorAndBringsANewMainFighter) {
     EXPECT_TRUE(battle->isRunning());
     EXPECT_NE(battle->getMainRole(), main);
     EXPECT_EQ(battle->getRestartFloor(), 1) << "a restart keeps the restart floor";
+}
+
+// Every floor of the first tower, won by the player's automatic fighter (made hardy enough to outlast every
+// enemy) and climbed by the real path: the win, the chest view of each chest floor, the climb and its store
+// of the highest floor, one refill offer declined on landing, and the top stage out to the hub.
+class WholeTowerClimbTest : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        savedMode = GM::AtkMode;
+        GM::AtkMode = 0;
+    }
+    void TearDown() override {
+        GM::AtkMode = savedMode;
+        BattleFixture::TearDown();
+    }
+    static RecoverHPView* offerOn(engine::Node* battle) {
+        for (engine::Node* child : battle->getChildren())
+            if (auto* v = dynamic_cast<RecoverHPView*>(child)) return v;
+        return nullptr;
+    }
+    // Keeps the player's fighter hardy and unhurt (a level-up gives it its level's HP less what it lost),
+    // every enemy harmless and felled by one blow (not worn down, so none runs away) and the timed floors'
+    // clock from running out, so each floor is fought out in seconds and always won.
+    static void fightShortly(BaseGameScene* battle, PlayerInfo* profile) {
+        if (profile->battleTimeLimit > 0.f) profile->timeLimitLeftTime = profile->battleTimeLimit;
+        MatchstickPlayer* main = battle->getMainRole();
+        if (!main) return;
+        if (main->getMaxHP() < kHardy || main->getCurHP() < kHardy) {
+            main->setMaxHP(kHardy);
+            main->setCurHP(kHardy);
+        }
+        main->attackFactor = kOneBlow;
+        for (MatchstickPlayer* role : battle->getPlayersArray())
+            if (role->teamId != main->teamId) role->attackFactor = 0.f;
+    }
+    static constexpr float kHardy = 100000.f;
+    static constexpr float kOneBlow = 10000.f;
+    int savedMode = 0;
+};
+
+TEST_F(WholeTowerClimbTest, TheComputerFightsEveryFloorOfTheFirstTowerUpToItsTopAndBackToTheHub) {
+    engine::Random::seed(11);
+    constexpr int kOfferFloor = 3;
+    const int top = profile->getTopFloor(1);
+    ASSERT_GE(top, 10);
+    const std::vector<int> chestFloors = profile->getArrayForTowerLevelWithChest(1);
+    ASSERT_FALSE(chestFloors.empty());
+    BaseGameScene* battle = enterTower(0);
+    ASSERT_NE(battle, nullptr);
+    engine::RefPtr<BaseGameScene> held(battle);
+    const std::string maxFloorKey = battle->getMaxFloorStoreKey();
+    EXPECT_EQ(maxFloorKey, "__twMaxScene1__");
+
+    int chestViews = 0, offers = 0;
+    for (int floor = 1; floor <= top; ++floor) {
+        SCOPED_TRACE(floor);
+        BattleLevelInfo* level = profile->curBattleLevelInfo;
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->id, profile->getTowerLevelIdForArgs(1, floor));
+        ASSERT_TRUE(game.stepUntil(
+            [&] {
+                fightShortly(battle, profile);
+                return battle->isRunning() && battle->getMainRole();
+            },
+            20 * 60));
+        ASSERT_TRUE(game.stepUntil(
+            [&] {
+                fightShortly(battle, profile);
+                return level->battleResult != 0;
+            },
+            240 * 60));
+        ASSERT_EQ(level->battleResult, 1);
+        if (floor == kOfferFloor) {
+            // Its own HP for once, 40 % of it left: low enough for the offer, and a level-up on the way
+            // (which keeps what was lost) still leaves it standing.
+            MatchstickPlayer* main = battle->getMainRole();
+            main->setMaxHP(main->hp);
+            main->setCurHP(main->hp * 0.4f);
+        }
+        const bool chest = std::find(chestFloors.begin(), chestFloors.end(), floor) != chestFloors.end();
+        if (chest) {
+            ASSERT_TRUE(
+                game.stepUntil([&] { return battle->getChildByName("winView") != nullptr; }, 30 * 60));
+            ++chestViews;
+        }
+        if (floor == top) break;
+
+        const std::string next = profile->getTowerLevelIdForArgs(1, floor + 1);
+        ASSERT_TRUE(game.stepUntil([&] { return profile->curBattleLevelInfo->id == next; }, 30 * 60));
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(maxFloorKey.c_str(), 1), floor + 1);
+        if (floor == kOfferFloor) {
+            ASSERT_TRUE(game.stepUntil([&] { return offerOn(battle) != nullptr; }, 10 * 60));
+            ++offers;
+            game.stepSeconds(1.0);
+            game.tap(100.f, 1100.f); // outside the offer: declined, the floor starts all the same
+            game.step();
+            EXPECT_EQ(offerOn(battle), nullptr);
+        }
+    }
+    EXPECT_EQ(chestViews, static_cast<int>(chestFloors.size()));
+    EXPECT_EQ(offers, 1);
+    ASSERT_TRUE(game.stepUntil([] { return MainScene::currentScene() != nullptr; }, 60 * 60));
+    EXPECT_TRUE(profile->towerCompleted);
+    EXPECT_EQ(profile->curFloor, 1);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(maxFloorKey.c_str(), 1), top);
 }
 
 } // namespace
