@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
 
 namespace bridge {
 
@@ -57,6 +60,51 @@ std::string base64Encode(const uint8_t* data, std::size_t size) {
     return out;
 }
 
+#if defined(__x86_64__)
+// Sixteen characters into twelve bytes at a time, while at least `blocks` runs of sixteen remain; the output
+// gets sixteen bytes written for each twelve (the caller leaves room). False when a character is not of the
+// alphabet, with `in` and `o` at the start of the run that holds it.
+__attribute__((target("ssse3"))) bool decodeRuns(const uint8_t*& in, uint8_t*& o, std::size_t runs) {
+    const auto between = [](__m128i c, char first, char last) {
+        return _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8(static_cast<char>(first - 1))),
+                             _mm_cmplt_epi8(c, _mm_set1_epi8(static_cast<char>(last + 1))));
+    };
+    // Byte order of the three bytes of each four characters, most significant first.
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    for (; runs > 0; --runs, in += 16, o += 12) {
+        // Bytes from 0x80 up compare as negative: they fall in no range and fail the check.
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i upper = between(c, 'A', 'Z'), lower = between(c, 'a', 'z'),
+                      digit = between(c, '0', '9');
+        const __m128i plus = _mm_cmpeq_epi8(c, _mm_set1_epi8('+')),
+                      slash = _mm_cmpeq_epi8(c, _mm_set1_epi8('/'));
+        const __m128i valid =
+            _mm_or_si128(_mm_or_si128(upper, lower), _mm_or_si128(digit, _mm_or_si128(plus, slash)));
+        if (_mm_movemask_epi8(valid) != 0xffff) return false;
+        // Each character plus the distance from its range to its place in the alphabet.
+        const __m128i shift =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8(-'A')),
+                                      _mm_and_si128(lower, _mm_set1_epi8(26 - 'a'))),
+                         _mm_or_si128(_mm_and_si128(digit, _mm_set1_epi8(52 - '0')),
+                                      _mm_or_si128(_mm_and_si128(plus, _mm_set1_epi8(62 - '+')),
+                                                   _mm_and_si128(slash, _mm_set1_epi8(63 - '/')))));
+        const __m128i v = _mm_add_epi8(c, shift);
+        // Pairs of 6-bit values into 12 bits, pairs of those into 24, then the bytes in order.
+        const __m128i pairs =
+            _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, _mm_set1_epi16(0x00ff)), 6), _mm_srli_epi16(v, 8));
+        const __m128i quads = _mm_or_si128(
+            _mm_slli_epi32(_mm_and_si128(pairs, _mm_set1_epi32(0x0000ffff)), 12), _mm_srli_epi32(pairs, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(quads, order));
+    }
+    return true;
+}
+
+bool hasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 // Strict decoding: whole quads, padding only at the end, no other characters, and the bits the padding leaves
 // over must be zero (so no two texts decode to the same bytes). False on any fault.
 bool base64Decode(std::string_view text, std::string& out) {
@@ -69,7 +117,18 @@ bool base64Decode(std::string_view text, std::string& out) {
     auto* o = reinterpret_cast<uint8_t*>(out.data());
     // Every quad but the last is whole: four table looks, one check (an invalid character has the top bit).
     const std::size_t quads = text.size() / 4;
-    for (std::size_t q = 0; q + 1 < quads; ++q, in += 4, o += 3) {
+    std::size_t q = 0;
+#if defined(__x86_64__)
+    // Runs of four quads, each written as sixteen bytes: at least one more whole quad must follow the last
+    // run (the final quad is decoded below), so the four bytes past a run's twelve are still the output's.
+    if (quads > 5 && hasSsse3()) {
+        const std::size_t runs = (quads - 2) / 4;
+        const uint8_t* start = in;
+        decodeRuns(in, o, runs); // on a bad character the quads below find it and fail
+        q = static_cast<std::size_t>(in - start) / 4;
+    }
+#endif
+    for (; q + 1 < quads; ++q, in += 4, o += 3) {
         const uint32_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]], d = kDecode[in[3]];
         if ((a | b | c | d) & 0x80) return false;
         const uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;

@@ -77,6 +77,24 @@ TEST(AESUtils, AnythingButTheIntactTextUnderItsKeyDeciphersToEmpty) {
     EXPECT_EQ(AESUtils::decrypt(kKey, sealed + "\n"), plain);
 }
 
+// The Base64 text is decoded sixteen characters at a time where it is long enough: every length around those
+// runs, every byte value, and a character from outside the alphabet anywhere in it.
+TEST(AESUtils, EveryLengthRoundTripsAndAStrayCharacterAnywhereFails) {
+    std::string text;
+    for (int length = 0; length <= 160; ++length) {
+        const std::string sealed = AESUtils::encrypt(kKey, text);
+        ASSERT_EQ(AESUtils::decrypt(kKey, sealed), text) << "length " << length;
+        text += static_cast<char>(length * 97 + 13);
+    }
+    const std::string sealed = AESUtils::encrypt(kKey, text);
+    const char strays[] = {'-', '_', '*', ' ', '=', '@', '[', '`', '{', ':', '\0', '\x80', '\xff'};
+    for (std::size_t i = 0; i < sealed.size(); ++i) {
+        std::string damaged = sealed;
+        damaged[i] = strays[i % std::size(strays)];
+        EXPECT_EQ(AESUtils::decrypt(kKey, damaged), "") << "stray character at " << i;
+    }
+}
+
 TEST(AESUtils, AKeyThatIsNotSixteenBytesEnciphersNothing) {
     EXPECT_EQ(AESUtils::encrypt("", "text"), "");
     EXPECT_EQ(AESUtils::encrypt("fifteen-chars!!", "text"), "");
