@@ -227,7 +227,9 @@ TEST_F(KilledHost, EveryKillRestartsIntoTheLastSaveOrTheOneBefore) {
             EXPECT_FALSE(fs::exists(round.writable + "/" + PlayerInfo::kDamagedSaveFileName));
             const e2e::SaveFile kept = e2e::readSave(round.writable);
             ASSERT_EQ(kept.state, e2e::SaveFile::State::Read) << kept.text;
-            if (round.left.doc.isMember("uuid")) EXPECT_EQ(kept.doc["uuid"], round.left.doc["uuid"]);
+            if (round.left.doc.isMember("uuid")) {
+                EXPECT_EQ(kept.doc["uuid"], round.left.doc["uuid"]);
+            }
             if (round.killAt < kGiftInFlightFrom || round.killAt > kGiftInFlightTo) {
                 const bool given = left["record"]["RD10"].asInt() == kGiftGold;
                 EXPECT_EQ(kept.doc["record"]["RD10"].asInt(), kGiftGold);
