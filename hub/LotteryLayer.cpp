@@ -345,6 +345,9 @@ void LotteryLayer::rewardView(int prize) {
         if (p) p->addGold(entry.gold);
         if (hub) hub->UpdateGold();
     }
+    // The store has counted the spin: the prize is saved with it, or an app killed before the next save
+    // point comes back with the spin used and nothing won.
+    if (p) p->saveJsonData();
     engine::Sprite* light = m_rootNode ? engine::Sprite::create("treasure_light.png") : nullptr;
     engine::Sprite* picture =
         light ? engine::Sprite::create(fragment ? fragment->getIconFile(false) : prizePicture(entry.picture))

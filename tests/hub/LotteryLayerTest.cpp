@@ -1,6 +1,9 @@
 // The lottery wheel: the prize draw over scripted random numbers, the day's turns (free spin, ad spins, the
-// 600 s wait, used up after six), its prizes of gold and fragments, and an ad that ends after the wheel.
+// 600 s wait, used up after six), its prizes of gold and fragments (saved as they are given), and an ad
+// that ends after the wheel.
 #include <string>
+
+#include <json/json.h>
 
 #include "HubFixture.h"
 #include "engine/Clock.h"
@@ -180,6 +183,11 @@ TEST_F(LotteryLayerTest, FragmentPrizesGiveAMissingFragmentOnceAndTheTopPrizeGol
         EXPECT_EQ(owned->isNew, c.ownedBefore ? 0 : 1) << c.fragment;
         EXPECT_EQ(profile->skillBookInfoMap.size(), books + (c.ownedBefore ? 0 : 1));
         EXPECT_EQ(wheel->getWinningSp()->getTexture()->getName(), owned->getIconFile(false));
+        // The store has counted the spin; the save holds its prize as it is given.
+        Json::Value saved;
+        ASSERT_TRUE(man->loadJsonDataFromFile(PlayerInfo::kSaveFileName, &saved)) << c.fragment;
+        EXPECT_EQ(saved["gold"].asInt(), c.gold) << c.fragment;
+        EXPECT_TRUE(saved["skillBookInfoMap"].isMember(c.fragment)) << c.fragment;
     }
 }
 
