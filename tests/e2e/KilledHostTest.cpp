@@ -31,33 +31,39 @@ constexpr int kRounds = 50;
 constexpr int kHostsAtOnce = 5;
 constexpr unsigned kSeed = 20261229;
 constexpr const char* kHub = "running scene: Scene, 1 children (MainScene)";
-// The hub's first-run gift of 100 gold, counted in the record's "RD10" (gold earned; nothing else on the
-// road earns any). The key-value store forgets it as the hub comes in, half a second before it is given: a
+// The hub's first-run gift of 100 gold, counted in the record's "RD10" (gold earned; only the lottery's
+// prize earns any more). The key-value store forgets it as the hub comes in, half a second before it is given: a
 // kill in between loses it, as leaving the hub in that time does (kills from frame 294 to 323; a few frames
 // either side are spared the check).
 constexpr int kGiftGold = 100;
 constexpr int kGiftInFlightFrom = 290;
 constexpr int kGiftInFlightTo = 327;
 constexpr int kGiftSaved = 324;
+// The lottery's free spin, counted in the key-value store as its prize is given: with this seed, 500 gold.
+constexpr const char* kSpinsKey = "_lotteryNumb_";
+constexpr int kPrizeGold = 500;
+constexpr int kPrizeSaved = 877;
 
-// One way along the road: where the app goes to the background (a save) and back, the frames the kills
-// fall in, and the first frame whose kill finds each save on disk.
+// One way along the road: its touches, where the app goes to the background (a save) and back, the frames
+// the kills fall in, and the first frame whose kill finds each save on disk.
 struct Road {
     const char* name;
+    const char* script;
     int backgroundAt;
     int foregroundAt;
     int firstKill;
     int lastKill;
     std::vector<int> saves;
-    std::size_t entrySave; // which of them (counting from 1) is the battle's entry
+    std::size_t entrySave; // which of them (counting from 1) is the battle's entry; 0: none
 };
 
-// The hub's gift is saved as it is given (found by a kill before frame 324); the selection's start button is
+// The hub's gift and the lottery's prize are saved as they are given; the selection's start button is
 // released before frame 642 (a save as the battle is entered, found by a kill before frame 643); a trip to
 // the background saves before the frame it is made at.
 const Road kRoads[] = {
-    {"hub", 400, 420, 250, 700, {kGiftSaved, 400, 643}, 3},
-    {"battle", 800, 830, 600, 1000, {kGiftSaved, 643, 800}, 2},
+    {"hub", "road.txt", 400, 420, 250, 700, {kGiftSaved, 400, 643}, 3},
+    {"battle", "road.txt", 800, 830, 600, 1000, {kGiftSaved, 643, 800}, 2},
+    {"lottery", "lottery.txt", 1000, 1020, 450, 1000, {kGiftSaved, kPrizeSaved, 1000}, 0},
 };
 
 // What two runs of the road may differ in: the player's uid (each writable directory has its own device
@@ -107,8 +113,9 @@ protected:
         auto run = std::make_unique<e2e::HostRun>();
         run->args({"--settings", settings, "--writable", writable, "--frames",
                    std::to_string(road.lastKill + 1), "--await-replies", "--seed", "1", "--quiet", "--input",
-                   data + "road.txt", "--background-at", std::to_string(road.backgroundAt), "--foreground-at",
-                   std::to_string(road.foregroundAt), "--kill-at", std::to_string(killAt)});
+                   data + road.script, "--background-at", std::to_string(road.backgroundAt),
+                   "--foreground-at", std::to_string(road.foregroundAt), "--kill-at",
+                   std::to_string(killAt)});
         return run;
     }
 
@@ -170,6 +177,7 @@ TEST_F(KilledHost, EveryKillRestartsIntoTheLastSaveOrTheOneBefore) {
     ASSERT_FALSE(HasFailure());
     // The entry paid for the HP refill, and its save holds both.
     for (std::size_t r = 0; r < std::size(kRoads); ++r) {
+        if (kRoads[r].entrySave == 0) continue;
         const Json::Value& entered = references[r][kRoads[r].entrySave];
         EXPECT_LT(entered["gold"].asInt(), profile["gold"].asInt()) << kRoads[r].name;
         EXPECT_EQ(entered["curRemainHP"].asFloat(), entered["curMaxHP"].asFloat()) << kRoads[r].name;
@@ -217,9 +225,15 @@ TEST_F(KilledHost, EveryKillRestartsIntoTheLastSaveOrTheOneBefore) {
             EXPECT_TRUE(left == saves[last] || (last > 0 && left == saves[last - 1]))
                 << "differs from the last save in" << differences(left, saves[last])
                 << (last > 0 ? ", from the one before in" + differences(left, saves[last - 1]) : "");
+            // A spin the key-value store counts has its prize in the save.
+            const Json::Value store = e2e::jsonOf(e2e::readFile(round.writable + "/UserDefault.json"));
+            const int prize = store[kSpinsKey].asInt() > 0 ? kPrizeGold : 0;
+            if (prize > 0) {
+                EXPECT_EQ(left["record"]["RD10"].asInt(), kGiftGold + kPrizeGold);
+            }
 
             // The next launch reads that save (nothing kept aside as damaged), reaches the hub, and holds the
-            // same player with the gift given once: in the save left, or by this launch.
+            // same player with the gift given once (in the save left, or by this launch) and the spin's prize.
             const e2e::HostResult& again = round.run->wait();
             EXPECT_EQ(again.exitStatus, 0) << again.out << again.err;
             EXPECT_EQ(again.sanitizerReport(), "");
@@ -231,8 +245,8 @@ TEST_F(KilledHost, EveryKillRestartsIntoTheLastSaveOrTheOneBefore) {
                 EXPECT_EQ(kept.doc["uuid"], round.left.doc["uuid"]);
             }
             if (round.killAt < kGiftInFlightFrom || round.killAt > kGiftInFlightTo) {
-                const bool given = left["record"]["RD10"].asInt() == kGiftGold;
-                EXPECT_EQ(kept.doc["record"]["RD10"].asInt(), kGiftGold);
+                const bool given = left["record"]["RD10"].asInt() == kGiftGold + prize;
+                EXPECT_EQ(kept.doc["record"]["RD10"].asInt(), kGiftGold + prize);
                 EXPECT_EQ(kept.doc["gold"].asInt(), left["gold"].asInt() + (given ? 0 : kGiftGold));
             }
         }
