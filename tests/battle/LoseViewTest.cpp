@@ -5,6 +5,7 @@
 #include "battle/LoserViewLayer.h"
 #include "bridge/JavaStandIn.h"
 #include "core/Admob.h"
+#include "engine/LibraryEntry.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
@@ -97,6 +98,27 @@ TEST_F(LoseViewTest, AnAdClosedEarlyReportsNothing) {
     bridge::JavaStandIn::instance().waitForAds();
     game.step(3);
     EXPECT_NE(view(), nullptr);
+}
+
+// An ad watched to the end reports through the Java layer's event, which the game's entry hands to the ad
+// service: the fighter is revived at 80 % and the floor goes on, with no gold spent.
+TEST_F(LoseViewTest, AnAdWatchedToTheEndRevivesTheFighter) {
+    quorlindLibraryEntry(); // the game's handler of the Java layer's events
+    setRewardAdReady(true);
+    bridge::JavaStandIn::instance().setAdBehaviour({0.0, 0.0, true});
+    profile->gold = 50;
+    battle->LoseViewShow();
+    ASSERT_NE(view(), nullptr);
+    press("btn_2");
+    EXPECT_NE(view(), nullptr) << "the view waits for the ad's end";
+    bridge::JavaStandIn::instance().waitForAds();
+    game.step(3);
+    EXPECT_EQ(view(), nullptr);
+    EXPECT_FALSE(battle->isLoseViewShown());
+    EXPECT_FLOAT_EQ(main->getCurHP(), 800.f);
+    EXPECT_FALSE(main->getDead());
+    EXPECT_TRUE(battle->isRunning());
+    EXPECT_EQ(profile->getGold(), 50);
 }
 
 TEST_F(LoseViewTest, GivingUpCountsTheFailureAndLeavesForTheHub) {

@@ -5,6 +5,7 @@
 
 #include "BattleFixture.h"
 
+#include "battle/OverScene.h"
 #include "battle/RecoverHPView.h"
 #include "battle/WinViewLayer.h"
 #include "bridge/JavaStandIn.h"
@@ -175,14 +176,68 @@ TEST_F(TowerClimbTest, AChestFloorGrantsItsRewardsThenFliesThemOffAndClimbs) {
     EXPECT_EQ(profile->curBattleLevelInfo->id, "towerLevel_001_0006");
 }
 
+// A chest of less than one gold flies its tile all the same, so the climb is not left waiting for "resume".
+TEST_F(TowerClimbTest, AChestOfLessThanOneGoldStillFliesAndClimbs) {
+    profile->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo("towerLevel_001_0005");
+    profile->curFloor = 5;
+    Json::Value chest(Json::objectValue);
+    chest["maxDropNum"] = -1;
+    Json::Value money(Json::objectValue);
+    money["category"] = "money";
+    money["type"] = "gold";
+    money["minNum"] = 0;
+    money["maxNum"] = 1;
+    chest["itemList"].append(money);
+    profile->curBattleLevelInfo->jsonData["chestRewardConfigJson"] = chest;
+    const int gold = profile->getGold();
+    std::vector<std::string> words;
+    battle->willGoUPStairs();
+    WinViewLayer* view = chestView();
+    ASSERT_NE(view, nullptr);
+    auto handler = view->getHandler();
+    view->setHandler([&words, handler](const std::string& text, int n) {
+        words.push_back(text);
+        handler(text, n);
+    });
+    game.stepSeconds(0.85);
+    ASSERT_EQ(view->getRewardTiles().size(), 1u);
+    game.stepSeconds(3.0);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.back(), "resume");
+    EXPECT_EQ(profile->getGold(), gold);
+    game.stepSeconds(1.3);
+    EXPECT_EQ(chestView(), nullptr);
+    EXPECT_EQ(profile->curBattleLevelInfo->id, "towerLevel_001_0006");
+}
+
 TEST_F(TowerClimbTest, TheTopStageCompletesTheTowerAndLeavesForTheHub) {
     profile->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo("towerLevel_001_0020");
     profile->unlockedSceneMap.erase(5);
     battle->excuteGoUPStair();
     EXPECT_TRUE(profile->towerCompleted);
     EXPECT_EQ(profile->unlockedSceneMap[5], 1);
-    // Out through the closing scene (0.5 + 0.2 + 0.8 s) to the hub.
-    EXPECT_TRUE(game.stepUntil([] { return MainScene::currentScene() != nullptr; }, 100));
+    // Out through the closing scene: 0.5 s fading into it, 0.2 s held, 0.8 s fading into the hub.
+    engine::Director* director = engine::Director::getInstance();
+    auto shown = [director]() -> engine::Node* {
+        engine::Scene* running = director->getRunningScene();
+        return running && !running->getChildren().empty() ? running->getChildren().at(0) : nullptr;
+    };
+    game.stepSeconds(0.45);
+    EXPECT_TRUE(director->isInTransition()) << "fading into the closing scene";
+    EXPECT_NE(dynamic_cast<OverScene*>(shown()), nullptr);
+    game.stepSeconds(0.1);
+    EXPECT_FALSE(director->isInTransition());
+    EXPECT_NE(dynamic_cast<OverScene*>(shown()), nullptr);
+    game.stepSeconds(0.1);
+    EXPECT_NE(dynamic_cast<OverScene*>(shown()), nullptr) << "held for 0.2 s";
+    game.stepSeconds(0.1);
+    EXPECT_NE(dynamic_cast<MainScene*>(shown()), nullptr);
+    EXPECT_TRUE(director->isInTransition()) << "fading into the hub";
+    game.stepSeconds(0.7);
+    EXPECT_TRUE(director->isInTransition());
+    game.stepSeconds(0.1);
+    EXPECT_FALSE(director->isInTransition());
+    EXPECT_NE(MainScene::currentScene(), nullptr);
 }
 
 TEST_F(TowerClimbTest, ARestartMovesToItsFloorAndBringsANewMainFighter) {
