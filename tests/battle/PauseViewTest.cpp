@@ -1,10 +1,12 @@
 // The pause view over a running tower floor: opening it, its three buttons and its two switches, and the
-// PvP exit that costs gold and reports the loss to the game server.
+// PvP exit that costs gold and reports the loss to the game server; with it the PvP results, a win's view and
+// a loss through the lose view.
 #include "BattleFixture.h"
 
 #include <chrono>
 #include <thread>
 
+#include "battle/LoserViewLayer.h"
 #include "battle/PVPWinView.h"
 #include "battle/PauseViewLayer.h"
 #include "bridge/Settings.h"
@@ -12,6 +14,7 @@
 #include "core/SoundManager.h"
 #include "engine/HttpClient.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextBMFont.h"
 #include "hub/MainScene.h"
 #include "tools/gameserver/GameServerStandIn.h"
 
@@ -205,6 +208,44 @@ TEST_F(PvpPauseViewTest, AWinGrantsAThousandGoldReportsTheWinAndEndsOnItsButton)
     ASSERT_NE(button, nullptr);
     view->clickButton(button);
     EXPECT_TRUE(game.stepUntil([] { return MainScene::currentScene() != nullptr; }, 200));
+}
+
+// A lost PvP duel: the lose view's PvP form shows the 1000 gold lost, takes them offline and reports the
+// loss once; the battle's workers end as the scene is left, and "btn_pvp" asks for a rematch.
+TEST_F(PvpPauseViewTest, ALossShowsTheThousandLostReportsItAndOffersARematch) {
+    profile->gold = 1500;
+    MatchstickPlayer* main = battle->getMainRole();
+    ASSERT_NE(main, nullptr);
+    main->setCurHP(0.f);
+    ASSERT_TRUE(game.stepUntil([&] { return battle->getLoseView() != nullptr; }, 600));
+    auto* lose = dynamic_cast<LoserViewLayer*>(battle->getLoseView());
+    ASSERT_NE(lose, nullptr);
+    engine::Node* root = lose->getRootNode();
+    ASSERT_TRUE(support::EngineHarness::find("rew_pvp", root)->isVisible());
+    EXPECT_EQ(dynamic_cast<engine::ui::TextBMFont*>(support::EngineHarness::find("rew_pvp/numb", root))
+                  ->getString(),
+              "-1000");
+    for (const char* button : {"btn_2", "btn_3"})
+        EXPECT_FALSE(support::EngineHarness::find(button, root)->isVisible()) << button;
+    EXPECT_EQ(profile->getGold(), 500);
+    EXPECT_TRUE(battle->getSlowMotionState()->sceneEnding.load());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pkResults().empty() && std::chrono::steady_clock::now() < end) {
+        game.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(pkResults().size(), 1u);
+    EXPECT_NE(pkResults()[0].find("pkresult=0"), std::string::npos) << pkResults()[0];
+    EXPECT_NE(pkResults()[0].find("tid=rival"), std::string::npos) << pkResults()[0];
+    EXPECT_TRUE(game.stepUntil([] { return SlowMotionState::liveWorkers() == 0; }, 600));
+
+    engine::Node* rematch = support::EngineHarness::find("btn_pvp", root);
+    ASSERT_TRUE(rematch->isVisible());
+    engine::RefPtr<BaseGameScene> lost(battle);
+    lose->RestartClick(rematch);
+    ASSERT_TRUE(game.stepUntil([&] { return layer() && layer() != lost.get(); }, 600));
+    EXPECT_EQ(profile->curBattleLevelInfo->id, "towerLevel_002_0001");
+    EXPECT_TRUE(profile->curBattleLevelInfo->isPkLevel);
 }
 
 } // namespace
