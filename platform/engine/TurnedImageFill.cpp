@@ -55,6 +55,21 @@ inline uint32_t sample(const PixelImage& image, int64_t u, int64_t v) {
     return lerp(lerp(row0[u0], row0[u1], wu), lerp(row1[u0], row1[u1], wu), wv);
 }
 
+#if defined(__SSE2__)
+// `low` in the four low 16-bit lanes, `high` in the four high ones.
+[[gnu::always_inline]] inline __m128i halves(short low, short high) {
+    const __m128i pair =
+        _mm_cvtsi32_si128(static_cast<uint16_t>(low) | static_cast<int>(static_cast<uint16_t>(high)) << 16);
+    const __m128i twice = _mm_unpacklo_epi16(pair, pair); // low low high high
+    return _mm_unpacklo_epi32(twice, twice);
+}
+#endif
+
+// llround of a value well inside the range of int64_t, without the library call.
+inline int64_t nearest(double x) {
+    return x >= 0 ? static_cast<int64_t>(x + 0.5) : -static_cast<int64_t>(0.5 - x);
+}
+
 // The same as sample, for a position whose four texels all lie inside the image.
 [[gnu::always_inline]] inline uint32_t sampleInside(const PixelImage& image, int64_t u, int64_t v) {
     const uint32_t wu = static_cast<uint32_t>((u >> 8) & 0xff);
@@ -68,10 +83,10 @@ inline uint32_t sample(const PixelImage& image, int64_t u, int64_t v) {
         _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + image.stride)), zero);
     const auto su = static_cast<short>(wu), siu = static_cast<short>(256 - wu);
     const auto sv = static_cast<short>(wv), siv = static_cast<short>(256 - wv);
-    const __m128i across = _mm_set_epi16(su, su, su, su, siu, siu, siu, siu);
+    const __m128i across = halves(siu, su);
     const __m128i t = _mm_mullo_epi16(top, across), b = _mm_mullo_epi16(bottom, across);
     const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), 8);
-    const __m128i down = _mm_mullo_epi16(rows, _mm_set_epi16(sv, sv, sv, sv, siv, siv, siv, siv));
+    const __m128i down = _mm_mullo_epi16(rows, halves(siv, sv));
     const __m128i p = _mm_srli_epi16(_mm_add_epi16(down, _mm_unpackhi_epi64(down, down)), 8);
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
 #else
@@ -164,9 +179,9 @@ void fillTurnedImage(const PixelImage& target, const PixelImage& image, const Re
         if (!(std::fabs(us) < 1e9f && std::fabs(vs) < 1e9f && std::fabs(texel.a) < 1e6f &&
               std::fabs(texel.b) < 1e6f))
             continue; // an image stretched beyond reason: nothing worth drawing
-        int64_t u = std::llround((us - 0.5f) * kOne);
-        int64_t v = std::llround((vs - 0.5f) * kOne);
-        const int64_t du = std::llround(texel.a * kOne), dv = std::llround(texel.b * kOne);
+        int64_t u = nearest((us - 0.5f) * kOne);
+        int64_t v = nearest((vs - 0.5f) * kOne);
+        const int64_t du = nearest(texel.a * kOne), dv = nearest(texel.b * kOne);
         uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
         int x = first;
         auto edgePixels = [&](int end) {
