@@ -6,6 +6,7 @@
 
 #include "battle/GameScene.h"
 #include "core/GameGlobals.h"
+#include "core/Local.h"
 #include "engine/ActionInstants.h"
 #include "engine/ActionScale.h"
 #include "engine/DelayTime.h"
@@ -18,6 +19,7 @@
 #include "records/BattleRoleInfo.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
+#include "records/TutorialInfo.h"
 #include "skeleton/SkeletonNode.h"
 
 using namespace fighter_rules;
@@ -251,8 +253,17 @@ void MatchstickPlayer::addReadySkillAnim() {
 void MatchstickPlayer::setNeedCheckOpForCombo(bool flag) {
     needCheckOpForCombo = flag;
     if (!flag || !isMainRole || GM::AtkMode != 2) return;
-    // The tutorial's "comboAttack" step only runs before the battle tutorial is finished, which the profile
-    // never reports; the practice hint is the path that plays.
+    // The combo lesson stops the battle on the opened window and shows where to tap.
+    if (PlayerInfo* p = profile(); p && !p->battleTutorialIsFinished() && p->curTutorialId == "comboAttack") {
+        if (!scene) return;
+        scene->hideSlideHint();
+        showComboLabel(true, false);
+        scene->pauseScene(true, false);
+        const std::string text = p->curTutorialInfo ? p->curTutorialInfo->hintText : std::string();
+        scene->showHintText(GM::Local::localString(text), engine::Vec2(1050.f, 445.f), false, 1);
+        scene->showComboClickHint(engine::Vec2(1500.f, 300.f), false, 3.f, 0.15f, 0.8f);
+        return;
+    }
     if (comboPracticeMode && delegate) {
         std::function<void()> none;
         delegate->beginSlowMotion(false, 0.3f, 10.5f, 0.03f, 1.f, 1.f, none);

@@ -9,6 +9,7 @@
 #include "battle/GameScene.h"
 #include "battle/GroundInfo.h"
 #include "core/GameManager.h"
+#include "core/Local.h"
 #include "engine/ActionFade.h"
 #include "engine/ActionInstants.h"
 #include "engine/Blink.h"
@@ -190,8 +191,13 @@ void MatchstickPlayer::stepStamina(float dt, bool attacking) {
     PlayerInfo* p = profile();
     const bool recoveryLesson =
         isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialId == kRecoverStaminaStep;
-    if (recoveryLesson && role->stamina > role->offensiveStateStartStamina + 3.f * role->staminaRegRate)
+    // The lesson lowers the maximum below the recovery threshold, so a full stamina ends it as well.
+    if (recoveryLesson && (role->stamina > role->offensiveStateStartStamina + 3.f * role->staminaRegRate ||
+                           role->stamina >= role->maxStamina)) {
+        if (scene)
+            scene->showHintText(GM::Local::localString("体力值已恢复，可以进攻"), engine::Vec2(0.f, 0.f));
         p->curTutorialOpFinished();
+    }
     if (staminaState == 2) {
         if (role->stamina > role->offensiveStateEndStamina) return;
         staminaState = 1;

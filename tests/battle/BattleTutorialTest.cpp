@@ -250,10 +250,14 @@ TEST_F(BattleTutorialTest, HintStepsEndOnTheNextTouchOrTheRecoveryAndMoveOnAtOnc
     EXPECT_TRUE(profile->inputLocked);
     EXPECT_FLOAT_EQ(me->getRoleInfo()->maxStamina, 10.f);
     EXPECT_FLOAT_EQ(me->getRoleInfo()->staminaRegRate, 3.f);
-    // The fighter reports its stamina back; the mask goes and the next step shows with input open again.
-    profile->curTutorialOpFinished();
+    // Spent, the stamina comes back at 3 a second; full again, the fighter ends the step: the mask goes and
+    // the next step shows with input open again.
+    me->getRoleInfo()->stamina = 0.f;
+    game.stepSeconds(2.f);
+    EXPECT_EQ(profile->curTutorialId, "recoverStamina");
+    ASSERT_TRUE(game.stepUntil([&] { return profile->curTutorialId == "moveLeft"; }, 600));
+    EXPECT_GE(me->getRoleInfo()->stamina, 10.f);
     EXPECT_EQ(battle->getChildByTag(123), nullptr);
-    EXPECT_EQ(profile->curTutorialId, "moveLeft");
     EXPECT_FALSE(profile->inputLocked);
 }
 
