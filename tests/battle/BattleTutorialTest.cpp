@@ -221,6 +221,59 @@ TEST_F(BattleTutorialTest, APressLessonFreezesTheBattleUntilTheHoldOnTheTaughtSi
     EXPECT_EQ(profile->curTutorialId, "slidePanelHint");
 }
 
+// Each step's hint asks for its own gesture, freezes the battle or not and sets the computer fighters going
+// or still; its end lets everything go again.
+TEST_F(BattleTutorialTest, EveryStepAsksForItsGestureAndFreezesOrNotAsItsLessonNeeds) {
+    ASSERT_NE(enterTutorial(), nullptr);
+    enum Ai { Any, Act, Still };
+    struct Case {
+        const char* op;
+        bool frozen;
+        int kind, direction; // direction 0: any
+        Ai ai;
+    } cases[] = {
+        {"hitHead", false, 1, 1, Act},          {"hitBody", false, 1, 1, Act},
+        {"useBlock", true, 3, 2, Still},        {"moveRight", false, 3, 1, Still},
+        {"comboAttack", false, 1, 1, Any},      {"useBackflip", true, 1, 2, Still},
+        {"slideToAttack", false, 1, 1, Any},    {"clickToAttack", false, 0, 0, Any},
+        {"longDistAttack", true, 1, 1, Any},    {"shortDistAttack", true, 0, 0, Any},
+        {"useCounterSkill", true, 0, 0, Still}, {"dodgeThrowingWeapon", true, 1, 2, Still},
+        {"useItemForAttack", true, 0, 0, Any},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
+        profile->initTutorialInfoArray("", "");
+        profile->addOneTutorialInfoWithId(c.op, "tutorialPack1", "", false)->skillId = "skill_0300";
+        profile->resetTutorialData();
+        man->m_bAIPaused = c.ai == Act;
+        battle->showTutorialIfNeeded();
+        EXPECT_TRUE(profile->tutorialStepShown);
+        EXPECT_TRUE(profile->tutorialGestureRequired);
+        EXPECT_EQ(profile->tutorialOpInfo.opType, c.kind);
+        if (c.direction != 0) {
+            EXPECT_EQ(profile->tutorialOpInfo.direction, c.direction);
+        }
+        EXPECT_EQ(battle->isScenePaused(), c.frozen);
+        if (c.ai != Any) {
+            EXPECT_EQ(man->m_bAIPaused, c.ai == Still);
+        }
+        EXPECT_NE(battle->getHintBox(), nullptr);
+        if (std::string(c.op) == "slideToAttack") {
+            EXPECT_TRUE(battle->getSlidePanel()->isVisible());
+            EXPECT_FALSE(battle->getSlidePanel()->getGridNodeAtGrid(1, 1)->isVisible());
+        }
+        profile->curTutorialOpFinished();
+        EXPECT_FALSE(profile->tutorialGestureRequired);
+        EXPECT_FALSE(battle->isScenePaused());
+        EXPECT_FALSE(allFrozen());
+        if (std::string(c.op) == "slideToAttack") {
+            EXPECT_FALSE(battle->getSlidePanel()->isVisible());
+            EXPECT_TRUE(battle->getSlidePanel()->getGridNodeAtGrid(1, 1)->isVisible());
+        }
+    }
+    EXPECT_TRUE(battle->isClickPanelLearnt());
+}
+
 TEST_F(BattleTutorialTest, HintStepsEndOnTheNextTouchOrTheRecoveryAndMoveOnAtOnce) {
     ASSERT_NE(enterTutorial(), nullptr);
     battle->addHandleEvent();
