@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <json/value.h>
@@ -41,6 +42,7 @@ class Touch;
 namespace ui {
 class Button;
 class ImageView;
+class LoadingBar;
 class ScrollView;
 class Text;
 class TextBMFont;
@@ -477,6 +479,17 @@ public:
     void addKungfuToBag(const std::string& bookId);
     void switchKungfu(bool apply);
     std::vector<MatchstickPlayer*> getFellowsArrayForMainRole() const;
+    // One side bar of the HUD, "leftBar" (the player's) or "rightBar" (the opponent's): HP with its trailing
+    // bar, and power; without a fighter the whole bar is hidden.
+    void updateTheHpBar(std::string barName, float hp, float maxHp, float power, float maxPower,
+                        MatchstickPlayer* fighter, bool show, bool fast);
+    // The fellows' HP and power bars, in the order of the fellows.
+    void updateTheFellowHPBar();
+    // The HUD bars the fellows are drawn on (the battle HUD has none of its own).
+    void setFellowBars(std::vector<engine::ui::LoadingBar*> hpBars, std::vector<engine::ui::LoadingBar*> powerBars) {
+        fellowHpBars = std::move(hpBars);
+        fellowPowerBars = std::move(powerBars);
+    }
     void showUseComboHint();
     void hideUseComboHint();
     void NoviceArrowTimeout();
@@ -694,6 +707,8 @@ protected:
     engine::Vector<engine::ui::Widget*> kungfuBagEntries;
     std::string selectedKungfuBookId;
     std::map<std::string, bool> brokenWeaponBooks;
+    // The fellows' bars (owned by the node tree); a bar's grandparent is its holder.
+    std::vector<engine::ui::LoadingBar*> fellowHpBars, fellowPowerBars;
 
     // Slow motion: the shared state lives as long as the layer or its last worker.
     std::shared_ptr<SlowMotionState> slowMotionState;
@@ -715,5 +730,6 @@ private:
     void collectDroppedRecord(engine::Node* hint, engine::ui::Button* button,
                               std::shared_ptr<engine::RefPtr<GameItemInfo>> held);
     void showFloorChoice(int maxFloor);
+    // A side bar drawn for a fighter, or empty (HP 0 of 10, power 10 of 10, no fighter) without one.
     void drawHpBar(const char* barName, MatchstickPlayer* role, bool fast);
 };

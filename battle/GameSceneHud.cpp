@@ -1,4 +1,6 @@
 // The battle HUD as the battle's start sets it up, and the duel icon rows.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "battle/GameScene.h"
@@ -202,22 +204,58 @@ void GameScene::initBattleUI() {
 }
 
 void GameScene::drawHpBar(const char* barName, MatchstickPlayer* role, bool fast) {
-    engine::Node* bar = findHudChild(barName);
-    if (!bar) return;
-    float hp = 0.f, maxHp = 10.f, stamina = 10.f, maxStamina = 10.f;
+    float hp = 0.f, maxHp = 10.f, power = 10.f, maxPower = 10.f;
     if (role) {
         hp = role->getCurHP();
         maxHp = role->getMaxHP();
         if (BattleRoleInfo* info = role->getRoleInfo()) {
-            stamina = info->stamina;
-            maxStamina = info->maxStamina;
+            power = info->stamina;
+            maxPower = info->maxStamina;
         }
     }
-    (void)fast; // the bar's fast drop comes with the HUD effects
-    if (auto* hpBar = dynamic_cast<engine::ui::LoadingBar*>(findHudChild("hpBar", bar)))
-        hpBar->setPercent(maxHp > 0.f ? 100.f * hp / maxHp : 0.f);
-    if (auto* staminaBar = dynamic_cast<engine::ui::LoadingBar*>(findHudChild("staminaBar", bar)))
-        staminaBar->setPercent(maxStamina > 0.f ? 100.f * stamina / maxStamina : 0.f);
+    updateTheHpBar(barName, hp, maxHp, power, maxPower, role, true, fast);
+}
+
+void GameScene::updateTheHpBar(std::string barName, float hp, float maxHp, float power, float maxPower,
+                               MatchstickPlayer* fighter, bool show, bool fast) {
+    engine::Node* bar = findHudChild(barName);
+    if (!bar) return;
+    const bool left = barName == "leftBar";
+    if (!left && barName != "rightBar") return;
+    bar->setVisible(show);
+    if (!show) return;
+    if (left)
+        if (PlayerInfo* p = profile()) p->saveCurrentHP(hp, maxHp);
+
+    auto* front = dynamic_cast<engine::ui::LoadingBar*>(findHudChild("hpBar", bar));
+    auto* trailing = dynamic_cast<engine::ui::LoadingBar*>(findHudChild("hpBarColor", bar));
+    const float g = maxHp > 0.f ? hp * 100.f / maxHp : 0.f;
+    if (front && trailing) {
+        // The trailing bar shows the HP just lost: it runs down after a blow (faster for a fast bar) and
+        // jumps up with a rise; once the battle is decided it keeps up at once.
+        const float was = trailing->getPercent();
+        float h = g;
+        if (std::fabs(was - g) > 0.001f) {
+            trailing->setOpacity(100);
+            if (!battleDecided && g < was) h = std::max(std::min(g, 100.f), was - (fast ? 2.f : 0.5f));
+        }
+        trailing->setPercent(h);
+        front->setPercent(g);
+        if (engine::Node* particle = findHudChild("par", front)) {
+            const float width = trailing->getContentSize().width;
+            particle->setPositionX((left ? h / 100.f : 1.f - h / 100.f) * width);
+        }
+    } else if (front) {
+        front->setPercent(g);
+    }
+
+    if (!fighter) {
+        bar->setVisible(false);
+        return;
+    }
+    if (engine::Node* powerView = findHudChild("power", bar)) powerView->setVisible(true);
+    if (auto* powerBar = dynamic_cast<engine::ui::LoadingBar*>(findHudChild("bar", bar)))
+        powerBar->setPercent(maxPower > 0.f ? power / maxPower * 100.f : 0.f);
 }
 
 void GameScene::loadFellowPlayers(int n) {

@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
@@ -320,6 +321,38 @@ std::vector<MatchstickPlayer*> GameScene::getFellowsArrayForMainRole() const {
         if (role != mainRole && !role->removedFromBattle && role->teamId == mainRole->teamId)
             fellows.push_back(role);
     return fellows;
+}
+
+void GameScene::updateTheFellowHPBar() {
+    if (fellowHpBars.empty() || !mainRole) return;
+    std::size_t i = 0;
+    for (MatchstickPlayer* role : PlayersArray) {
+        if (i >= fellowHpBars.size()) break;
+        if (role == mainRole || role->removedFromBattle || role->teamId != mainRole->teamId) continue;
+        engine::ui::LoadingBar* bar = fellowHpBars[i];
+        engine::ui::LoadingBar* powerBar = i < fellowPowerBars.size() ? fellowPowerBars[i] : nullptr;
+        ++i;
+        if (!bar) continue;
+        engine::Node* holder = bar->getParent() ? bar->getParent()->getParent() : nullptr;
+        if (role->getDead() || role->getToBeDead()) {
+            bar->setPercent(0.f);
+            if (holder) holder->setVisible(false);
+            continue;
+        }
+        if (holder) holder->setVisible(true);
+        const float maxHp = role->getMaxHP();
+        bar->setPercent(maxHp > 0.f ? role->getCurHP() * 100.f / maxHp : 0.f);
+        BattleRoleInfo* record = role->getRoleInfo();
+        if (!powerBar || !record || record->maxStamina <= 0.f) continue;
+        const float s = record->stamina / record->maxStamina;
+        powerBar->setPercent(s * 100.f);
+        // Full of fight above the recovery mark, spent below the exhaustion mark, recovering between.
+        const char* image = s > record->offensiveStateStartStamina / record->maxStamina ? "playerinfobar/power.png"
+                            : s < record->offensiveStateEndStamina / record->maxStamina
+                                ? "playerinfobar/power3.png"
+                                : "playerinfobar/power2.png";
+        if (powerBar->getTextureFile() != image) powerBar->loadTexture(image);
+    }
 }
 
 void GameScene::showUseComboHint() {

@@ -358,6 +358,7 @@ void GameScene::AIPlayersUpdate(float dt) {
 
 void GameScene::updateHpBars() {
     drawHpBar("leftBar", leftBarHidden ? nullptr : mainRole, false);
+    updateTheFellowHPBar();
     MatchstickPlayer* target = mainRole ? mainRole->curTarget : nullptr;
     drawHpBar("rightBar", rightBarHidden ? nullptr : target, target && !target->getisBoss());
 }

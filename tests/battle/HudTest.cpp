@@ -1,5 +1,6 @@
 // The HUD while the fight runs (clock, floor, skill panels, enemy-count block, button handlers), its effects
 // and the hint overlays, driven through the battle's frame loop.
+#include <algorithm>
 #include <cmath>
 
 #include "BattleFixture.h"
@@ -16,9 +17,11 @@
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "records/BattleLevelInfo.h"
+#include "records/BattleRoleInfo.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
 
@@ -429,6 +432,154 @@ TEST_F(HudTest, SkillHintsShowTheIdAfterItsPrefix) {
     EXPECT_EQ(battle->getSkillHints().size(), 3u);
     battle->cleanSkillHints();
     EXPECT_TRUE(battle->getSkillHints().empty());
+}
+
+// The side bars' HP, trailing HP and power widgets.
+struct SideBar {
+    engine::Node* widget = nullptr;
+    engine::ui::LoadingBar* front = nullptr;
+    engine::ui::LoadingBar* trailing = nullptr;
+    engine::Node* particle = nullptr;
+    engine::Node* power = nullptr;
+    engine::ui::LoadingBar* powerBar = nullptr;
+};
+
+SideBar sideBar(GameScene* battle, const char* name) {
+    SideBar bar;
+    bar.widget = battle->findHudChild(name);
+    if (!bar.widget) return bar;
+    bar.front = dynamic_cast<engine::ui::LoadingBar*>(battle->findHudChild("hpBar", bar.widget));
+    bar.trailing = dynamic_cast<engine::ui::LoadingBar*>(battle->findHudChild("hpBarColor", bar.widget));
+    bar.particle = bar.front ? battle->findHudChild("par", bar.front) : nullptr;
+    bar.power = battle->findHudChild("power", bar.widget);
+    bar.powerBar = dynamic_cast<engine::ui::LoadingBar*>(battle->findHudChild("bar", bar.widget));
+    return bar;
+}
+
+TEST_F(HudTest, ThePlayersTrailingHpBarFallsHalfAPointAFrameAndJumpsWhenHpRises) {
+    const SideBar left = sideBar(battle, "leftBar");
+    ASSERT_TRUE(left.front && left.trailing && left.particle && left.power && left.powerBar);
+    const float maxHp = me->getMaxHP();
+    game.step();
+    EXPECT_TRUE(left.widget->isVisible());
+    EXPECT_TRUE(left.power->isVisible());
+    EXPECT_FLOAT_EQ(left.front->getPercent(), 100.f);
+    EXPECT_FLOAT_EQ(left.trailing->getPercent(), 100.f);
+
+    // A blow to half HP: the front bar drops at once, the trailing bar and its spark half a point a frame.
+    me->setCurHP(maxHp * 0.5f);
+    game.step(4);
+    EXPECT_NEAR(left.front->getPercent(), 50.f, 1e-3);
+    EXPECT_NEAR(left.trailing->getPercent(), 98.f, 1e-3);
+    EXPECT_EQ(left.trailing->getOpacity(), 100);
+    EXPECT_NEAR(left.particle->getPositionX(), 0.98f * left.trailing->getContentSize().width, 1e-2);
+    EXPECT_FLOAT_EQ(profile->getCurrentHP(), maxHp * 0.5f);
+
+    // It stops at the new value, and a rise takes it up at once.
+    game.step(100);
+    EXPECT_NEAR(left.trailing->getPercent(), 50.f, 1e-3);
+    me->setCurHP(maxHp * 0.8f);
+    game.step();
+    EXPECT_NEAR(left.trailing->getPercent(), 80.f, 1e-3);
+    EXPECT_NEAR(left.front->getPercent(), 80.f, 1e-3);
+
+    // Once the battle is decided the trailing bar keeps up with a loss too.
+    battle->setBattleDecided(true);
+    battle->updateTheHpBar("leftBar", maxHp * 0.2f, maxHp, 10.f, 40.f, me, true, false);
+    EXPECT_NEAR(left.trailing->getPercent(), 20.f, 1e-3);
+    EXPECT_FLOAT_EQ(left.powerBar->getPercent(), 25.f);
+    // A hidden bar is left as it was, and so is the profile's HP.
+    battle->updateTheHpBar("leftBar", 0.f, maxHp, 10.f, 40.f, me, false, false);
+    EXPECT_FALSE(left.widget->isVisible());
+    EXPECT_NEAR(left.front->getPercent(), 20.f, 1e-3);
+    EXPECT_FLOAT_EQ(profile->getCurrentHP(), maxHp * 0.2f);
+}
+
+TEST_F(HudTest, TheOpponentsBarFollowsTheTargetFastUnlessItIsABossAndHidesWithoutOne) {
+    const SideBar right = sideBar(battle, "rightBar");
+    ASSERT_TRUE(right.front && right.trailing && right.particle && right.power && right.powerBar);
+    game.step();
+    EXPECT_FALSE(right.widget->isVisible()) << "no target";
+
+    MatchstickPlayer* enemy = addFighter(battle, 2, 2500.f);
+    for (const bool boss : {false, true}) {
+        enemy->setisBoss(boss);
+        enemy->setCurHP(100.f);
+        me->curTarget = enemy;
+        game.step();
+        ASSERT_TRUE(right.widget->isVisible()) << boss;
+        EXPECT_TRUE(right.power->isVisible());
+        EXPECT_NEAR(right.trailing->getPercent(), 100.f, 1e-3);
+        enemy->setCurHP(60.f);
+        me->curTarget = enemy;
+        game.step(3);
+        EXPECT_NEAR(right.front->getPercent(), 60.f, 1e-3) << boss;
+        EXPECT_NEAR(right.trailing->getPercent(), boss ? 98.5f : 94.f, 1e-3) << boss;
+        // The opponent's bar empties toward the right: its spark stands at the left end of what is left.
+        EXPECT_NEAR(right.particle->getPositionX(),
+                    (1.f - right.trailing->getPercent() / 100.f) * right.trailing->getContentSize().width, 1e-2);
+    }
+    // The player's fighter stays on the left bar.
+    EXPECT_NEAR(sideBar(battle, "leftBar").front->getPercent(), 100.f, 1e-3);
+}
+
+TEST_F(HudTest, FellowBarsShowEachLivingFellowsHpAndPowerAndHideTheFallen) {
+    // A HUD with three fellow holders, each holding its HP bar in a frame, and three power bars.
+    engine::Node* hud = battle->getHudRoot();
+    ASSERT_NE(hud, nullptr);
+    std::vector<engine::ui::LoadingBar*> hpBars, powerBars;
+    std::vector<engine::Node*> holders;
+    for (int i = 0; i < 3; ++i) {
+        engine::Node* holder = engine::Node::create();
+        engine::Node* frame = engine::Node::create();
+        auto* bar = engine::ui::LoadingBar::create("playerinfobar/hpbar.png", 100.f);
+        auto* power = engine::ui::LoadingBar::create("playerinfobar/power.png", 100.f);
+        frame->addChild(bar);
+        holder->addChild(frame);
+        holder->addChild(power);
+        holder->setVisible(false);
+        hud->addChild(holder);
+        holders.push_back(holder);
+        hpBars.push_back(bar);
+        powerBars.push_back(power);
+    }
+    battle->setFellowBars(hpBars, powerBars);
+    MatchstickPlayer* enemy = addFighter(battle, me->teamId + 1, 2500.f);
+    for (int i = 0; i < 3; ++i)
+        battle->addOneFellowForMainRole(true, false);
+    const std::vector<MatchstickPlayer*> fellows = battle->getFellowsArrayForMainRole();
+    ASSERT_EQ(fellows.size(), 3u);
+    ASSERT_EQ(std::count(fellows.begin(), fellows.end(), enemy), 0);
+
+    // Full of fight, spent and recovering, by the fellow's own stamina marks.
+    const char* images[] = {"playerinfobar/power.png", "playerinfobar/power3.png", "playerinfobar/power2.png"};
+    for (int i = 0; i < 3; ++i) {
+        BattleRoleInfo* record = fellows[i]->getRoleInfo();
+        ASSERT_NE(record, nullptr);
+        const float recovery = record->offensiveStateStartStamina, exhaustion = record->offensiveStateEndStamina;
+        ASSERT_LT(exhaustion, recovery);
+        const float stamina[] = {std::min(record->maxStamina, recovery + 10.f), exhaustion / 2.f,
+                                 (recovery + exhaustion) / 2.f};
+        record->stamina = stamina[i];
+        fellows[i]->setCurHP(fellows[i]->getMaxHP() * (0.9f - 0.2f * i));
+    }
+    game.step();
+    for (int i = 0; i < 3; ++i) {
+        BattleRoleInfo* record = fellows[i]->getRoleInfo();
+        EXPECT_TRUE(holders[i]->isVisible()) << i;
+        EXPECT_NEAR(hpBars[i]->getPercent(), 100.f * fellows[i]->getCurHP() / fellows[i]->getMaxHP(), 1e-3) << i;
+        EXPECT_NEAR(powerBars[i]->getPercent(), 100.f * record->stamina / record->maxStamina, 1e-3) << i;
+        EXPECT_EQ(powerBars[i]->getTextureFile(), images[i]) << i;
+    }
+
+    // A fellow about to die keeps its place in the row: its holder goes, the others stay on their bars.
+    fellows[1]->setToBeDead(true);
+    game.step();
+    EXPECT_FALSE(holders[1]->isVisible());
+    EXPECT_FLOAT_EQ(hpBars[1]->getPercent(), 0.f);
+    EXPECT_TRUE(holders[0]->isVisible());
+    EXPECT_TRUE(holders[2]->isVisible());
+    EXPECT_NEAR(hpBars[2]->getPercent(), 100.f * fellows[2]->getCurHP() / fellows[2]->getMaxHP(), 1e-3);
 }
 
 } // namespace
