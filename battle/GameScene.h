@@ -486,7 +486,8 @@ public:
     // The fellows' HP and power bars, in the order of the fellows.
     void updateTheFellowHPBar();
     // The HUD bars the fellows are drawn on (the battle HUD has none of its own).
-    void setFellowBars(std::vector<engine::ui::LoadingBar*> hpBars, std::vector<engine::ui::LoadingBar*> powerBars) {
+    void setFellowBars(std::vector<engine::ui::LoadingBar*> hpBars,
+                       std::vector<engine::ui::LoadingBar*> powerBars) {
         fellowHpBars = std::move(hpBars);
         fellowPowerBars = std::move(powerBars);
     }

@@ -347,10 +347,10 @@ void GameScene::updateTheFellowHPBar() {
         const float s = record->stamina / record->maxStamina;
         powerBar->setPercent(s * 100.f);
         // Full of fight above the recovery mark, spent below the exhaustion mark, recovering between.
-        const char* image = s > record->offensiveStateStartStamina / record->maxStamina ? "playerinfobar/power.png"
-                            : s < record->offensiveStateEndStamina / record->maxStamina
-                                ? "playerinfobar/power3.png"
-                                : "playerinfobar/power2.png";
+        const char* image =
+            s > record->offensiveStateStartStamina / record->maxStamina ? "playerinfobar/power.png"
+            : s < record->offensiveStateEndStamina / record->maxStamina ? "playerinfobar/power3.png"
+                                                                        : "playerinfobar/power2.png";
         if (powerBar->getTextureFile() != image) powerBar->loadTexture(image);
     }
 }

@@ -517,7 +517,8 @@ TEST_F(HudTest, TheOpponentsBarFollowsTheTargetFastUnlessItIsABossAndHidesWithou
         EXPECT_NEAR(right.trailing->getPercent(), boss ? 98.5f : 94.f, 1e-3) << boss;
         // The opponent's bar empties toward the right: its spark stands at the left end of what is left.
         EXPECT_NEAR(right.particle->getPositionX(),
-                    (1.f - right.trailing->getPercent() / 100.f) * right.trailing->getContentSize().width, 1e-2);
+                    (1.f - right.trailing->getPercent() / 100.f) * right.trailing->getContentSize().width,
+                    1e-2);
     }
     // The player's fighter stays on the left bar.
     EXPECT_NEAR(sideBar(battle, "leftBar").front->getPercent(), 100.f, 1e-3);
@@ -552,11 +553,13 @@ TEST_F(HudTest, FellowBarsShowEachLivingFellowsHpAndPowerAndHideTheFallen) {
     ASSERT_EQ(std::count(fellows.begin(), fellows.end(), enemy), 0);
 
     // Full of fight, spent and recovering, by the fellow's own stamina marks.
-    const char* images[] = {"playerinfobar/power.png", "playerinfobar/power3.png", "playerinfobar/power2.png"};
+    const char* images[] = {"playerinfobar/power.png", "playerinfobar/power3.png",
+                            "playerinfobar/power2.png"};
     for (int i = 0; i < 3; ++i) {
         BattleRoleInfo* record = fellows[i]->getRoleInfo();
         ASSERT_NE(record, nullptr);
-        const float recovery = record->offensiveStateStartStamina, exhaustion = record->offensiveStateEndStamina;
+        const float recovery = record->offensiveStateStartStamina,
+                    exhaustion = record->offensiveStateEndStamina;
         ASSERT_LT(exhaustion, recovery);
         const float stamina[] = {std::min(record->maxStamina, recovery + 10.f), exhaustion / 2.f,
                                  (recovery + exhaustion) / 2.f};
@@ -567,7 +570,8 @@ TEST_F(HudTest, FellowBarsShowEachLivingFellowsHpAndPowerAndHideTheFallen) {
     for (int i = 0; i < 3; ++i) {
         BattleRoleInfo* record = fellows[i]->getRoleInfo();
         EXPECT_TRUE(holders[i]->isVisible()) << i;
-        EXPECT_NEAR(hpBars[i]->getPercent(), 100.f * fellows[i]->getCurHP() / fellows[i]->getMaxHP(), 1e-3) << i;
+        EXPECT_NEAR(hpBars[i]->getPercent(), 100.f * fellows[i]->getCurHP() / fellows[i]->getMaxHP(), 1e-3)
+            << i;
         EXPECT_NEAR(powerBars[i]->getPercent(), 100.f * record->stamina / record->maxStamina, 1e-3) << i;
         EXPECT_EQ(powerBars[i]->getTextureFile(), images[i]) << i;
     }

@@ -143,6 +143,14 @@ protected:
         profile->curRemainHP = hp;
         profile->curMaxHP = maxHp;
     }
+    // The HP the profile entered the battle with, as the entry's save holds it: once the battle is up, the
+    // profile follows its fighter's HP (whose maximum these fixtures' figures do not match).
+    static float hpSavedAtEntry() {
+        Json::Value saved;
+        if (!GM::GameManager::sharedManager()->loadJsonDataFromFile(PlayerInfo::kSaveFileName, &saved))
+            return -1.f;
+        return saved["curRemainHP"].asFloat();
+    }
     void setRewardAdReady(bool ready) {
         bridge::JavaAnswers answers = java().answers();
         answers.hasRewardAd = ready;

@@ -44,7 +44,7 @@ TEST_F(SelectionOnTheHub, TheMapOpensItAndItsStartEntersTheBattle) {
 
     tapNode(startButton(selection));
     EXPECT_EQ(profile->gold, 3950);
-    EXPECT_EQ(profile->getCurrentHP(), 1000.f); // refilled as the battle is requested
+    EXPECT_EQ(hpSavedAtEntry(), 1000.f); // refilled as the battle is requested
     game.step();
     EXPECT_TRUE(entered());
     EXPECT_EQ(MainScene::currentScene(), nullptr);

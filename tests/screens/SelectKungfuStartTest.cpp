@@ -289,7 +289,7 @@ TEST_P(StartButton, PaysAndEnters) {
         EXPECT_EQ(profile->curBattleLevelInfo->id, "towerLevel_001_0001");
         EXPECT_NE(engine::Director::getInstance()->getRunningScene(), scene);
     }
-    EXPECT_EQ(profile->getCurrentHP() == 1000.f, c.refilled);
+    EXPECT_EQ((c.entered ? hpSavedAtEntry() : profile->getCurrentHP()) == 1000.f, c.refilled);
     EXPECT_EQ(!layer->isRunning(), c.layerGone);
     EXPECT_EQ(java().callCount("showRewardAd"), c.adOffered ? 1u : 0u);
     if (c.adOffered) {
@@ -357,7 +357,7 @@ TEST_F(SelectionStart, ARewardAfterAnotherEntryEntersNothingMore) {
     profile->curRemainHP = 600.f;
     java().waitForAds();
     game.step(); // the reward arrives
-    EXPECT_EQ(profile->getCurrentHP(), 600.f);
+    EXPECT_EQ(hpSavedAtEntry(), 600.f);
 }
 
 TEST_F(SelectionStart, TheDuelCardNeedsTwoBooks) {
