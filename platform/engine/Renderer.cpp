@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ft2build.h>
 #include <map>
 #include FT_FREETYPE_H
@@ -457,6 +458,12 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
         if (copy.surface) {
             // The node's opacity is in the copy. An opaque copy replaces the pixels under it (the same as
             // blending it over them, at the cost of a copy of memory).
+            if (copy.opaque && m_clipDepth == 0 && cairo_get_group_target(m_cr) == m_surface) {
+                // Unclipped, straight onto the frame: the rows copied as they are.
+                copyRows(copy.surface, static_cast<int>(x0), static_cast<int>(y0));
+                cairo_restore(m_cr);
+                return;
+            }
             cairo_set_source_surface(m_cr, copy.surface, x0, y0);
             if (copy.opaque) {
                 cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
@@ -547,6 +554,26 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
     }
     paintImage(m_cr, surface, userToPattern, m_opacity / 255.0, m_color);
     cairo_restore(m_cr);
+}
+
+void Renderer::copyRows(cairo_surface_t* image, int x, int y) {
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const int left = std::max(0, x), right = std::min(m_width, x + w);
+    const int top = std::max(0, y), bottom = std::min(m_height, y + h);
+    if (right <= left || bottom <= top) return;
+    cairo_surface_flush(m_surface);
+    cairo_surface_flush(image);
+    unsigned char* to = cairo_image_surface_get_data(m_surface);
+    const unsigned char* from = cairo_image_surface_get_data(image);
+    const int toStride = cairo_image_surface_get_stride(m_surface),
+              fromStride = cairo_image_surface_get_stride(image);
+    const auto bytes = static_cast<std::size_t>(right - left) * 4;
+    for (int row = top; row < bottom; ++row)
+        std::memcpy(to + static_cast<std::ptrdiff_t>(row) * toStride + static_cast<std::ptrdiff_t>(left) * 4,
+                    from + static_cast<std::ptrdiff_t>(row - y) * fromStride +
+                        static_cast<std::ptrdiff_t>(left - x) * 4,
+                    bytes);
+    cairo_surface_mark_dirty_rectangle(m_surface, left, top, right - left, bottom - top);
 }
 
 void Renderer::drawTextureTransformed(const Texture2D* texture, const Rect& sourceRect, const Rect& dest,

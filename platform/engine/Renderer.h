@@ -86,6 +86,8 @@ private:
     void visit(Node* node, const AffineTransform& parent, float parentOpacity, const Color3B& parentColor);
     void drawScene(Node* scene, const AffineTransform& base, float opacity);
     void drawSceneThroughBlack(Node* scene, float opacity);
+    // `image`'s pixels onto the frame's with its top-left corner at pixel (x, y), as they are.
+    void copyRows(cairo_surface_t* image, int x, int y);
     // The texture through `userToPattern` (the context's user space → texture pixels), filtered, tinted, at
     // `alpha`.
     static void paintImage(cairo_t* cr, cairo_surface_t* surface, const AffineTransform& userToPattern,

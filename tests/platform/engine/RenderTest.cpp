@@ -273,6 +273,50 @@ TEST_F(RenderTest, ImagesStandingStillDrawTheSameFromTheirScaledCopies) {
     EXPECT_TRUE(colourIs(renderer, 195, 400, {40, 60, 90}));
 }
 
+// An opaque image standing still is copied straight onto the frame; inside a clip cairo copies it. The two
+// frames must be the same to the byte, partly off the frame too.
+TEST_F(RenderTest, OpaqueStillImagesCopiedStraightMatchCairosCopy) {
+    engine::Scene* scene = harness().runScene();
+    scene->addChild(LayerColor::create(Color4B(40, 60, 90, 255)));
+    engine::Node* stencil = engine::Node::create();
+    // Beyond the frame on every side, so the clip cuts no pixel.
+    stencil->setContentSize(Size(2600, 1600));
+    stencil->setPosition(Vec2(-200, -200));
+    engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
+    scene->addChild(clip);
+    const std::vector<uint32_t> pixels = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu,
+                                          0xff102030u, 0xff808080u, 0xffffff00u, 0xff000000u};
+    engine::Texture2D* texture = engine::Texture2D::createWithPixels("opaque4x2.png", 4, 2, pixels);
+    std::vector<engine::Sprite*> sprites;
+    for (const Vec2& at : {Vec2(600.3f, 500.7f), Vec2(2150.f, 1200.f), Vec2(-30.f, 40.f)}) {
+        engine::Sprite* s = engine::Sprite::createWithTexture(texture);
+        s->setPosition(at);
+        s->setScale(61.7f);
+        s->retain();
+        sprites.push_back(s);
+    }
+    auto frameWith = [&](engine::Node* parent) {
+        for (engine::Sprite* s : sprites) {
+            s->removeFromParent();
+            parent->addChild(s);
+        }
+        Renderer renderer(Size(2208, 1242), kScale);
+        for (int frame = 0; frame < 3; ++frame) // the copies are made on the second frame
+            renderer.render(scene);
+        return std::vector<uint8_t>(renderer.getData(),
+                                    renderer.getData() + renderer.getStride() * renderer.getHeight());
+    };
+    const std::vector<uint8_t> straight = frameWith(scene);
+    const std::vector<uint8_t> throughCairo = frameWith(clip);
+    for (engine::Sprite* s : sprites)
+        s->release();
+    EXPECT_TRUE(straight == throughCairo);
+    int red = 0;
+    for (std::size_t i = 0; i + 4 <= straight.size(); i += 4)
+        red += straight[i] == 0 && straight[i + 1] == 0 && straight[i + 2] == 255;
+    EXPECT_GT(red, 20) << "the images were drawn";
+}
+
 // Opaque images turned on screen (a fighter's limbs) are filled straight onto the frame's pixels; inside a
 // clip they go through cairo. Both must give the same picture: the same pixels in the same places, tinted
 // alike, with only the smoothed outline differing by a little.
