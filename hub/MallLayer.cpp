@@ -212,7 +212,12 @@ void MallLayer::ADClick(engine::Ref* sender) {
     // The reward reaches the profile and whichever hub is current; the shop itself is not touched.
     GM::Admob::showRewardAd([](bool watched) {
         if (!watched) return;
-        if (PlayerInfo* p = profile()) p->addGold(kVideoGold);
+        // The watched video cannot be watched back: its gold is saved as it is given, or an app killed
+        // before the next save point comes back without it.
+        if (PlayerInfo* p = profile()) {
+            p->addGold(kVideoGold);
+            p->saveJsonData();
+        }
         refreshHubGold();
     });
 }

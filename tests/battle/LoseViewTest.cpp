@@ -105,7 +105,8 @@ TEST_F(LoseViewTest, AnAdClosedEarlyReportsNothing) {
 TEST_F(LoseViewTest, AnAdWatchedToTheEndRevivesTheFighter) {
     quorlindLibraryEntry(); // the game's handler of the Java layer's events
     setRewardAdReady(true);
-    bridge::JavaStandIn::instance().setAdBehaviour({0.0, 0.0, true});
+    // The ad stays up long enough that the frame after the press cannot already see it end.
+    bridge::JavaStandIn::instance().setAdBehaviour({0.5, 0.0, true});
     profile->gold = 50;
     battle->LoseViewShow();
     ASSERT_NE(view(), nullptr);

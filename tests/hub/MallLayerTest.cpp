@@ -3,6 +3,8 @@
 // way to the package list.
 #include <string>
 
+#include <json/json.h>
+
 #include "HubFixture.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
@@ -217,6 +219,9 @@ TEST_F(MallLayerTest, TheVideoPaysAThousandGoldAndIsAskedForEvenWhenNoneIsReady)
     bridge::JavaStandIn::instance().waitForAds();
     game.step();
     EXPECT_EQ(profile->gold, 1005);
+    Json::Value saved;
+    ASSERT_TRUE(man->loadJsonDataFromFile(PlayerInfo::kSaveFileName, &saved));
+    EXPECT_EQ(saved["gold"].asInt(), 1005);
 
     bridge::JavaStandIn::instance().setAdBehaviour({0.0, 0.0, false});
     tapNode(button);
