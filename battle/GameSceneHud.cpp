@@ -224,7 +224,9 @@ void GameScene::updateTheHpBar(std::string barName, float hp, float maxHp, float
     if (!left && barName != "rightBar") return;
     bar->setVisible(show);
     if (!show) return;
-    if (left)
+    // Only a real fighter's HP reaches the profile: the empty bar of a duel's entrance (HP 0 of 10, no
+    // fighter) would otherwise be saved as the player's HP if the app went to the background then.
+    if (left && fighter)
         if (PlayerInfo* p = profile()) p->saveCurrentHP(hp, maxHp);
 
     auto* front = dynamic_cast<engine::ui::LoadingBar*>(findHudChild("hpBar", bar));

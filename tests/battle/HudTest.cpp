@@ -493,6 +493,10 @@ TEST_F(HudTest, ThePlayersTrailingHpBarFallsHalfAPointAFrameAndJumpsWhenHpRises)
     EXPECT_FALSE(left.widget->isVisible());
     EXPECT_NEAR(left.front->getPercent(), 20.f, 1e-3);
     EXPECT_FLOAT_EQ(profile->getCurrentHP(), maxHp * 0.2f);
+    // The empty bar a duel's entrance draws has no fighter: the profile keeps the fighter's HP.
+    battle->updateTheHpBar("leftBar", 0.f, 10.f, 10.f, 10.f, nullptr, true, false);
+    EXPECT_FALSE(left.widget->isVisible());
+    EXPECT_FLOAT_EQ(profile->getCurrentHP(), maxHp * 0.2f);
 }
 
 TEST_F(HudTest, TheOpponentsBarFollowsTheTargetFastUnlessItIsABossAndHidesWithoutOne) {
