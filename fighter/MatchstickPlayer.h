@@ -809,6 +809,9 @@ public:
     engine::WeakRef<GameItem> equippedWeapon; // null once the item is gone
     std::string skillBookId;
     bool rootFollowStarted = false;
+    // Seconds during which the root's vertical motion is not followed: after a stair jump, while the skeleton
+    // blends from the jump's raised end back to a pose on the ground of the new floor.
+    float rootHeightHeldFor = 0.f;
     float lastRootX = 0.f, lastRootY = 0.f;
     bool needDismissRole = false;
     bool removedFromBattle = false; // the battle took it out of play (its body may stay)

@@ -270,6 +270,11 @@ void MatchstickPlayer::stepRootMotion(float dt) {
         lastRootY = root.y;
         move.x = followRootX && std::fabs(dx) <= kMaxRootStepX ? dx * nodeScaleX : 0.f;
         move.y = followRootY ? dy * nodeScaleY : 0.f;
+        // Landed a floor higher: the root blending back from the jump's raised end is not a move down.
+        if (rootHeightHeldFor > 0.f) {
+            rootHeightHeldFor -= dt;
+            move.y = 0.f;
+        }
     }
     basePos += move;
     refreshBodyBox();

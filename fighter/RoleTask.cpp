@@ -15,6 +15,7 @@ constexpr float kDepthSpeed = 200.f;  // units per second
 constexpr float kHeightSpeed = 200.f; // units per second
 constexpr float kDepthEpsilon = 0.0001f;
 constexpr int kLandedZ = 113;
+constexpr float kStairLandingSettle = 0.3f; // seconds: longer than the blend into the next pose
 constexpr int kLandedItemZ = 111;
 constexpr float kFollowKeep = 0.7f;
 constexpr float kFollowSettle = 20.f;
@@ -206,6 +207,7 @@ void RoleTaskJumpStair::myUpdate(float dt) {
     state = StateDone;
     landOnDestination(o, destination, false);
     o->jumpingStair = false;
+    o->rootHeightHeldFor = kStairLandingSettle;
 }
 
 // ---- Performing a skill ------------------------------------------------------------------------------------

@@ -257,11 +257,16 @@ TEST(TaskQueue, StairJumpRunsItsModesSkillAndLandsWhenItEnds) {
     struct Case {
         int mode;
         const char* skill;
+        float rise;
     };
-    for (const Case& c : {Case{2, "skill_0124"}, Case{3, "skill_0125"}}) {
+    // The jump carries the fighter up one stair (the first 754 high plus the 15 the landing takes off, every
+    // later one 955), and the next pose keeps it up there.
+    for (const Case& c : {Case{2, "skill_0124", 769.f}, Case{3, "skill_0125", 955.f}}) {
         SCOPED_TRACE(c.mode);
         ActionGame g;
         MatchstickPlayer* role = g.addRole(0.f, 1);
+        g.frames(0.2);
+        const float startY = role->getPositionY();
         bool done = false;
         role->jumpStair(c.mode, [&done] { done = true; });
         role->doTaskIfNeeded(kFrame);
@@ -273,6 +278,9 @@ TEST(TaskQueue, StairJumpRunsItsModesSkillAndLandsWhenItEnds) {
                 return done;
             },
             600));
+        EXPECT_NEAR(role->getPositionY() - startY, c.rise, 20.f);
+        g.frames(1.0);
+        EXPECT_NEAR(role->getPositionY() - startY, c.rise, 20.f);
     }
 }
 

@@ -294,6 +294,10 @@ def animation_of(skill_id, row, entry):
         a["strike"] = strike
     if entry.get("bodyMoveDist"):
         a["travel"] = entry["bodyMoveDist"]
+    # The stair jumps end a floor higher: the first stair is 754 high (landing 15 above the new baseline),
+    # every later one 955; the table gives the rise in skeleton units, drawn at the fighters' scale 0.8.
+    if row.get("rise"):
+        a["rise"] = row["rise"]
     return a
 
 

@@ -136,6 +136,9 @@ def build(poses, animations):
         seq, default_travel = KINDS[kind]
         duration = float(a["duration"])
         travel = float(a.get("travel", default_travel))
+        # roleRoot y moved up, all of it by three quarters of the animation (the stair jumps: the skill ends,
+        # and the fighter lands, before the animation does).
+        rise = float(a.get("rise", 0))
         strike = a.get("strike", "punch")
         keys = []
         for frac, pose, dx, dy in seq:
@@ -149,7 +152,7 @@ def build(poses, animations):
         timelines["roleRoot"] = {"translate": [
             {"time": r4(frac * duration),
              "x": r4(p.get("root", [0, 0])[0] + dx + travel * frac),
-             "y": r4(p.get("root", [0, 0])[1] + dy)} for frac, p, dx, dy in keys]}
+             "y": r4(p.get("root", [0, 0])[1] + dy + rise * min(frac / 0.75, 1.0))} for frac, p, dx, dy in keys]}
         for bn in touched:
             if bn not in setup:
                 sys.exit("pose names unknown bone %r" % bn)
