@@ -253,6 +253,21 @@ TEST(TaskQueue, TasksWithoutTheirSkillEndInsteadOfBlocking) {
     EXPECT_FALSE(role->hasTaskToDo());
 }
 
+// A fighter follows its skeleton's root up and down from the first pose it shows. A soldier that enters the
+// battle with the landing pose, its first animation, ends on the floor it was put on, not a jump's height
+// below it, where no blow of a fighter on the floor reaches it; a jump comes back down where it left.
+TEST(TaskQueue, EntrancesAndJumpsEndOnTheFloorTheyStartedOn) {
+    for (const char* subType : {"entrancePose", "jump"}) {
+        SCOPED_TRACE(subType);
+        ActionGame g;
+        MatchstickPlayer* role = g.addRole(0.f, 1);
+        const float startY = role->getPositionY();
+        ASSERT_NE(role->showSkillAnimOfSubType(subType, false, -1), nullptr);
+        g.frames(2.0);
+        EXPECT_NEAR(role->getPositionY(), startY, 6.f);
+    }
+}
+
 TEST(TaskQueue, StairJumpRunsItsModesSkillAndLandsWhenItEnds) {
     struct Case {
         int mode;

@@ -40,7 +40,9 @@ KINDS = {
     "die": ([(0, "hurt", 0, 0), (0.3, "stagger", 0, 0), (0.7, "lie", 0, 0), (1, "lie", 0, 0)], 0),
     "getUp": ([(0, "lie", 0, 0), (0.5, "kneel", 0, 0), (1, "guard", 0, 0)], 0),
     "win": ([(0, "guard", 0, 0), (0.4, "win", 0, 0), (1, "win", 0, 0)], 0),
-    "enter": ([(0, "air", 0, 0), (0.5, "crouch", 0, 0), (1, "guard", 0, 0)], 0),
+    # Landing from an entrance: the air pose is drawn where the fighter was put (its root at the standing
+    # height), so the fighter ends the entrance on the floor it entered, not a jump's height below it.
+    "enter": ([(0, "air", 0, -94), (0.5, "crouch", 0, 0), (1, "guard", 0, 0)], 0),
     "guard": ([(0, "guard", 0, 0), (0.2, "block", 0, 0), (0.8, "block", 0, 0), (1, "guard", 0, 0)], 0),
     "stagger": ([(0, "stagger", 0, 0), (0.5, "hurt", 0, 0), (1, "stagger", 0, 0)], 0),
     "attack": ([(0, "guard", 0, 0), (0.3, "windup", 0, 0), (0.5, "STRIKE", 0, 0), (0.7, "STRIKE", 0, 0),
