@@ -123,7 +123,12 @@ FileUtils::~FileUtils() {
 }
 
 void FileUtils::setResourceRoot(const std::string& root) {
-    m_resourceRoot = root.empty() ? currentDirectory() : withTrailingSlash(root);
+    // Full paths under the root are names like any other: a relative root would be looked up again under
+    // itself. It is anchored at the current directory, as the writable directory is.
+    if (root.empty())
+        m_resourceRoot = currentDirectory();
+    else
+        m_resourceRoot = withTrailingSlash(isAbsolutePath(root) ? root : currentDirectory() + root);
 }
 
 void FileUtils::addSearchPath(const std::string& path) {

@@ -78,19 +78,24 @@ TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
     EXPECT_TRUE(std::filesystem::is_directory(files()->getWritablePath())); // made again when it went missing
 }
 
-TEST_F(FileUtilsTest, RelativeWritablePathIsAnchoredAtTheCurrentDirectorySoItsFilesAreFound) {
+TEST_F(FileUtilsTest, RelativeWritableAndResourceFoldersAreAnchoredAtTheCurrentDirectory) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::create_directories(path("cwd"));
     std::filesystem::current_path(path("cwd"));
     files()->setWritablePath("out/w");
+    files()->setResourceRoot("out/res");
     const std::string writable = files()->getWritablePath();
     const std::string saved = writable + "save.json";
     writeRaw(saved, "kept");
+    writeRaw(path("cwd/out/res/a.txt"), "resource");
     const std::string text = files()->getStringFromFile(saved);
+    // A full path the game built from the root, as from the writable directory, is found again.
+    const std::string resource = files()->getStringFromFile(files()->fullPathForFilename("a.txt"));
     std::filesystem::current_path(before);
 
     EXPECT_EQ(writable, path("cwd/out/w/"));
     EXPECT_EQ(text, "kept");
+    EXPECT_EQ(resource, "resource");
 }
 
 TEST_F(FileUtilsTest, ReadsBytesVerbatim) {
