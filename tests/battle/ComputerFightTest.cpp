@@ -1,11 +1,13 @@
 // Computer fighters fight tower floors by themselves (the player's fighter in automatic mode): a seeded random
 // sequence replays a floor exactly, and no floor leaves a fighter stuck or ends undecided.
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "BattleFixture.h"
 #include "core/GameGlobals.h"
+#include "engine/Clock.h"
 #include "engine/Random.h"
 #include "fighter/RoleTask.h"
 #include "records/SkillInfo.h"
@@ -42,6 +44,9 @@ protected:
     // Plays floor `floor` of the tower of map scene `scene` from the random seed until it is decided.
     FloorRun playFloor(int scene, int floor, uint64_t seed) {
         engine::Random::seed(seed);
+        // Each battle starts on a whole second of the game clock, which slow motion's rate limit reads in
+        // whole seconds: otherwise a later battle may refuse a phase an earlier one took, and play otherwise.
+        engine::Clock::setWallSeconds(std::ceil(engine::Clock::wallSeconds()));
         profile->curScene = scene;
         profile->enterGameScene();
         if (floor > 1) {
@@ -115,11 +120,9 @@ TEST_F(ComputerFightTest, TheSameSeedReplaysAFloorUntilItsFirstKnockOutAndAnothe
     EXPECT_NE(untilFirstKnockOut(other), untilFirstKnockOut(first));
 }
 
-// Disabled, as the game has it: slow motion refuses a rate-limited phase by the game clock counted in whole
-// seconds, and the clock runs on from battle to battle, so a battle that starts at another fraction of a
-// second reads the same 10.5 s gap between two phases as 10 or as 11 and, after the first knock-out, may
-// refuse a phase that another battle accepted. The floor then plays otherwise from there on.
-TEST_F(ComputerFightTest, DISABLED_TheSameSeedReplaysAWholeFloorBattleAfterBattle) {
+// Battle after battle, each started on a whole second of the game clock, one seed plays the whole floor the
+// same way.
+TEST_F(ComputerFightTest, TheSameSeedReplaysAWholeFloorBattleAfterBattle) {
     const FloorRun first = playFloor(0, 1, 7);
     for (int again = 0; again < 2; ++again) {
         const FloorRun run = playFloor(0, 1, 7);
