@@ -28,6 +28,7 @@ public:
     static GameSceneLoad* create(int unused);
     ~GameSceneLoad() override;
 
+    using engine::Layer::init;
     bool init(int unused);
     void loadBackGround(int unused);
     void loadUI(int unused);

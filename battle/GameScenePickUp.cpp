@@ -32,7 +32,6 @@ constexpr float kHintSeconds = 5.f;
 constexpr float kGlowScale = 0.66f;
 constexpr float kGlowTurn = 60.f;
 constexpr float kNearPickUp = 100.f;
-constexpr int kRoleZ = 113;
 constexpr uint8_t kGreyIcon = 166;
 constexpr const char* kSelectFrame = "clickPage/kungfu/selectKungfu/select.png";
 

@@ -26,6 +26,7 @@ public:
 
     static GameitemMenuBar* create(int count);
     ~GameitemMenuBar() override;
+    using engine::Layer::init;
     bool init(int count);
     void loadItemSlot(int index);
     void addItemSlot();

@@ -40,6 +40,7 @@ public:
     static constexpr uint8_t kDimmedOpacity = 76;
 
     static KungFuCustomizeLayer* create(SkillBookInfo* book, bool customise, int startIndex);
+    using engine::Layer::init;
     bool init(SkillBookInfo* book, bool customise, int startIndex);
     ~KungFuCustomizeLayer() override;
     void onEnter() override;

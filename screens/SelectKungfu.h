@@ -54,6 +54,7 @@ public:
     static SelectKungfu* createPVP();
 
     explicit SelectKungfu(bool pvpMode);
+    using engine::Layer::init;
     bool init(int index);
 
     virtual bool getPVPMode() const { return m_pvpMode; }

@@ -40,6 +40,7 @@ public:
     // `book` is selected first (a whole book), at its fragment `index`. Null when the layer cannot start.
     static helpLayer* createKungfu(SkillBookInfo* book, int index);
     // The same set-up on an existing page; nothing calls it.
+    using BasicLayer::init;
     bool init(SkillBookInfo* book, int index);
 
     void loadUI();

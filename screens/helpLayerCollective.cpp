@@ -25,7 +25,6 @@ using kungfu_parts::child;
 
 namespace {
 
-constexpr float kFadeSeconds = 0.2f;
 constexpr float kStep = 0.18f;
 constexpr float kStampLag = 0.4f;
 constexpr float kScrollLag = 0.2f;
