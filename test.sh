@@ -11,9 +11,10 @@ for preset in default asan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build "build/$preset" -j"$jobs"
-  # QUORLIND_LEAKS=1 turns leak checking on, with tests/lsan-suppressions.txt naming what lives until the
-  # process ends by design. It stays off by default until a whole asan run with it on has been seen clean.
-  ASAN_OPTIONS="detect_leaks=${QUORLIND_LEAKS:-0}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt" \
+  # Leak checking is on (the asan build reports leaks; the default build ignores the option), with
+  # tests/lsan-suppressions.txt naming what lives until the process ends by design. QUORLIND_LEAKS=0 turns it
+  # off, for looking at other faults first.
+  ASAN_OPTIONS="detect_leaks=${QUORLIND_LEAKS:-1}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt" \
     ctest --test-dir "build/$preset" -j"$jobs" --output-on-failure
   # CI machines share their disk: a finished build tree goes before the next one is built.
   if [ -n "${CI:-}" ]; then rm -rf "build/$preset"; fi

@@ -126,7 +126,10 @@ void WinViewLayer::DropAnimation() {
     engine::Node* layout = box();
     PlayerInfo* p = profile();
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
-    m_rewards = level ? level->getChestRewardItemInfoArray() : std::vector<GameItemInfo*>{};
+    m_rewards.clear();
+    if (level)
+        for (GameItemInfo* reward : level->getChestRewardItemInfoArray())
+            m_rewards.push_back(engine::RefPtr<GameItemInfo>::adopt(reward));
     // More rewards than slots: the list is cut to the slots of its (new) parity.
     if (m_rewards.size() > 8) m_rewards.resize(8);
     if (m_rewards.size() % 2 == 1 && m_rewards.size() > 7) m_rewards.resize(7);
@@ -139,7 +142,7 @@ void WinViewLayer::DropAnimation() {
     engine::Node* open = layout->getChildByName("box_open");
     const engine::Vec2 start = open ? open->getPosition() : engine::Vec2(1104.f, kSlotY);
     for (std::size_t i = 0; i < n; ++i) {
-        GameItemInfo* reward = m_rewards[i];
+        GameItemInfo* reward = m_rewards[i].get();
         const bool money = reward->category == "money";
         const int count = money ? static_cast<int>(reward->amount) : 1;
         if (money) m_money = count;

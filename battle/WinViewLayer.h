@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/Layer.h"
-
-class GameItemInfo;
+#include "engine/RefPtr.h"
+#include "records/GameItemInfo.h"
 
 class WinViewLayer : public engine::Layer {
 public:
@@ -49,7 +49,8 @@ private:
     std::vector<engine::Node*> m_tiles; // children of the chest layout
     engine::Node* m_contentNode = nullptr;
     engine::Vec2 m_itemTarget, m_goldTarget;
-    std::vector<GameItemInfo*> m_rewards;
+    // The chest's rewards, made for this view (the list hands them over).
+    std::vector<engine::RefPtr<GameItemInfo>> m_rewards;
     int m_money = 0;
     int m_level = 1;
 };

@@ -19,6 +19,13 @@ namespace {
 // destructible) so workers and queued replies can read it at any point of the process's life, exit included.
 std::atomic<std::uint64_t> g_generation{1};
 
+// The replies of transfers still in flight when the process exits: their requests' callbacks may hold
+// anything, so nothing is destroyed that late; they stay here, reachable, until the process is gone.
+std::vector<HttpResponse*>& leftAtExit() {
+    static auto* replies = new std::vector<HttpResponse*>();
+    return *replies;
+}
+
 std::unique_ptr<HttpClient>& instanceSlot() {
     static std::unique_ptr<HttpClient> instance;
     return instance;
@@ -170,7 +177,11 @@ void HttpClient::abortAll(bool releaseUndelivered) {
     }
     for (auto& t : transfers) {
         if (t->thread.joinable()) t->thread.join();
-        if (!t->handedOver && releaseUndelivered) t->response->release();
+        if (t->handedOver) continue;
+        if (releaseUndelivered)
+            t->response->release();
+        else
+            leftAtExit().push_back(t->response);
     }
 }
 

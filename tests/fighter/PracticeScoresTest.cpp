@@ -5,6 +5,7 @@
 #include "ActionFixture.h"
 #include "core/SoundManager.h"
 #include "engine/AudioEngine.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "fighter/BoneInfo.h"
@@ -12,6 +13,12 @@
 using fighter_test::ActionGame;
 
 namespace {
+
+// A fighter made outside a frame loop: the pool gives back what it made once it is gone, as the end of the
+// frame would (declared before the fighter, so it runs after the fighter's destructor).
+struct EndOfFrame {
+    ~EndOfFrame() { engine::AutoreleasePool::getInstance().clear(); }
+};
 
 TEST(PracticeScores, HitAngleScoresByFrontAndBackClasses) {
     struct Case {
@@ -26,6 +33,7 @@ TEST(PracticeScores, HitAngleScoresByFrontAndBackClasses) {
         {{30.f, 170.f}, -170.f, 20.f},  // the difference wraps round 180
         {{30.f}, 30.f, 0.f},            // exact
     };
+    EndOfFrame endOfFrame;
     MatchstickPlayer role(true);
     for (const Case& c : cases) {
         SkillInfo skill;
@@ -40,6 +48,7 @@ TEST(PracticeScores, HitPartScoreIsTheNearestPart) {
         int part;
         float score;
     } cases[] = {{{1, 0}, 4, 0.f}, {{}, 4, 0.f}, {{1}, 4, 3.f}, {{1, 6}, 4, 2.f}, {{4}, 4, 0.f}};
+    EndOfFrame endOfFrame;
     MatchstickPlayer role(true);
     for (const Case& c : cases) {
         SkillInfo skill;

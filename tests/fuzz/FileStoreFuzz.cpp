@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     fuzz::bootedProfile();
+    fuzz::EndOfFrame endOfFrame;
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "fuzzDocument.json";
     const std::string_view rest = fuzz::text(data + 1, size - 1);
     if (data[0] & 1) {

@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlayerInfo* profile = fuzz::bootedProfile();
+    fuzz::EndOfFrame endOfFrame;
     Json::Value doc;
     if (!jsontext::parse(fuzz::text(data, size), doc)) return 0;
     if (profile->battleLevelInfoMap.empty()) fuzz::fail("the boot left no battle level");

@@ -6,6 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::bootedProfile();
+    fuzz::EndOfFrame endOfFrame;
     Json::Value reply;
     const bool ok = NetWork::readReply(std::string(fuzz::text(data, size)), reply);
     NetWork* network = NetWork::sharedInstance();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/AutoreleasePool.h"
 #include "engine/Node.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Random.h"
@@ -43,6 +44,7 @@ TEST(NotificationCenterTest, PostReachesObserversAndRemovalInsideACallbackIsSafe
     EXPECT_EQ(log, (std::vector<std::string>{"a got b", "b", "b"}));
     center->removeAllObservers(b);
     EXPECT_EQ(center->observerCount("refresh"), 0u);
+    engine::AutoreleasePool::getInstance().clear(); // the frame's end gives the two nodes back
 }
 
 } // namespace
