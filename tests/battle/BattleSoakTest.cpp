@@ -5,6 +5,7 @@
 // skill button is pressed (the attack side's gestures choose a skill only for the single-touch scheme,
 // which the battle does not install). Every living fighter stays on the field of its battle, every worker
 // ends with its battle, and the profile saved at the end restores.
+#include <ostream>
 #include <random>
 
 #include "BattleFixture.h"
@@ -26,6 +27,7 @@ struct SoakRun {
     GM::HandleMode mode;
     int floors;
     const char* name;
+    friend void PrintTo(const SoakRun& run, std::ostream* out) { *out << run.name; }
 };
 
 class BattleSoakTest : public BattleFixture, public ::testing::WithParamInterface<SoakRun> {
