@@ -612,6 +612,28 @@ void Renderer::paintImage(cairo_t* cr, cairo_surface_t* surface, const AffineTra
 }
 
 void Renderer::drawPlaceholder(const Rect& dest, const std::string& name) {
+    // The name, as large as fits the box (within limits), centred.
+    const float byWidth =
+        dest.size.width * 0.9f / (0.6f * static_cast<float>(std::max<std::size_t>(name.size(), 1)));
+    const float size = std::min({byWidth, dest.size.height * 0.4f, 40.f});
+    const float textWidth = 0.6f * size * static_cast<float>(name.size());
+    // A box that lands wholly outside the image costs nothing: a battle's floor pages are placeholders
+    // many screens wide. The reach is generous: the outline and its smoothing lie within two pixels of the
+    // box, and glyphs, which can be wider than the text's measure, within a size's reach of its line.
+    {
+        const Rect box = m_transform.applyToRect(dest);
+        const Rect text =
+            m_transform.applyToRect(Rect(dest.getMidX() - textWidth - size * 2.f, dest.getMidY() - size * 2.f,
+                                         textWidth * 2.f + size * 4.f, size * 4.f));
+        constexpr float kReach = 3.f;
+        const float minX = std::min(box.getMinX(), text.getMinX()) - kReach;
+        const float maxX = std::max(box.getMaxX(), text.getMaxX()) + kReach;
+        const float minY = std::min(box.getMinY(), text.getMinY()) - kReach;
+        const float maxY = std::max(box.getMaxY(), text.getMaxY()) + kReach;
+        if (!(maxX > 0.f && maxY > 0.f && minX < static_cast<float>(m_width) &&
+              minY < static_cast<float>(m_height)))
+            return;
+    }
     applyTransform();
     const double alpha = m_opacity / 255.0;
     const double r = m_color.r / 255.0, g = m_color.g / 255.0, b = m_color.b / 255.0;
@@ -625,14 +647,9 @@ void Renderer::drawPlaceholder(const Rect& dest, const std::string& name) {
                           alpha);
     cairo_stroke(m_cr);
     if (name.empty()) return;
-    // The name, as large as fits the box (within limits), centred.
-    const float byWidth =
-        dest.size.width * 0.9f / (0.6f * static_cast<float>(std::max<std::size_t>(name.size(), 1)));
-    const float size = std::min({byWidth, dest.size.height * 0.4f, 40.f});
     const float devicePixels =
         size * std::sqrt(std::fabs(m_transform.a * m_transform.d - m_transform.b * m_transform.c));
     if (devicePixels < 5.f) return;
-    const float textWidth = 0.6f * size * static_cast<float>(name.size());
     const Color4B ink(static_cast<uint8_t>(255 * kPlaceholderText * r),
                       static_cast<uint8_t>(255 * kPlaceholderText * g),
                       static_cast<uint8_t>(255 * kPlaceholderText * b), m_opacity);

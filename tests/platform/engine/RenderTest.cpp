@@ -317,6 +317,46 @@ TEST_F(RenderTest, OpaqueStillImagesCopiedStraightMatchCairosCopy) {
     EXPECT_GT(red, 20) << "the images were drawn";
 }
 
+// Placeholders wholly outside the frame are not drawn at all; one whose outline or name still reaches into
+// the frame must draw those pixels as it would if the frame were wider. The same scene is drawn into a frame
+// 200 pixels wider, shifted right by 200: its right part must equal the narrow frame pixel for pixel.
+TEST_F(RenderTest, PlaceholdersJustOutsideTheFrameDrawWhatReachesIn) {
+    engine::Scene* scene = harness().runScene();
+    engine::Node* shift = engine::Node::create();
+    scene->addChild(shift);
+    // The box ends half a pixel left of the frame: only its outline reaches in.
+    engine::Sprite* outline =
+        engine::Sprite::createWithTexture(engine::Texture2D::createPlaceholder("edge.png", 120, 80));
+    outline->setAnchorPoint(Vec2(1, 0));
+    outline->setPosition(Vec2(-0.5f, 20));
+    shift->addChild(outline);
+    // A narrow box whose name of wide letters spills past its sides, into the frame.
+    engine::Sprite* spill = engine::Sprite::createWithTexture(
+        engine::Texture2D::createPlaceholder("WWWWWWWWWWWWWWWWWW", 90, 200));
+    spill->setAnchorPoint(Vec2(1, 0));
+    spill->setPosition(Vec2(-6.f, 40));
+    shift->addChild(spill);
+    // Far away: nothing of it shows.
+    engine::Sprite* far =
+        engine::Sprite::createWithTexture(engine::Texture2D::createPlaceholder("far.png", 300, 300));
+    far->setPosition(Vec2(-5000, 100));
+    shift->addChild(far);
+
+    Renderer narrow(Size(200, 240), 1.f);
+    narrow.render(scene);
+    shift->setPosition(Vec2(200, 0));
+    Renderer wide(Size(400, 240), 1.f);
+    wide.render(scene);
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < narrow.getHeight(); ++y)
+        for (int x = 0; x < narrow.getWidth(); ++x) {
+            differing += narrow.getPixel(x, y) != wide.getPixel(x + 200, y);
+            drawn += narrow.getPixel(x, y) != 0xff000000u;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 0) << "the outline and the spilt name reach into the frame";
+}
+
 // Opaque images turned on screen (a fighter's limbs) are filled straight onto the frame's pixels; inside a
 // clip they go through cairo. Both must give the same picture: the same pixels in the same places, tinted
 // alike, with only the smoothed outline differing by a little.
