@@ -14,6 +14,7 @@
 #include "bridge/NativeEntries.h"
 #include "bridge/Settings.h"
 #include "engine/Application.h"
+#include "engine/CaptureScreen.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -343,6 +344,7 @@ void Host::printSummary() const {
 }
 
 void Host::shutDown() {
+    engine::utils::waitForCaptures(); // a screenshot of the game's own still being written
     if (m_frameTimes) engine::Renderer::detachFromDirector();
     // Transfers and ads end while everything they call back into still exists.
     engine::HttpClient::destroyInstance();

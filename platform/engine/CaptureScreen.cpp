@@ -1,12 +1,24 @@
 #include "engine/CaptureScreen.h"
 
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/WorkerThread.h"
+#include "process/ProcessResets.h"
 
 namespace engine::utils {
 namespace {
+
+using Done = std::function<void(bool succeeded, const std::string& path)>;
 
 bool hasParentStep(const std::string& name) {
     std::size_t start = 0;
@@ -19,25 +31,112 @@ bool hasParentStep(const std::string& name) {
     return false;
 }
 
+// The captures being written on worker threads. A reset waits for them, then moves to a new generation, so a
+// callback of a capture from before the reset never runs in the state after it.
+struct Writers {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int active = 0;
+    uint64_t generation = 0;
+};
+
+Writers& writers() {
+    static Writers* w = [] {
+        auto* created = new Writers();
+        ProcessResets::add("screen captures", [created] {
+            waitForCaptures();
+            std::lock_guard lock(created->mutex);
+            ++created->generation;
+        });
+        return created;
+    }();
+    return *w;
+}
+
+uint64_t currentGeneration() {
+    Writers& w = writers();
+    std::lock_guard lock(w.mutex);
+    return w.generation;
+}
+
+void deliver(const Done& done, bool ok, const std::string& path, uint64_t generation) {
+    if (!done) return;
+    Director::getInstance()->runOnMainThread([done, ok, path, generation] {
+        if (generation == currentGeneration()) done(ok, path);
+    });
+}
+
+// Written beside the target and renamed over it, so nobody reads a half-written image, even when the process
+// ends during the write.
+bool writeWhole(const Renderer::Snapshot& shot, const std::string& path) {
+    const std::string partial = path + ".part";
+    if (!Renderer::writePNG(shot, partial)) {
+        std::remove(partial.c_str());
+        return false;
+    }
+    return std::rename(partial.c_str(), path.c_str()) == 0;
+}
+
+Renderer::Snapshot pixelsOf(Scene* scene) {
+    // The host's renderer has usually drawn this very frame already; its image is the frame.
+    if (Renderer* attached = Renderer::getAttached()) {
+        if (attached->getRenderedFrame() != Director::getInstance()->getTotalFrames())
+            attached->render(scene);
+        return attached->snapshot();
+    }
+    Renderer own;
+    own.render(scene);
+    return own.snapshot();
+}
+
+void capture(Scene* scene, const Done& done, const std::string& path) {
+    const uint64_t generation = currentGeneration();
+    if (!scene) {
+        deliver(done, false, path, generation);
+        return;
+    }
+    auto shot = std::make_shared<Renderer::Snapshot>(pixelsOf(scene));
+    if (Clock::isVirtual()) {
+        deliver(done, writeWhole(*shot, path), path, generation);
+        return;
+    }
+    Writers& w = writers();
+    {
+        std::lock_guard lock(w.mutex);
+        ++w.active;
+    }
+    WorkerThread::startDetached([shot, done, path, generation] {
+        const bool ok = writeWhole(*shot, path);
+        deliver(done, ok, path, generation);
+        Writers& ws = writers();
+        std::lock_guard lock(ws.mutex);
+        if (--ws.active == 0) ws.idle.notify_all();
+    });
+}
+
 } // namespace
 
-void captureScreen(const std::function<void(bool succeeded, const std::string& path)>& done,
-                   const std::string& filename) {
+void captureScreen(const Done& done, const std::string& filename) {
     Director* director = Director::getInstance();
     const std::string path = FileUtils::isAbsolutePath(filename)
                                  ? filename
                                  : FileUtils::getInstance()->getWritablePath() + filename;
-    bool ok = false;
-    Scene* scene = director->getSceneToDraw();
-    if (!filename.empty() && !hasParentStep(filename) && scene) {
-        if (Renderer* attached = Renderer::getAttached()) {
-            ok = attached->renderToPNG(scene, path);
-        } else {
-            Renderer renderer;
-            ok = renderer.renderToPNG(scene, path);
-        }
+    if (filename.empty() || hasParentStep(filename)) {
+        deliver(done, false, path, currentGeneration());
+        return;
     }
-    if (done) director->runOnMainThread([done, ok, path] { done(ok, path); });
+    // A stopped loop draws no frame to take; the scene as it stands is what would be shown.
+    if (!director->isAnimationRunning()) {
+        capture(director->getSceneToDraw(), done, path);
+        return;
+    }
+    director->runAfterDraw([done, path](Scene* drawn) { capture(drawn, done, path); });
+}
+
+void waitForCaptures() {
+    Writers& w = writers();
+    std::unique_lock lock(w.mutex);
+    w.idle.wait(lock, [&] { return w.active == 0; });
 }
 
 } // namespace engine::utils

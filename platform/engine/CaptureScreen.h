@@ -5,10 +5,18 @@
 
 namespace engine::utils {
 
-// Renders the scene the director shows now and writes it as PNG to `filename` (relative names go into the
-// writable directory). `done` (may be empty) gets (succeeded, full path) on the main thread at the start of
-// the next frame. A name with a ".." component or no scene to draw fails.
+// Writes the frame the director draws next as PNG to `filename` (relative names go into the writable
+// directory); with the frame loop stopped, the scene as it stands now. `done` (may be empty) gets
+// (succeeded, full path) on the main thread at the start of a frame once the file is written. A name with a
+// ".." component, or no scene to draw, fails.
+//
+// Encoding a full-screen PNG takes far longer than a frame, so on the real clock it happens on a worker
+// thread and the frame that asked only pays for a copy of its pixels. On the virtual clock the file is
+// written before the next frame starts, so a test or a scripted run finds it in a fixed frame.
 void captureScreen(const std::function<void(bool succeeded, const std::string& path)>& done,
                    const std::string& filename);
+
+// Blocks until every capture still being written has been written (the host calls it before it exits).
+void waitForCaptures();
 
 } // namespace engine::utils

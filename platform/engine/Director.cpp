@@ -154,8 +154,14 @@ void Director::mainLoop(float dt) {
     m_mainQueue.drain();
     m_scheduler->update(dt);
     applyPendingScene();
-    if (m_renderHook) {
-        if (Scene* scene = getSceneToDraw()) m_renderHook(scene);
+    Scene* drawn = getSceneToDraw();
+    if (m_renderHook && drawn) m_renderHook(drawn);
+    if (!m_afterDraw.empty()) {
+        // Swapped out first: a callback may ask for another one, which belongs to the next frame.
+        std::vector<std::function<void(Scene*)>> due;
+        due.swap(m_afterDraw);
+        for (auto& fn : due)
+            fn(drawn);
     }
     AutoreleasePool::getInstance().clear();
     ++m_totalFrames;
@@ -199,6 +205,7 @@ void Director::reset() {
     m_animating = true;
     m_totalFrames = 0;
     m_renderHook = nullptr;
+    m_afterDraw.clear();
 }
 
 } // namespace engine

@@ -81,6 +81,9 @@ public:
 
     // The renderer draws the scene to draw after each frame's logic.
     void setRenderHook(std::function<void(Scene*)> hook) { m_renderHook = std::move(hook); }
+    // Main thread: runs fn once, right after this frame's drawing (the next frame's when asked for between
+    // frames), with the scene just drawn (null when there was none).
+    void runAfterDraw(std::function<void(Scene*)> fn) { m_afterDraw.push_back(std::move(fn)); }
 
     // Ends the running scene and every queue: the state of a fresh process (tests call it between cases).
     void reset();
@@ -107,6 +110,7 @@ private:
     MainThreadQueue m_mainQueue;
     std::vector<std::pair<std::string, std::function<void()>>> m_purgeHooks;
     std::function<void(Scene*)> m_renderHook;
+    std::vector<std::function<void(Scene*)>> m_afterDraw;
 };
 
 } // namespace engine

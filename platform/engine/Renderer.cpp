@@ -120,6 +120,7 @@ Renderer::~Renderer() {
 // ---------------------------------------------------------------- the walk
 
 void Renderer::render(Node* root) {
+    m_renderedFrame = Director::getInstance()->getTotalFrames();
     cairo_reset_clip(m_cr);
     cairo_identity_matrix(m_cr);
     cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
@@ -681,6 +682,29 @@ void Renderer::drawText(const std::string& utf8, const Vec2& origin, float fontS
 bool Renderer::writePNG(const std::string& path) const {
     cairo_surface_flush(m_surface);
     return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+Renderer::Snapshot Renderer::snapshot() const {
+    cairo_surface_flush(m_surface);
+    Snapshot shot;
+    shot.width = m_width;
+    shot.height = m_height;
+    shot.stride = getStride();
+    const uint8_t* data = getData();
+    shot.pixels.assign(data,
+                       data + static_cast<std::size_t>(shot.stride) * static_cast<std::size_t>(m_height));
+    return shot;
+}
+
+bool Renderer::writePNG(const Snapshot& shot, const std::string& path) {
+    if (shot.pixels.empty()) return false;
+    // cairo only reads the pixels; the surface borrows them for the write.
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        const_cast<uint8_t*>(shot.pixels.data()), CAIRO_FORMAT_ARGB32, shot.width, shot.height, shot.stride);
+    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                    cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
 }
 
 bool Renderer::renderToPNG(Node* root, const std::string& path) {

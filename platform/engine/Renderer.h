@@ -12,6 +12,7 @@
 // name. Text uses the bundled font (res/fonts/DejaVuSans.ttf, found through FileUtils) via FreeType, or
 // cairo's own sans face when that file is missing.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,8 +43,21 @@ public:
     // Background the image is cleared to before each render (opaque black by default).
     void setClearColor(const Color4B& color) { m_clear = color; }
 
+    // A copy of an image's pixels, to be written elsewhere while the renderer draws on.
+    struct Snapshot {
+        int width = 0;
+        int height = 0;
+        int stride = 0;
+        std::vector<uint8_t> pixels; // premultiplied ARGB32, rows top to bottom
+    };
+
     // Draws the node's tree (a scene, a transition or any node) into the image.
     void render(Node* root);
+    // The director's frame count when the image was last drawn (UINT64_MAX before the first render).
+    uint64_t getRenderedFrame() const { return m_renderedFrame; }
+    Snapshot snapshot() const;
+    // Writes a snapshot as PNG; false when it cannot be written.
+    static bool writePNG(const Snapshot& shot, const std::string& path);
     // Writes the last image; false when it cannot be written.
     bool writePNG(const std::string& path) const;
     bool renderToPNG(Node* root, const std::string& path);
@@ -110,6 +124,7 @@ private:
     uint8_t m_opacity = 255;
     Color3B m_color;
     int m_clipDepth = 0;
+    uint64_t m_renderedFrame = UINT64_MAX;
 };
 
 } // namespace engine

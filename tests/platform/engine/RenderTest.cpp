@@ -3,9 +3,11 @@
 // To regenerate the reference after a deliberate change to how things look, run the test once with
 // QUORLIND_UPDATE_REFERENCE=1 in the environment (it rewrites
 // tests/platform/engine/data/render_reference.png), look at the image, and commit it.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,7 +15,9 @@
 #include "VisualTestFixture.h"
 #include "engine/CaptureScreen.h"
 #include "engine/ClippingNode.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Renderer.h"
@@ -451,8 +455,8 @@ TEST_F(RenderTest, TransitionsDrawBothScenes) {
     EXPECT_EQ(quarter.b, 0);
 }
 
-TEST_F(RenderTest, CaptureScreenWritesIntoTheWritableDirectory) {
-    buildScene();
+TEST_F(RenderTest, CaptureScreenWritesTheNextFrameIntoTheWritableDirectory) {
+    engine::Scene* scene = buildScene();
     bool called = false, succeeded = false;
     std::string written;
     engine::utils::captureScreen(
@@ -462,23 +466,77 @@ TEST_F(RenderTest, CaptureScreenWritesIntoTheWritableDirectory) {
             written = p;
         },
         "specialBattle.png");
-    EXPECT_FALSE(called); // delivered on the main thread, at the next frame
+    // What the next frame draws is what is taken: here a layer added after the request covers the screen.
+    scene->addChild(LayerColor::create(Color4B(0, 200, 0, 255)), 100);
+    const std::string expected = engine::FileUtils::getInstance()->getWritablePath() + "specialBattle.png";
+    harness().step();
+    EXPECT_TRUE(std::filesystem::exists(expected)); // on the virtual clock, written in the frame it shows
+    EXPECT_FALSE(called);                           // delivered on the main thread, at the frame after
     harness().step();
     ASSERT_TRUE(called);
     EXPECT_TRUE(succeeded);
-    EXPECT_EQ(written, engine::FileUtils::getInstance()->getWritablePath() + "specialBattle.png");
+    EXPECT_EQ(written, expected);
     engine::Texture2D* shot = engine::Texture2D::createWithImageFile("shot", written);
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->getPixelsWide(), 2208);
     EXPECT_EQ(shot->getPixelsHigh(), 1242);
+    Renderer reader(Size::ZERO, kScale);
+    engine::Sprite* picture = engine::Sprite::createWithTexture(shot);
+    picture->setAnchorPoint(Vec2(0, 0));
+    reader.render(picture);
+    EXPECT_TRUE(colourIs(reader, 1100, 600, {0, 200, 0}));
+    EXPECT_FALSE(std::filesystem::exists(expected + ".part"));
 
     // Without a callback it still writes; a name leaving the writable directory is refused.
     engine::utils::captureScreen(nullptr, "second.png");
+    harness().step();
     EXPECT_TRUE(std::filesystem::exists(engine::FileUtils::getInstance()->getWritablePath() + "second.png"));
     engine::utils::captureScreen([&](bool ok, const std::string&) { succeeded = ok; }, "../escape.png");
     harness().step();
     EXPECT_FALSE(succeeded);
     EXPECT_FALSE(std::filesystem::exists(path("escape.png")));
+
+    // With the frame loop stopped (the app in the background) the scene is taken as it stands.
+    engine::Director::getInstance()->stopAnimation();
+    engine::utils::captureScreen(nullptr, "stopped.png");
+    EXPECT_TRUE(std::filesystem::exists(engine::FileUtils::getInstance()->getWritablePath() + "stopped.png"));
+    engine::Director::getInstance()->startAnimation();
+}
+
+// On the real clock the image is encoded on a worker thread: the frame that asked does not wait for it, and the
+// callback still comes on the main thread once the file is whole.
+TEST_F(RenderTest, CaptureScreenOnTheRealClockWritesOffTheFrame) {
+    buildScene();
+    engine::Clock::reset(engine::Clock::Mode::Real);
+    bool called = false, succeeded = false;
+    std::string written;
+    engine::utils::captureScreen(
+        [&](bool ok, const std::string& p) {
+            called = true;
+            succeeded = ok;
+            written = p;
+        },
+        "real.png");
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!called && std::chrono::steady_clock::now() < giveUp) {
+        engine::Director::getInstance()->mainLoop(1.f / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    engine::Clock::reset(engine::Clock::Mode::Virtual);
+    ASSERT_TRUE(called);
+    EXPECT_TRUE(succeeded);
+    engine::Texture2D* shot = engine::Texture2D::createWithImageFile("real", written);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getPixelsWide(), 2208);
+    EXPECT_FALSE(std::filesystem::exists(written + ".part"));
+
+    // The host waits for a capture still being written before it ends.
+    engine::Clock::reset(engine::Clock::Mode::Real);
+    engine::utils::captureScreen(nullptr, "last.png");
+    engine::Director::getInstance()->mainLoop(1.f / 60.f);
+    engine::utils::waitForCaptures();
+    engine::Clock::reset(engine::Clock::Mode::Virtual);
+    EXPECT_TRUE(std::filesystem::exists(engine::FileUtils::getInstance()->getWritablePath() + "last.png"));
 }
 
 TEST_F(RenderTest, HostWritesAFrameEveryNFrames) {
