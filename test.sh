@@ -30,5 +30,5 @@ cmake --build build/tsan -j"$jobs" --target engine_tests bridge_tests tools_test
 thread_tests='AndroidLogTest|DirectorTest|ClockTest|FileUtilsTest|HttpClientTest|HttpClientExit|RefPtrTest'
 thread_tests="$thread_tests|WeakRefTest|WorkerThreadTest|UserDefaultTest|AppBridgeTest|AppCallbackTest|AdTest"
 thread_tests="$thread_tests|GameServerStandInTest|PushStandInTest|NetWorkTest|NetWorkChallengeTest|LaunchTest"
-thread_tests="$thread_tests|ForegroundTest|NativeEntries|SlowMotionTest|BattleLayerTest"
+thread_tests="$thread_tests|ForegroundTest|NativeEntries|SlowMotionTest|BattleLayerTest|RenderTest"
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan -R "^($thread_tests)\\." -j"$jobs" --output-on-failure
