@@ -1,7 +1,9 @@
 #include "skeleton/SkeletonData.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -43,10 +45,35 @@ namespace dom = simdjson::dom;
 // deeper text is not one of them, and the reader answers it with failure before building anything.
 constexpr std::size_t kMaxDepth = 32;
 
-// The member `key` of `obj` in `out`; false when it is absent or null (both mean "the default").
-bool member(const dom::object& obj, std::string_view key, dom::element& out) {
-    return !obj.at_key(key).get(out) && !out.is_null();
-}
+// The members named `keys` of one object, found in a single pass over its members rather than one scan per
+// name. As with a lookup by name, the first member of a name is the one that counts, and a null stands for
+// "absent" (the default).
+template <std::size_t N> class Members {
+public:
+    Members(const dom::object& obj, const std::array<std::string_view, N>& keys) {
+        std::size_t left = N;
+        for (const dom::key_value_pair field : obj) {
+            for (std::size_t i = 0; i < N; ++i) {
+                if (m_seen[i] || field.key != keys[i]) continue;
+                m_seen[i] = true;
+                if (!field.value.is_null()) {
+                    m_value[i] = field.value;
+                    m_present[i] = true;
+                }
+                --left;
+                break;
+            }
+            if (left == 0) break; // the rest can only be unknown members or repeats
+        }
+    }
+    // The member `keys[i]`, or null when it is absent or null.
+    const dom::element* operator[](std::size_t i) const { return m_present[i] ? &m_value[i] : nullptr; }
+
+private:
+    std::array<dom::element, N> m_value{};
+    std::array<bool, N> m_present{};
+    std::array<bool, N> m_seen{};
+};
 
 } // namespace
 
@@ -71,21 +98,19 @@ public:
             if (!m_ok) return false;
         }
         if (parser.parse(skeletonText).get(doc)) return false;
-        dom::element part;
-        if (!require(member(doc, "bones", part))) return false;
-        readBones(part);
-        if (m_ok && member(doc, "slots", part)) readSlots(part);
-        if (m_ok) readAttachments(doc);
-        if (m_ok && member(doc, "events", part)) readEventNames(part);
-        if (m_ok && member(doc, "animations", part)) readAnimations(part);
+        enum { Bones, Slots, Attachments, Events, Animations };
+        const Members<5> m(doc, {"bones", "slots", "attachments", "events", "animations"});
+        if (!require(m[Bones] != nullptr)) return false;
+        readBones(*m[Bones]);
+        if (m_ok && m[Slots]) readSlots(*m[Slots]);
+        if (m_ok) readAttachments(m[Attachments]);
+        if (m_ok && m[Events]) readEventNames(*m[Events]);
+        if (m_ok && m[Animations]) readAnimations(*m[Animations]);
         return m_ok;
     }
 
 private:
-    float number(const dom::object& obj, std::string_view key, float fallback) {
-        dom::element v;
-        return member(obj, key, v) ? numberOf(v) : fallback;
-    }
+    float number(const dom::element* v, float fallback) { return v ? numberOf(*v) : fallback; }
     // A value that must be a finite number (0 when it is not, and the file fails).
     float numberOf(const dom::element& v) {
         double d = 0;
@@ -97,32 +122,23 @@ private:
         if (!std::isfinite(f)) m_ok = false;
         return f;
     }
-    int integer(const dom::object& obj, std::string_view key, int fallback) {
-        dom::element v;
-        if (!member(obj, key, v)) return fallback;
+    int integer(const dom::element* v, int fallback) {
+        if (!v) return fallback;
         double d = 0;
-        if (v.get_double().get(d) || !(d >= -2147483648.0 && d <= 2147483647.0)) {
+        if (v->get_double().get(d) || !(d >= -2147483648.0 && d <= 2147483647.0)) {
             m_ok = false;
             return fallback;
         }
         return static_cast<int>(d);
     }
-    std::string_view text(const dom::object& obj, std::string_view key, std::string_view fallback = {}) {
-        dom::element v;
-        if (!member(obj, key, v)) return fallback;
+    std::string_view text(const dom::element* v, std::string_view fallback = {}) {
+        if (!v) return fallback;
         std::string_view s;
-        if (v.get_string().get(s)) {
+        if (v->get_string().get(s)) {
             m_ok = false;
             return fallback;
         }
         return s;
-    }
-    bool flag(const dom::object& obj, std::string_view key) {
-        dom::element v;
-        if (!member(obj, key, v)) return false;
-        bool b = false;
-        if (v.get_bool().get(b)) m_ok = false;
-        return b;
     }
     bool require(bool condition) {
         if (!condition) m_ok = false;
@@ -131,17 +147,50 @@ private:
     bool asObject(const dom::element& e, dom::object& out) { return require(!e.get_object().get(out)); }
     bool asArray(const dom::element& e, dom::array& out) { return require(!e.get_array().get(out)); }
 
+    // Animations name bones and slots mostly in the order of the lists, so the search looks a few places
+    // past the last one found before asking the index.
+    template <class Item>
+    static const Item* findNear(const std::vector<Item>& items, std::size_t& next, std::string_view name) {
+        constexpr std::size_t kLookAhead = 8;
+        const std::size_t end = std::min(items.size(), next + kLookAhead);
+        for (std::size_t i = next; i < end; ++i) {
+            if (items[i].name == name) {
+                next = i + 1;
+                return &items[i];
+            }
+        }
+        return nullptr;
+    }
+    const BoneData* findBone(std::string_view name) {
+        if (const BoneData* bone = findNear(m_data.m_bones, m_nextBone, name)) return bone;
+        const BoneData* bone = m_data.findBone(std::string(name));
+        if (bone) m_nextBone = static_cast<std::size_t>(bone->index) + 1;
+        return bone;
+    }
+    const SlotData* findSlot(std::string_view name) {
+        if (const SlotData* slot = findNear(m_data.m_slots, m_nextSlot, name)) return slot;
+        const SlotData* slot = m_data.findSlot(std::string(name));
+        if (slot) m_nextSlot = static_cast<std::size_t>(slot->index) + 1;
+        return slot;
+    }
+    static int findAttachment(const SlotData& slot, std::string_view name) {
+        for (std::size_t i = 0; i < slot.attachments.size(); ++i)
+            if (slot.attachments[i].name == name) return static_cast<int>(i);
+        return -1;
+    }
+
     void readAtlas(const dom::object& atlas) {
         for (const dom::key_value_pair field : atlas) {
             dom::object r;
             if (!asObject(field.value, r)) return;
             AtlasRegion region;
             region.name = field.key;
-            region.image = text(r, "image");
-            dom::element rectValue;
-            if (member(r, "rect", rectValue)) {
+            enum { Image, Rect };
+            const Members<2> m(r, {"image", "rect"});
+            region.image = text(m[Image]);
+            if (m[Rect]) {
                 dom::array rect;
-                if (!asArray(rectValue, rect) || !require(rect.size() == 4)) return;
+                if (!asArray(*m[Rect], rect) || !require(rect.size() == 4)) return;
                 float values[4] = {};
                 int i = 0;
                 for (const dom::element v : rect) {
@@ -162,26 +211,29 @@ private:
     void readBones(const dom::element& list) {
         dom::array bones;
         if (!asArray(list, bones) || !require(bones.size() > 0)) return;
+        m_data.m_bones.reserve(bones.size());
         for (const dom::element e : bones) {
             dom::object b;
             if (!asObject(e, b)) return;
+            enum { Name, Parent, Length, X, Y, Rotation, ScaleX, ScaleY };
+            const Members<8> m(b, {"name", "parent", "length", "x", "y", "rotation", "scaleX", "scaleY"});
             BoneData bone;
-            bone.name = text(b, "name");
+            bone.name = text(m[Name]);
             bone.index = static_cast<int>(m_data.m_bones.size());
             if (!require(!bone.name.empty() && !m_data.m_boneIndex.count(bone.name))) return;
-            const std::string_view parent = text(b, "parent");
+            const std::string_view parent = text(m[Parent]);
             if (!parent.empty()) {
                 // Parents come first, so world transforms can be computed in one pass in bone order.
                 const BoneData* p = m_data.findBone(std::string(parent));
                 if (!require(p != nullptr)) return;
                 bone.parent = p->index;
             }
-            bone.length = number(b, "length", 0.f) * m_scale;
-            bone.x = number(b, "x", 0.f) * m_scale;
-            bone.y = number(b, "y", 0.f) * m_scale;
-            bone.rotation = number(b, "rotation", 0.f);
-            bone.scaleX = number(b, "scaleX", 1.f);
-            bone.scaleY = number(b, "scaleY", 1.f);
+            bone.length = number(m[Length], 0.f) * m_scale;
+            bone.x = number(m[X], 0.f) * m_scale;
+            bone.y = number(m[Y], 0.f) * m_scale;
+            bone.rotation = number(m[Rotation], 0.f);
+            bone.scaleX = number(m[ScaleX], 1.f);
+            bone.scaleY = number(m[ScaleY], 1.f);
             if (!m_ok) return;
             m_data.m_boneIndex.emplace(bone.name, bone.index);
             m_data.m_bones.push_back(std::move(bone));
@@ -191,28 +243,30 @@ private:
     void readSlots(const dom::element& list) {
         dom::array slots;
         if (!asArray(list, slots)) return;
+        m_data.m_slots.reserve(slots.size());
         for (const dom::element e : slots) {
             dom::object s;
             if (!asObject(e, s)) return;
+            enum { Name, Bone, Attachment };
+            const Members<3> m(s, {"name", "bone", "attachment"});
             SlotData slot;
-            slot.name = text(s, "name");
+            slot.name = text(m[Name]);
             slot.index = static_cast<int>(m_data.m_slots.size());
             if (!require(!slot.name.empty() && !m_data.m_slotIndex.count(slot.name))) return;
-            const BoneData* bone = m_data.findBone(std::string(text(s, "bone")));
+            const BoneData* bone = m_data.findBone(std::string(text(m[Bone])));
             if (!require(bone != nullptr)) return;
             slot.bone = bone->index;
-            m_setupAttachments.emplace_back(text(s, "attachment"));
+            m_setupAttachments.emplace_back(text(m[Attachment]));
             if (!m_ok) return;
             m_data.m_slotIndex.emplace(slot.name, slot.index);
             m_data.m_slots.push_back(std::move(slot));
         }
     }
 
-    void readAttachments(const dom::object& doc) {
-        dom::element allValue;
-        if (member(doc, "attachments", allValue)) {
+    void readAttachments(const dom::element* allValue) {
+        if (allValue) {
             dom::object all;
-            if (!asObject(allValue, all)) return;
+            if (!asObject(*allValue, all)) return;
             std::vector<bool> listed(m_data.m_slots.size(), false);
             for (const dom::key_value_pair slotField : all) {
                 const SlotData* found = m_data.findSlot(std::string(slotField.key));
@@ -221,18 +275,21 @@ private:
                 SlotData& slot = m_data.m_slots[static_cast<std::size_t>(found->index)];
                 dom::object list;
                 if (!asObject(slotField.value, list)) return;
+                slot.attachments.reserve(list.size());
                 for (const dom::key_value_pair field : list) {
                     dom::object a;
                     if (!asObject(field.value, a)) return;
+                    enum { Region, X, Y, Rotation, Width, Height };
+                    const Members<6> m(a, {"region", "x", "y", "rotation", "width", "height"});
                     AttachmentData att;
                     att.name = field.key;
                     if (!require(slot.findAttachment(att.name) < 0)) return;
-                    att.region = text(a, "region", field.key);
-                    att.x = number(a, "x", 0.f) * m_scale;
-                    att.y = number(a, "y", 0.f) * m_scale;
-                    att.rotation = number(a, "rotation", 0.f);
-                    att.width = number(a, "width", 0.f) * m_scale;
-                    att.height = number(a, "height", 0.f) * m_scale;
+                    att.region = text(m[Region], field.key);
+                    att.x = number(m[X], 0.f) * m_scale;
+                    att.y = number(m[Y], 0.f) * m_scale;
+                    att.rotation = number(m[Rotation], 0.f);
+                    att.width = number(m[Width], 0.f) * m_scale;
+                    att.height = number(m[Height], 0.f) * m_scale;
                     if (!m_ok) return;
                     slot.attachments.push_back(std::move(att));
                 }
@@ -264,11 +321,14 @@ private:
         std::stable_sort(keys.begin(), keys.end(), earlier);
     }
 
-    void readBoneKeys(const dom::object& timeline, std::string_view kind, std::vector<BoneKey>& out,
-                      std::string_view ka, std::string_view kb, float fallback, float valueScale,
-                      float& duration) {
-        dom::element listValue;
-        if (!member(timeline, kind, listValue)) return;
+    // A member name against a name known at compile time (the comparison then needs no library call).
+    template <std::size_t N> static bool is(std::string_view key, const char (&name)[N]) {
+        return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+    }
+
+    // Rotate keys carry `angle`; translate and scale keys carry the pair `x`, `y`.
+    void readBoneKeys(const dom::element& listValue, std::vector<BoneKey>& out, bool pair, float fallback,
+                      float valueScale, float& duration) {
         dom::array list;
         if (!asArray(listValue, list)) return;
         out.reserve(list.size());
@@ -278,16 +338,17 @@ private:
             // Keys are most of the file: one pass over each key's members instead of a lookup per value.
             BoneKey key;
             key.a = fallback;
-            key.b = kb.empty() ? 0.f : fallback;
+            key.b = pair ? fallback : 0.f;
             for (const dom::key_value_pair field : k) {
                 if (field.value.is_null()) continue;
-                if (field.key == "time")
+                const std::string_view name = field.key;
+                if (is(name, "time"))
                     key.time = numberOf(field.value);
-                else if (field.key == ka)
+                else if (pair ? is(name, "x") : is(name, "angle"))
                     key.a = numberOf(field.value);
-                else if (!kb.empty() && field.key == kb)
+                else if (pair && is(name, "y"))
                     key.b = numberOf(field.value);
-                else if (field.key == "stepped")
+                else if (is(name, "stepped"))
                     key.stepped = require(!field.value.get_bool().get(key.stepped)) && key.stepped;
             }
             key.a *= valueScale;
@@ -302,52 +363,62 @@ private:
     bool readBoneTimelines(const dom::element& value, AnimationData& anim, float& keyed) {
         dom::object bones;
         if (!asObject(value, bones)) return false;
-        std::vector<bool> seen(m_data.m_bones.size(), false);
+        m_seen.assign(m_data.m_bones.size(), false);
+        anim.bones.reserve(bones.size());
+        m_nextBone = 0;
         for (const dom::key_value_pair field : bones) {
-            const BoneData* bone = m_data.findBone(std::string(field.key));
+            const BoneData* bone = findBone(field.key);
             dom::object t;
-            if (!require(bone != nullptr && !seen[static_cast<std::size_t>(bone->index)]) ||
+            if (!require(bone != nullptr && !m_seen[static_cast<std::size_t>(bone->index)]) ||
                 !asObject(field.value, t))
                 return false;
-            seen[static_cast<std::size_t>(bone->index)] = true;
+            m_seen[static_cast<std::size_t>(bone->index)] = true;
+            enum { Rotate, Translate, Scale };
+            const Members<3> m(t, {"rotate", "translate", "scale"});
             BoneTimeline timeline;
             timeline.bone = bone->index;
-            readBoneKeys(t, "rotate", timeline.rotate, "angle", {}, 0.f, 1.f, keyed);
-            readBoneKeys(t, "translate", timeline.translate, "x", "y", 0.f, m_scale, keyed);
-            readBoneKeys(t, "scale", timeline.scale, "x", "y", 1.f, 1.f, keyed);
+            if (m[Rotate]) readBoneKeys(*m[Rotate], timeline.rotate, false, 0.f, 1.f, keyed);
+            if (m[Translate]) readBoneKeys(*m[Translate], timeline.translate, true, 0.f, m_scale, keyed);
+            if (m[Scale]) readBoneKeys(*m[Scale], timeline.scale, true, 1.f, 1.f, keyed);
             if (!m_ok) return false;
             anim.bones.push_back(std::move(timeline));
         }
         // Bone order, so posing walks the bones forwards.
-        std::sort(anim.bones.begin(), anim.bones.end(),
-                  [](const BoneTimeline& l, const BoneTimeline& r) { return l.bone < r.bone; });
+        const auto before = [](const BoneTimeline& l, const BoneTimeline& r) { return l.bone < r.bone; };
+        if (!std::is_sorted(anim.bones.begin(), anim.bones.end(), before))
+            std::sort(anim.bones.begin(), anim.bones.end(), before);
         return true;
     }
 
     bool readSlotTimelines(const dom::element& value, AnimationData& anim, float& keyed) {
         dom::object slots;
         if (!asObject(value, slots)) return false;
-        std::vector<bool> seen(m_data.m_slots.size(), false);
+        m_seen.assign(m_data.m_slots.size(), false);
+        anim.slots.reserve(slots.size());
+        m_nextSlot = 0;
         for (const dom::key_value_pair field : slots) {
-            const SlotData* slot = m_data.findSlot(std::string(field.key));
+            const SlotData* slot = findSlot(field.key);
             dom::object t;
-            dom::element keysValue;
             dom::array keys;
-            if (!require(slot != nullptr && !seen[static_cast<std::size_t>(slot->index)]) ||
-                !asObject(field.value, t) || !require(member(t, "attachment", keysValue)) ||
-                !asArray(keysValue, keys))
+            if (!require(slot != nullptr && !m_seen[static_cast<std::size_t>(slot->index)]) ||
+                !asObject(field.value, t))
                 return false;
-            seen[static_cast<std::size_t>(slot->index)] = true;
+            const Members<1> m(t, {"attachment"});
+            if (!require(m[0] != nullptr) || !asArray(*m[0], keys)) return false;
+            m_seen[static_cast<std::size_t>(slot->index)] = true;
             SlotTimeline timeline;
             timeline.slot = slot->index;
+            timeline.keys.reserve(keys.size());
             for (const dom::element e : keys) {
                 dom::object k;
                 if (!asObject(e, k)) return false;
+                enum { Time, Name };
+                const Members<2> km(k, {"time", "name"});
                 AttachmentKey key;
-                key.time = number(k, "time", 0.f);
-                const std::string_view att = text(k, "name");
+                key.time = number(km[Time], 0.f);
+                const std::string_view att = text(km[Name]);
                 if (!att.empty()) {
-                    key.attachment = slot->findAttachment(std::string(att));
+                    key.attachment = findAttachment(*slot, att);
                     if (!require(key.attachment >= 0)) return false;
                 }
                 if (!require(m_ok && key.time >= 0.f)) return false;
@@ -363,15 +434,18 @@ private:
     bool readEvents(const dom::element& value, AnimationData& anim, float& keyed) {
         dom::array events;
         if (!asArray(value, events)) return false;
+        anim.events.reserve(events.size());
         for (const dom::element e : events) {
             dom::object o;
             if (!asObject(e, o)) return false;
+            enum { Time, Name, Int, Float, String };
+            const Members<5> m(o, {"time", "name", "int", "float", "string"});
             Event ev;
-            ev.time = number(o, "time", 0.f);
-            ev.name = text(o, "name");
-            ev.intValue = integer(o, "int", 0);
-            ev.floatValue = number(o, "float", 0.f);
-            ev.stringValue = text(o, "string");
+            ev.time = number(m[Time], 0.f);
+            ev.name = text(m[Name]);
+            ev.intValue = integer(m[Int], 0);
+            ev.floatValue = number(m[Float], 0.f);
+            ev.stringValue = text(m[String]);
             const auto& declared = m_data.m_eventNames;
             if (!require(m_ok && ev.time >= 0.f &&
                          std::find(declared.begin(), declared.end(), ev.name) != declared.end()))
@@ -389,12 +463,13 @@ private:
         AnimationData anim;
         anim.name = name;
         if (!require(!m_data.m_animationIndex.count(anim.name))) return;
+        enum { Bones, Slots, Events, Duration };
+        const Members<4> m(a, {"bones", "slots", "events", "duration"});
         float keyed = 0.f;
-        dom::element part;
-        if (member(a, "bones", part) && !readBoneTimelines(part, anim, keyed)) return;
-        if (member(a, "slots", part) && !readSlotTimelines(part, anim, keyed)) return;
-        if (member(a, "events", part) && !readEvents(part, anim, keyed)) return;
-        anim.duration = number(a, "duration", keyed);
+        if (m[Bones] && !readBoneTimelines(*m[Bones], anim, keyed)) return;
+        if (m[Slots] && !readSlotTimelines(*m[Slots], anim, keyed)) return;
+        if (m[Events] && !readEvents(*m[Events], anim, keyed)) return;
+        anim.duration = number(m[Duration], keyed);
         if (!require(m_ok && anim.duration >= 0.f)) return;
         m_data.m_animationIndex.emplace(anim.name, static_cast<int>(m_data.m_animations.size()));
         m_data.m_animations.push_back(std::move(anim));
@@ -404,6 +479,7 @@ private:
         dom::object animations;
         if (!asObject(value, animations)) return;
         m_data.m_animations.reserve(animations.size());
+        m_data.m_animationIndex.reserve(animations.size());
         for (const dom::key_value_pair field : animations) {
             readAnimation(field.key, field.value);
             if (!m_ok) return;
@@ -414,6 +490,9 @@ private:
     float m_scale;
     bool m_ok = true;
     std::vector<std::string> m_setupAttachments;
+    std::vector<bool> m_seen; // the bones or slots an animation has named so far
+    std::size_t m_nextBone = 0;
+    std::size_t m_nextSlot = 0;
 };
 
 std::shared_ptr<const SkeletonData> SkeletonData::parse(const std::string& skeletonJson,

@@ -117,6 +117,46 @@ TEST(SkeletonData, MalformedDocumentsGiveNull) {
         << "brackets in a text do not nest";
 }
 
+// Members are read in one pass over each object; what that pass keeps must be what a lookup by name gives:
+// the first member of a name, a null one standing for "absent", timelines in bone order whatever the file's.
+TEST(SkeletonData, TheFirstMemberOfANameCountsAndNullIsAbsent) {
+    const char* text = R"({
+      "bones": [ { "name": "root", "x": 1, "x": 2 }, { "name": "a", "parent": "root", "length": null } ],
+      "slots": [ { "name": "s", "bone": "a", "attachment": "q", "attachment": "unknown" } ],
+      "attachments": { "s": { "q": { "region": null, "width": 2 }, "r": {} } },
+      "events": [ "e" ],
+      "animations": {
+        "z": { "duration": null,
+               "bones": { "a": { "rotate": [ { "time": 2, "angle": 3 } ], "rotate": [ { "time": 9 } ] },
+                          "root": { "translate": [ { "time": 1, "x": 4 } ] } },
+               "slots": { "s": { "attachment": [ { "time": 0.5, "name": "r" } ], "attachment": [] } },
+               "events": [ { "time": 0.5, "name": "e", "int": null, "time": 0.7 } ],
+               "duration": 5 }
+      }
+    })";
+    auto data = SkeletonData::parse(text, "");
+    ASSERT_TRUE(data);
+    EXPECT_FLOAT_EQ(data->findBone("root")->x, 1.f);
+    EXPECT_FLOAT_EQ(data->findBone("a")->length, 0.f);
+    const auto* slot = data->findSlot("s");
+    ASSERT_EQ(slot->attachments.size(), 2u);
+    EXPECT_EQ(slot->attachment, 0);
+    EXPECT_EQ(slot->attachments[0].region, "q");
+    const auto* z = data->findAnimation("z");
+    ASSERT_TRUE(z);
+    EXPECT_FLOAT_EQ(z->duration, 2.f) << "a null duration is the last key's time, not a later duration";
+    ASSERT_EQ(z->bones.size(), 2u);
+    EXPECT_EQ(z->bones[0].bone, data->findBone("root")->index);
+    ASSERT_EQ(z->bones[1].rotate.size(), 1u);
+    EXPECT_FLOAT_EQ(z->bones[1].rotate[0].time, 2.f);
+    ASSERT_EQ(z->slots.size(), 1u);
+    ASSERT_EQ(z->slots[0].keys.size(), 1u);
+    EXPECT_EQ(z->slots[0].keys[0].attachment, 1);
+    ASSERT_EQ(z->events.size(), 1u);
+    EXPECT_FLOAT_EQ(z->events[0].time, 0.5f);
+    EXPECT_EQ(z->events[0].intValue, 0);
+}
+
 TEST(SkeletonCache, ParsesOncePerFilePairAndCachesNoFailure) {
     support::EngineHarness harness;
     SkeletonCache& cache = SkeletonCache::getInstance();
