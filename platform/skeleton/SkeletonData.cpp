@@ -45,35 +45,46 @@ namespace dom = simdjson::dom;
 // deeper text is not one of them, and the reader answers it with failure before building anything.
 constexpr std::size_t kMaxDepth = 32;
 
-// The members named `keys` of one object, found in a single pass over its members rather than one scan per
-// name. As with a lookup by name, the first member of a name is the one that counts, and a null stands for
-// "absent" (the default).
+// A member name against a name known at compile time (the comparison then needs no library call).
+template <std::size_t N> bool is(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
+// The members of one object with the given names, found in a single pass over its members rather than one
+// scan per name. As with a lookup by name, the first member of a name is the one that counts, and a null
+// stands for "absent" (the default).
 template <std::size_t N> class Members {
 public:
-    Members(const dom::object& obj, const std::array<std::string_view, N>& keys) {
+    template <class... Names> explicit Members(const dom::object& obj, const Names&... names) {
+        static_assert(sizeof...(Names) == N);
         std::size_t left = N;
         for (const dom::key_value_pair field : obj) {
-            for (std::size_t i = 0; i < N; ++i) {
-                if (m_seen[i] || field.key != keys[i]) continue;
-                m_seen[i] = true;
-                if (!field.value.is_null()) {
-                    m_value[i] = field.value;
-                    m_present[i] = true;
-                }
-                --left;
-                break;
-            }
-            if (left == 0) break; // the rest can only be unknown members or repeats
+            std::size_t i = 0;
+            if ((take(i++, field, names) || ...) && --left == 0)
+                break; // the rest can only be unknown members or repeats
         }
     }
-    // The member `keys[i]`, or null when it is absent or null.
+    // The member of the i-th name, or null when it is absent or null.
     const dom::element* operator[](std::size_t i) const { return m_present[i] ? &m_value[i] : nullptr; }
 
 private:
+    template <std::size_t L>
+    bool take(std::size_t i, const dom::key_value_pair& field, const char (&name)[L]) {
+        if (m_seen[i] || !is(field.key, name)) return false;
+        m_seen[i] = true;
+        if (!field.value.is_null()) {
+            m_value[i] = field.value;
+            m_present[i] = true;
+        }
+        return true;
+    }
+
     std::array<dom::element, N> m_value{};
     std::array<bool, N> m_present{};
     std::array<bool, N> m_seen{};
 };
+
+template <class... Names> Members(const dom::object&, const Names&...) -> Members<sizeof...(Names)>;
 
 } // namespace
 
@@ -99,7 +110,7 @@ public:
         }
         if (parser.parse(skeletonText).get(doc)) return false;
         enum { Bones, Slots, Attachments, Events, Animations };
-        const Members<5> m(doc, {"bones", "slots", "attachments", "events", "animations"});
+        const Members m(doc, "bones", "slots", "attachments", "events", "animations");
         if (!require(m[Bones] != nullptr)) return false;
         readBones(*m[Bones]);
         if (m_ok && m[Slots]) readSlots(*m[Slots]);
@@ -186,7 +197,7 @@ private:
             AtlasRegion region;
             region.name = field.key;
             enum { Image, Rect };
-            const Members<2> m(r, {"image", "rect"});
+            const Members m(r, "image", "rect");
             region.image = text(m[Image]);
             if (m[Rect]) {
                 dom::array rect;
@@ -216,7 +227,7 @@ private:
             dom::object b;
             if (!asObject(e, b)) return;
             enum { Name, Parent, Length, X, Y, Rotation, ScaleX, ScaleY };
-            const Members<8> m(b, {"name", "parent", "length", "x", "y", "rotation", "scaleX", "scaleY"});
+            const Members m(b, "name", "parent", "length", "x", "y", "rotation", "scaleX", "scaleY");
             BoneData bone;
             bone.name = text(m[Name]);
             bone.index = static_cast<int>(m_data.m_bones.size());
@@ -248,7 +259,7 @@ private:
             dom::object s;
             if (!asObject(e, s)) return;
             enum { Name, Bone, Attachment };
-            const Members<3> m(s, {"name", "bone", "attachment"});
+            const Members m(s, "name", "bone", "attachment");
             SlotData slot;
             slot.name = text(m[Name]);
             slot.index = static_cast<int>(m_data.m_slots.size());
@@ -280,7 +291,7 @@ private:
                     dom::object a;
                     if (!asObject(field.value, a)) return;
                     enum { Region, X, Y, Rotation, Width, Height };
-                    const Members<6> m(a, {"region", "x", "y", "rotation", "width", "height"});
+                    const Members m(a, "region", "x", "y", "rotation", "width", "height");
                     AttachmentData att;
                     att.name = field.key;
                     if (!require(slot.findAttachment(att.name) < 0)) return;
@@ -319,11 +330,6 @@ private:
         const auto earlier = [](const Key& l, const Key& r) { return l.time < r.time; };
         if (std::is_sorted(keys.begin(), keys.end(), earlier)) return; // as written, mostly
         std::stable_sort(keys.begin(), keys.end(), earlier);
-    }
-
-    // A member name against a name known at compile time (the comparison then needs no library call).
-    template <std::size_t N> static bool is(std::string_view key, const char (&name)[N]) {
-        return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
     }
 
     // Rotate keys carry `angle`; translate and scale keys carry the pair `x`, `y`.
@@ -374,7 +380,7 @@ private:
                 return false;
             m_seen[static_cast<std::size_t>(bone->index)] = true;
             enum { Rotate, Translate, Scale };
-            const Members<3> m(t, {"rotate", "translate", "scale"});
+            const Members m(t, "rotate", "translate", "scale");
             BoneTimeline timeline;
             timeline.bone = bone->index;
             if (m[Rotate]) readBoneKeys(*m[Rotate], timeline.rotate, false, 0.f, 1.f, keyed);
@@ -403,7 +409,7 @@ private:
             if (!require(slot != nullptr && !m_seen[static_cast<std::size_t>(slot->index)]) ||
                 !asObject(field.value, t))
                 return false;
-            const Members<1> m(t, {"attachment"});
+            const Members m(t, "attachment");
             if (!require(m[0] != nullptr) || !asArray(*m[0], keys)) return false;
             m_seen[static_cast<std::size_t>(slot->index)] = true;
             SlotTimeline timeline;
@@ -413,7 +419,7 @@ private:
                 dom::object k;
                 if (!asObject(e, k)) return false;
                 enum { Time, Name };
-                const Members<2> km(k, {"time", "name"});
+                const Members km(k, "time", "name");
                 AttachmentKey key;
                 key.time = number(km[Time], 0.f);
                 const std::string_view att = text(km[Name]);
@@ -439,7 +445,7 @@ private:
             dom::object o;
             if (!asObject(e, o)) return false;
             enum { Time, Name, Int, Float, String };
-            const Members<5> m(o, {"time", "name", "int", "float", "string"});
+            const Members m(o, "time", "name", "int", "float", "string");
             Event ev;
             ev.time = number(m[Time], 0.f);
             ev.name = text(m[Name]);
@@ -464,7 +470,7 @@ private:
         anim.name = name;
         if (!require(!m_data.m_animationIndex.count(anim.name))) return;
         enum { Bones, Slots, Events, Duration };
-        const Members<4> m(a, {"bones", "slots", "events", "duration"});
+        const Members m(a, "bones", "slots", "events", "duration");
         float keyed = 0.f;
         if (m[Bones] && !readBoneTimelines(*m[Bones], anim, keyed)) return;
         if (m[Slots] && !readSlotTimelines(*m[Slots], anim, keyed)) return;
