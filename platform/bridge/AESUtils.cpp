@@ -212,7 +212,12 @@ std::string AESUtils::decrypt(std::string_view key, std::string_view text) {
 
     CipherContext ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_gcm(), nullptr, bytes(key), nonce) != 1) return {};
-    std::string plain(size, '\0');
+    // Room past the end: the JSON readers of deciphered documents scan in 64-byte steps and would otherwise
+    // copy a large text into a padded buffer of their own first.
+    constexpr std::size_t kReadAhead = 64;
+    std::string plain;
+    plain.reserve(size + kReadAhead);
+    plain.resize(size);
     if (!feed(EVP_DecryptUpdate, ctx.get(), cipherText, size, reinterpret_cast<uint8_t*>(plain.data())))
         return {};
     if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagLength), tag) != 1)
