@@ -59,10 +59,15 @@ uint64_t currentGeneration() {
     return w.generation;
 }
 
-void deliver(const Done& done, bool ok, const std::string& path, uint64_t generation) {
-    if (!done) return;
-    Director::getInstance()->runOnMainThread([done, ok, path, generation] {
-        if (generation == currentGeneration()) done(ok, path);
+// On the main thread at the next frame: the callback, and the pixels' buffer back to the renderer they came
+// from when it is still the director's.
+void deliver(const Done& done, bool ok, const std::string& path, uint64_t generation,
+             std::shared_ptr<Renderer::Snapshot> shot = nullptr, Renderer* from = nullptr) {
+    if (!done && !from) return;
+    Director::getInstance()->runOnMainThread([done, ok, path, generation, shot, from] {
+        if (generation != currentGeneration()) return;
+        if (from && shot && Renderer::getAttached() == from) from->recycle(std::move(*shot));
+        if (done) done(ok, path);
     });
 }
 
@@ -77,16 +82,17 @@ bool writeWhole(const Renderer::Snapshot& shot, const std::string& path) {
     return std::rename(partial.c_str(), path.c_str()) == 0;
 }
 
-Renderer::Snapshot pixelsOf(Scene* scene) {
+// The frame's pixels, and the renderer whose buffer holds them (null for a renderer of its own).
+std::pair<Renderer::Snapshot, Renderer*> pixelsOf(Scene* scene) {
     // The host's renderer has usually drawn this very frame already; its image is the frame.
     if (Renderer* attached = Renderer::getAttached()) {
         if (attached->getRenderedFrame() != Director::getInstance()->getTotalFrames())
             attached->render(scene);
-        return attached->snapshot();
+        return {attached->snapshot(), attached};
     }
     Renderer own;
     own.render(scene);
-    return own.snapshot();
+    return {own.snapshot(), nullptr};
 }
 
 void capture(Scene* scene, const Done& done, const std::string& path) {
@@ -95,9 +101,10 @@ void capture(Scene* scene, const Done& done, const std::string& path) {
         deliver(done, false, path, generation);
         return;
     }
-    auto shot = std::make_shared<Renderer::Snapshot>(pixelsOf(scene));
+    auto [pixels, from] = pixelsOf(scene);
+    auto shot = std::make_shared<Renderer::Snapshot>(std::move(pixels));
     if (Clock::isVirtual()) {
-        deliver(done, writeWhole(*shot, path), path, generation);
+        deliver(done, writeWhole(*shot, path), path, generation, shot, from);
         return;
     }
     Writers& w = writers();
@@ -105,9 +112,9 @@ void capture(Scene* scene, const Done& done, const std::string& path) {
         std::lock_guard lock(w.mutex);
         ++w.active;
     }
-    WorkerThread::startDetached([shot, done, path, generation] {
+    WorkerThread::startDetached([shot, done, path, generation, from] {
         const bool ok = writeWhole(*shot, path);
-        deliver(done, ok, path, generation);
+        deliver(done, ok, path, generation, shot, from);
         Writers& ws = writers();
         std::lock_guard lock(ws.mutex);
         if (--ws.active == 0) ws.idle.notify_all();

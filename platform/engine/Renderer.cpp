@@ -684,16 +684,30 @@ bool Renderer::writePNG(const std::string& path) const {
     return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-Renderer::Snapshot Renderer::snapshot() const {
+void Renderer::keepSnapshotBuffer() {
+    m_spare.assign(static_cast<std::size_t>(getStride()) * static_cast<std::size_t>(m_height), 0);
+}
+
+Renderer::Snapshot Renderer::snapshot() {
     cairo_surface_flush(m_surface);
     Snapshot shot;
     shot.width = m_width;
     shot.height = m_height;
     shot.stride = getStride();
     const uint8_t* data = getData();
-    shot.pixels.assign(data,
-                       data + static_cast<std::size_t>(shot.stride) * static_cast<std::size_t>(m_height));
+    const std::size_t size = static_cast<std::size_t>(shot.stride) * static_cast<std::size_t>(m_height);
+    if (m_spare.size() == size) shot.pixels.swap(m_spare);
+    if (shot.pixels.size() == size)
+        std::memcpy(shot.pixels.data(), data, size);
+    else
+        shot.pixels.assign(data, data + size);
     return shot;
+}
+
+void Renderer::recycle(Snapshot&& shot) {
+    if (m_spare.empty() &&
+        shot.pixels.size() == static_cast<std::size_t>(getStride()) * static_cast<std::size_t>(m_height))
+        m_spare.swap(shot.pixels);
 }
 
 bool Renderer::writePNG(const Snapshot& shot, const std::string& path) {
@@ -729,6 +743,7 @@ void Renderer::attachToDirector(int everyNFrames, const std::string& directory, 
     detachFromDirector();
     s_attached = new Renderer(Size::ZERO, scale);
     Renderer* renderer = s_attached;
+    renderer->keepSnapshotBuffer();
     const bool writing = everyNFrames > 0 && !directory.empty();
     std::string folder = directory;
     if (!folder.empty() && folder.back() != '/') folder += '/';

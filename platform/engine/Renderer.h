@@ -55,7 +55,13 @@ public:
     void render(Node* root);
     // The director's frame count when the image was last drawn (UINT64_MAX before the first render).
     uint64_t getRenderedFrame() const { return m_renderedFrame; }
-    Snapshot snapshot() const;
+    // The last image's pixels. With a buffer kept (keepSnapshotBuffer), they are copied into it: taking a
+    // snapshot in a frame then writes into memory already mapped, where a fresh frame-sized buffer costs
+    // thousands of page faults (about 10 ms here).
+    Snapshot snapshot();
+    void keepSnapshotBuffer();
+    // A written snapshot's buffer, back for the next snapshot.
+    void recycle(Snapshot&& shot);
     // Writes a snapshot as PNG; false when it cannot be written.
     static bool writePNG(const Snapshot& shot, const std::string& path);
     // Writes the last image; false when it cannot be written.
@@ -125,6 +131,7 @@ private:
     Color3B m_color;
     int m_clipDepth = 0;
     uint64_t m_renderedFrame = UINT64_MAX;
+    std::vector<uint8_t> m_spare;
 };
 
 } // namespace engine
