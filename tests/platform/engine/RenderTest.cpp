@@ -503,6 +503,30 @@ TEST_F(RenderTest, CaptureScreenWritesTheNextFrameIntoTheWritableDirectory) {
     engine::Director::getInstance()->startAnimation();
 }
 
+// With the host's renderer attached the capture is that renderer's own frame, taken through the buffer it keeps;
+// a second capture reuses the buffer the first gave back and shows its own frame.
+TEST_F(RenderTest, CapturesThroughTheAttachedRendererEachShowTheirFrame) {
+    engine::Scene* scene = buildScene();
+    Renderer::attachToDirector(0, "");
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath();
+    engine::utils::captureScreen(nullptr, "first.png");
+    harness().step(2);
+    scene->addChild(LayerColor::create(Color4B(0, 0, 200, 255)), 100);
+    engine::utils::captureScreen(nullptr, "second.png");
+    harness().step(2);
+    Renderer::detachFromDirector();
+    Renderer reader(Size::ZERO, kScale);
+    for (const auto& [name, colour] :
+         {std::pair{"first.png", kBackground}, std::pair{"second.png", Rgb{0, 0, 200}}}) {
+        engine::Texture2D* shot = engine::Texture2D::createWithImageFile(name, dir + name);
+        ASSERT_NE(shot, nullptr) << name;
+        engine::Sprite* picture = engine::Sprite::createWithTexture(shot);
+        picture->setAnchorPoint(Vec2(0, 0));
+        reader.render(picture);
+        EXPECT_TRUE(colourIs(reader, 1900, 1100, colour)) << name;
+    }
+}
+
 // On the real clock the image is encoded on a worker thread: the frame that asked does not wait for it, and the
 // callback still comes on the main thread once the file is whole.
 TEST_F(RenderTest, CaptureScreenOnTheRealClockWritesOffTheFrame) {
