@@ -99,8 +99,6 @@ Json::Value* GameManager::documentForType(int type) {
         return &m_skillBookConfigDoc;
     case 4:
         return &m_itemConfigDoc;
-    case 5:
-        return &m_battleLevelConfigDoc;
     case 6:
         return &m_skillConfigDoc;
     case 8:
@@ -113,6 +111,13 @@ Json::Value* GameManager::documentForType(int type) {
 }
 
 void GameManager::loadConstData(int type) {
+    if (type == 5) {
+        // The battle levels share their entries with the document: a new one is never parsed over it.
+        Json::Value loaded;
+        if (loadJsonDataFromFile(constDataFileName(type), &loaded))
+            m_battleLevelConfigDoc = std::make_shared<const Json::Value>(std::move(loaded));
+        return;
+    }
     Json::Value* doc = documentForType(type);
     if (!doc) return;
     // A document that fails to load keeps what it held; the boot goes on either way.
@@ -143,7 +148,7 @@ const Json::Value& GameManager::getGameItemConstInfo(const std::string& id) cons
 }
 
 Json::Value GameManager::getOneBattleLevelInfo(const std::string& id) const {
-    return jsonMember(m_battleLevelConfigDoc, id);
+    return jsonMember(*m_battleLevelConfigDoc, id);
 }
 
 // ---- Typed readers ---------------------------------------------------------------------------------------

@@ -60,7 +60,12 @@ public:
     const Json::Value& getGameItemConstInfo(const std::string& id) const;
     const Json::Value& getGameItemConfigDoc() const { return m_itemConfigDoc; }
     const Json::Value& getGameObjectCongfig() const { return m_gameObjectConfigDoc; }
-    const Json::Value& getBattleLevelConstData() const { return m_battleLevelConfigDoc; }
+    const Json::Value& getBattleLevelConstData() const { return *m_battleLevelConfigDoc; }
+    // The battle-level document as a shared owner: the levels read from it share their entries with it
+    // instead of copying them. Loading the document again replaces it and leaves the old one to its sharers.
+    const std::shared_ptr<const Json::Value>& shareBattleLevelConstData() const {
+        return m_battleLevelConfigDoc;
+    }
     Json::Value getOneBattleLevelInfo(const std::string& id) const;
     const Json::Value& getExpConfigDoc() const { return m_expConfigDoc; }
     const Json::Value& getSkillConfigDoc() const { return m_skillConfigDoc; }
@@ -269,16 +274,18 @@ private:
     std::map<std::string, int> m_poseMap;
     engine::ValueMap m_gameRecord;
     PlayerInfo* m_pPlayerInfo = nullptr;
-    Json::Value m_levelConfigDoc;       // 1
-    Json::Value m_roleConfigDoc;        // 2
-    Json::Value m_itemConfigDoc;        // 4
-    Json::Value m_skillBookConfigDoc;   // 3
-    Json::Value m_battleLevelConfigDoc; // 5
-    Json::Value m_levelUpConfigDoc;     // never loaded
-    Json::Value m_featureConfigDoc;     // never loaded
-    Json::Value m_expConfigDoc;         // 8
-    Json::Value m_gameObjectConfigDoc;  // 11
-    Json::Value m_skillConfigDoc;       // 6
+    Json::Value m_levelConfigDoc;      // 1
+    Json::Value m_roleConfigDoc;       // 2
+    Json::Value m_itemConfigDoc;       // 4
+    Json::Value m_skillBookConfigDoc;  // 3
+    Json::Value m_levelUpConfigDoc;    // never loaded
+    Json::Value m_featureConfigDoc;    // never loaded
+    Json::Value m_expConfigDoc;        // 8
+    Json::Value m_gameObjectConfigDoc; // 11
+    Json::Value m_skillConfigDoc;      // 6
+
+    // 5: never null; shared with the battle levels read from it.
+    std::shared_ptr<const Json::Value> m_battleLevelConfigDoc = std::make_shared<const Json::Value>();
 };
 
 } // namespace GM

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -83,6 +84,18 @@ public:
             if (found == m_entries.end() || found->key != name) continue;
             readOne(record, found->field, *it);
         }
+    }
+
+    // Copies every field the table fills from one record to another, as reading the same entry into both
+    // would. A key read through a function fills fields the table does not know: such entries are not copied.
+    void copyFields(T& to, const T& from) const {
+        for (const Entry& entry : m_entries)
+            std::visit(
+                [&](auto member) {
+                    if constexpr (!std::is_same_v<decltype(member), void (*)(T&, const Json::Value&)>)
+                        to.*member = from.*member;
+                },
+                entry.field);
     }
 
 private:

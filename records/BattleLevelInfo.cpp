@@ -24,8 +24,8 @@ constexpr int kSoldierPoolSize = 6;
 constexpr int kEliteSoldierPoolSize = 8;
 constexpr int kHighestDiffLevel = 3;
 
-// Every level starts with the same two soldier pools; they are formatted once, not for each of the hundreds
-// of levels built during the boot.
+// Every level has the same two soldier pools; they are formatted once, not for each of the hundreds of levels
+// built during the boot.
 std::vector<std::string> makeIdPool(const char* format, int size) {
     std::vector<std::string> pool;
     pool.reserve(static_cast<std::size_t>(size));
@@ -111,25 +111,104 @@ BattleLevelInfo::~BattleLevelInfo() {
 }
 
 void BattleLevelInfo::updateWithConstJsonData(const Json::Value& entry) {
-    // The profile builds difficulty variants in the level's own mirror; that entry needs no second copy.
-    if (&entry != &jsonData) jsonData = entry;
-    levelKeys().read(*this, jsonData);
+    updateWithConstJsonData(std::make_shared<const Json::Value>(entry));
+}
+
+void BattleLevelInfo::updateWithConstJsonData(std::shared_ptr<const Json::Value> entry) {
+    // The level's own keys go with its previous entry: the mirror becomes the new entry as it stands.
+    m_tableEntry = entry ? std::move(entry) : std::make_shared<const Json::Value>();
+    jsonData = Json::Value();
+    levelKeys().read(*this, *m_tableEntry);
     if (spawnEnemyMode.empty()) spawnEnemyMode = "normal";
     if (spawnEnemyPos.empty()) spawnEnemyPos = "random";
-
-    // A difficulty variant unlocks the next one: "<id>_2" from difficulty 1, "<base>_3" from difficulty 2.
-    if (diffLevel != 0 && diffLevel + 1 <= kHighestDiffLevel) {
-        std::string base = id;
-        if (diffLevel >= 2 && base.size() >= 2) base.resize(base.size() - 2);
-        char next[256];
-        std::snprintf(next, sizeof next, "%s_%d", base.c_str(), diffLevel + 1);
-        unlockBattleLevelIdArray.emplace_back(next);
-    }
+    appendNextVariantId();
     displayName = GM::Local::localString(name);
 
-    readRewardConfig();
+    readRewardConfig(*m_tableEntry);
     hasConstData = true;
     initBattleRolesConfigData();
+}
+
+void BattleLevelInfo::appendNextVariantId() {
+    // A difficulty variant unlocks the next one: "<id>_2" from difficulty 1, "<base>_3" from difficulty 2.
+    if (diffLevel == 0 || diffLevel + 1 > kHighestDiffLevel) return;
+    std::string base = id;
+    if (diffLevel >= 2 && base.size() >= 2) base.resize(base.size() - 2);
+    char next[256];
+    std::snprintf(next, sizeof next, "%s_%d", base.c_str(), diffLevel + 1);
+    unlockBattleLevelIdArray.emplace_back(next);
+}
+
+BattleLevelInfo* BattleLevelInfo::createDifficultyVariant(const BattleLevelInfo& base,
+                                                          const std::string& variantId, int diff) {
+    const bool ownKeys = !base.jsonData.isNull();
+    if (ownKeys ? !base.jsonData.isObject() : !(base.m_tableEntry && base.m_tableEntry->isObject()))
+        return nullptr;
+    auto* variant = new BattleLevelInfo();
+    if (ownKeys) {
+        // Keys of the base's own may be configuration keys its fields were not read from: the variant reads
+        // the whole mirror.
+        Json::Value entry = base.mirror();
+        entry["diffLevel"] = diff;
+        entry["id"] = variantId;
+        variant->updateWithConstJsonData(entry);
+        return variant;
+    }
+    // The entry differs from the base's in "id" and "diffLevel" only, so every field reads as the base's but
+    // those two and the unlock list, whose last id the base's difficulty may have added.
+    levelKeys().copyFields(*variant, base);
+    variant->m_tableEntry = base.m_tableEntry;
+    variant->jsonData = Json::Value(Json::objectValue);
+    variant->jsonData["diffLevel"] = diff;
+    variant->jsonData["id"] = variantId;
+    variant->id = variantId;
+    variant->diffLevel = diff;
+    if (base.diffLevel != 0 && base.diffLevel + 1 <= kHighestDiffLevel)
+        variant->unlockBattleLevelIdArray.pop_back();
+    variant->appendNextVariantId();
+    variant->displayName = base.displayName;
+
+    // The reward keys read the same tables: the same records, each list holding its own references.
+    variant->firstWinRewardItemArray = base.firstWinRewardItemArray;
+    variant->normalWinRewardItemArray = base.normalWinRewardItemArray;
+    for (const std::vector<GameItemInfo*>* list :
+         {&variant->firstWinRewardItemArray, &variant->normalWinRewardItemArray})
+        for (GameItemInfo* item : *list)
+            if (item) item->retain();
+    variant->firstWinMaxDropNum = base.firstWinMaxDropNum;
+    variant->normalWinMaxDropNum = base.normalWinMaxDropNum;
+    variant->unlockReward = base.unlockReward;
+    variant->fixedItemRewardHint = base.fixedItemRewardHint;
+    variant->itemRewardHint = base.itemRewardHint;
+
+    variant->hasConstData = true;
+    variant->initBattleRolesConfigData();
+    return variant;
+}
+
+const Json::Value* BattleLevelInfo::findConfigValue(std::string_view key) const {
+    if (const Json::Value* own = GM::jsonFind(jsonData, key)) return own;
+    return m_tableEntry ? GM::jsonFind(*m_tableEntry, key) : nullptr;
+}
+
+const Json::Value& BattleLevelInfo::configValue(std::string_view key) const {
+    static const Json::Value kNull;
+    const Json::Value* found = findConfigValue(key);
+    return found ? *found : kNull;
+}
+
+bool BattleLevelInfo::hasConfigValue(std::string_view key) const {
+    return findConfigValue(key) != nullptr;
+}
+
+Json::Value BattleLevelInfo::mirror() const {
+    if (jsonData.isNull()) return m_tableEntry ? *m_tableEntry : Json::Value();
+    // Writing keys into an entry that is no object replaced it with an object of those keys alone.
+    if (!jsonData.isObject() || !m_tableEntry || !m_tableEntry->isObject()) return jsonData;
+    Json::Value whole = *m_tableEntry;
+    for (auto it = jsonData.begin(); it != jsonData.end(); ++it)
+        whole[it.name()] = *it;
+    return whole;
 }
 
 void BattleLevelInfo::initBattleRolesConfigData() {
@@ -195,7 +274,7 @@ void BattleLevelInfo::generateNewLevelInfoForSpecialMode() {
         if (PlayerInfo* p = profile()) {
             p->battleTimeLimit = timeLimit;
             p->timeLimitLeftTime = timeLimit;
-            p->timeLimitFinishLevelId = GM::jsonString(GM::jsonMember(jsonData, "timeLimitFinishLevelId"));
+            p->timeLimitFinishLevelId = GM::jsonString(configValue("timeLimitFinishLevelId"));
         }
     }
     if (mainRoleUseSkillBookId == "autoTrial") mainRoleUseSkillBookId = "whole_book_0001_1";

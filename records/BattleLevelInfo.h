@@ -6,8 +6,15 @@
 //
 // The profile owns one record per level id (and per generated difficulty variant). Held by pointer, never
 // copied. Main thread only.
+//
+// The mirror of a level is its table entry with the level's own keys written over it. The entry is kept once,
+// read only, and shared by the level and its difficulty variants; `jsonData` holds only the level's own keys
+// (a variant's "id" and "diffLevel", the save form's keys, anything written into it later). Read the mirror
+// through configValue / hasConfigValue, or whole through mirror().
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <json/value.h>
@@ -30,6 +37,20 @@ public:
     // Copies the table entry into the mirror and reads it (the level keys, the next-variant rule, the reward
     // keys), then computes the battle power.
     void updateWithConstJsonData(const Json::Value& entry);
+    // The same for an entry that nothing changes any more (the table's own, shared with the table's owner):
+    // the level keeps it instead of a copy.
+    void updateWithConstJsonData(std::shared_ptr<const Json::Value> entry);
+    // A new level (owned by the caller) as reading `base`'s mirror with "diffLevel" set to `diff` and "id" to
+    // `variantId` makes it, or null when that mirror is no object. The base's configuration fields are taken
+    // over rather than read again, so they must be as its entry read them (the profile makes the variants
+    // right after reading the levels); the variant shares the base's table entry and reward records.
+    static BattleLevelInfo* createDifficultyVariant(const BattleLevelInfo& base, const std::string& variantId,
+                                                    int diff);
+    // The mirror's member `key` (the level's own keys first, then the table entry), or null when neither has it.
+    const Json::Value& configValue(std::string_view key) const;
+    bool hasConfigValue(std::string_view key) const;
+    // The whole mirror: a copy of the table entry with the level's own keys written over it.
+    Json::Value mirror() const;
     // {"id", "winTimes", "mainRoleUseSkillBookId", "hasFinishedTutorial", "hasEarnedUnlockReward"}; the same
     // keys are written into the mirror.
     Json::Value getJsonData() override;
@@ -182,8 +203,9 @@ public:
     float battleTime = 0.f; // not reset
 
     // ---- Roster fields
-    std::vector<std::string> soldierIdPool;
-    std::vector<std::string> eliteSoldierIdPool;
+    // Every level draws from the same two soldier pools, which nothing changes: each refers to the one list.
+    const std::vector<std::string>& soldierIdPool;
+    const std::vector<std::string>& eliteSoldierIdPool;
     std::vector<std::string> bossFellowIdPool;
     std::vector<std::string> bossEliteFellowIdPool;
     std::vector<BattleRoleInfo*> soldiersToAddArray; // one reference each
@@ -212,8 +234,13 @@ public:
     engine::RefPtr<GameItemInfo> rewardHintItem;
 
 private:
-    void readRewardConfig();
+    const Json::Value* findConfigValue(std::string_view key) const;
+    // The next-variant rule: appends the id of the next difficulty variant to the unlock list.
+    void appendNextVariantId();
+    void readRewardConfig(const Json::Value& entry);
     void releaseRewardRecords();
+
+    std::shared_ptr<const Json::Value> m_tableEntry; // null until the level reads an entry
 };
 
 // Sort order of the profile's level lists: by battleOrder.

@@ -45,18 +45,18 @@ GameItemInfo* moneyRecord(const std::string& type, float amount) {
 
 } // namespace
 
-void BattleLevelInfo::readRewardConfig() {
+void BattleLevelInfo::readRewardConfig(const Json::Value& entry) {
     releaseAll(firstWinRewardItemArray);
     releaseAll(normalWinRewardItemArray);
-    const Json::Value& firstWin = GM::jsonMember(jsonData, "firstWinItemRewardConfigJson");
-    const Json::Value& normalWin = GM::jsonMember(jsonData, "normalWinItemRewardConfigJson");
+    const Json::Value& firstWin = GM::jsonMember(entry, "firstWinItemRewardConfigJson");
+    const Json::Value& normalWin = GM::jsonMember(entry, "normalWinItemRewardConfigJson");
     firstWinRewardItemArray = getRewardItemInfoArrayWithJsonData(firstWin);
     normalWinRewardItemArray = getRewardItemInfoArrayWithJsonData(normalWin);
     GameManager::mySetIntValueWithJsonData(&firstWinMaxDropNum, firstWin, "maxDropNum");
     GameManager::mySetIntValueWithJsonData(&normalWinMaxDropNum, normalWin, "maxDropNum");
-    GameManager::mySetStringValueWithJsonData(unlockReward, jsonData, "unlockReward");
-    GameManager::mySetStringValueWithJsonData(fixedItemRewardHint, jsonData, "fixedItemRewardHint");
-    GameManager::mySetStringValueWithJsonData(itemRewardHint, jsonData, "itemRewardHint");
+    GameManager::mySetStringValueWithJsonData(unlockReward, entry, "unlockReward");
+    GameManager::mySetStringValueWithJsonData(fixedItemRewardHint, entry, "fixedItemRewardHint");
+    GameManager::mySetStringValueWithJsonData(itemRewardHint, entry, "itemRewardHint");
 }
 
 void BattleLevelInfo::releaseRewardRecords() {
@@ -196,10 +196,9 @@ std::vector<GameItemInfo*> BattleLevelInfo::earnBattleRewardForPk() {
 
 std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArray() {
     std::vector<GameItemInfo*> out;
-    const Json::Value& chest = GM::jsonMember(jsonData, "chestRewardConfigJson");
+    const Json::Value& chest = configValue("chestRewardConfigJson");
     if (isInfiniteLevel) {
-        if (GM::jsonHasMember(jsonData, "chestRewardConfigJson"))
-            return getChestRewardItemInfoArrayForInfiniteLevel();
+        if (hasConfigValue("chestRewardConfigJson")) return getChestRewardItemInfoArrayForInfiniteLevel();
         return out;
     }
     PlayerInfo* p = profile();

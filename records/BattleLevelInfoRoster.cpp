@@ -127,9 +127,8 @@ void BattleLevelInfo::initSoldiersToAddIdArrayForTower() {
     throwingWeaponSoldiersLeft = totalSoldierWithThrowingWeaponNum;
     multiSpawnTimesLeft = spawnMultiSoldierTimes;
 
-    const Json::Value entries = isInfiniteLevel && battleMode == "normal"
-                                    ? addRolesInfoForInfiniteLevel()
-                                    : GM::jsonMember(jsonData, "soldierConfigJson");
+    const Json::Value entries = isInfiniteLevel && battleMode == "normal" ? addRolesInfoForInfiniteLevel()
+                                                                          : configValue("soldierConfigJson");
     const bool hadGroups = walkRosterEntries(entries, [this](const Json::Value& entry, int group) {
         dealWithRolesConfigDataForTower(entry, group);
     });
@@ -419,9 +418,10 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
     throwingWeaponSoldiersLeft = totalSoldierWithThrowingWeaponNum + 2 * round - 2;
     multiSpawnTimesLeft = spawnMultiSoldierTimes;
 
-    const bool hadGroups = walkRosterEntries(
-        GM::jsonMember(jsonData, "soldierConfigJson"),
-        [this](const Json::Value& entry, int group) { dealWithRolesConfigData(entry, group); });
+    const bool hadGroups =
+        walkRosterEntries(configValue("soldierConfigJson"), [this](const Json::Value& entry, int group) {
+            dealWithRolesConfigData(entry, group);
+        });
 
     const int b = bossesToAddNum;
     const int s = static_cast<int>(soldiersToAddArray.size());

@@ -3,6 +3,7 @@
 // floors, entering a tower battle, and the level-up table queries.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -257,7 +258,9 @@ void PlayerInfo::generateNewBattleLevelInfoArrayWithArg(int round, int index) {
         const BattleLevelInfo* last = ordered.back();
         const Json::Value& tableEntry =
             GM::jsonMember(GameManager::sharedManager()->getBattleLevelConstData(), last->id);
-        const Json::Value& entry = tableEntry.isObject() ? tableEntry : last->jsonData;
+        // The repeated levels share one copy of the entry.
+        const auto entry =
+            std::make_shared<const Json::Value>(tableEntry.isObject() ? tableEntry : last->mirror());
         for (std::size_t i = 0; i < ordered.size(); ++i) {
             auto* level = new BattleLevelInfo();
             level->updateWithConstJsonData(entry);

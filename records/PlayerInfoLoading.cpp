@@ -2,6 +2,7 @@
 // account binding and the skeleton preloading of the whole books.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "core/AES.h"
 #include "core/GameGlobals.h"
@@ -130,8 +131,11 @@ void PlayerInfo::initBattleLevelInfoData() {
     for (int diff = 1; diff <= 3; ++diff)
         setBattlePowerDeltaForDiffLevel(diff);
 
-    // Nothing below touches the manager's document, so it is read in place rather than copied.
-    const Json::Value& doc = GameManager::sharedManager()->getBattleLevelConstData();
+    // The levels share their entries with the manager's document, which is never changed once loaded: it is
+    // read in place rather than copied.
+    const std::shared_ptr<const Json::Value> table =
+        GameManager::sharedManager()->shareBattleLevelConstData();
+    const Json::Value& doc = *table;
     if (!doc.isObject()) return;
     // The levels' reward tables name a handful of items hundreds of times: equal elements share one record.
     RewardRecordCache sharedRewards;
@@ -142,7 +146,8 @@ void PlayerInfo::initBattleLevelInfoData() {
     ids.reserve(names.size());
     for (const std::string& memberName : names) {
         auto* level = new BattleLevelInfo();
-        level->updateWithConstJsonData(GM::jsonMember(doc, memberName));
+        level->updateWithConstJsonData(
+            std::shared_ptr<const Json::Value>(table, &GM::jsonMember(doc, memberName)));
         BattleLevelInfo*& slot = battleLevelInfoMap[level->id];
         if (slot) {
             // The last record of an id stays; the current level must not keep pointing at the one deleted.
@@ -167,14 +172,9 @@ void PlayerInfo::initBattleLevelInfoData() {
             char variantId[256];
             std::snprintf(variantId, sizeof variantId, "%s_%d", id.c_str(), j);
             if (battleLevelInfoMap.count(variantId)) continue;
-            if (!base->jsonData.isObject()) continue;
-            // The variant's entry is made directly in its own mirror: one copy of the base entry, not two.
-            auto* variant = new BattleLevelInfo();
-            Json::Value& entry = variant->jsonData;
-            entry = base->jsonData;
-            entry["diffLevel"] = j;
-            entry["id"] = variantId;
-            variant->updateWithConstJsonData(entry);
+            // The base was just read from its entry: the variant takes over its fields and shares its entry.
+            BattleLevelInfo* variant = BattleLevelInfo::createDifficultyVariant(*base, variantId, j);
+            if (!variant) continue;
             variant->tutorialPackId.clear();
             variant->initBattleRolesConfigData();
             battleLevelInfoMap[variantId] = variant;

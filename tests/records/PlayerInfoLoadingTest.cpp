@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "PlayerInfoFixture.h"
 #include "engine/Layer.h"
@@ -50,6 +51,53 @@ public:
 };
 
 class PlayerInfoLoadingTest : public PlayerInfoFixture {};
+
+// Everything a level holds once read from its entry, one "name=value" line each, so that two levels compare
+// field by field. Reward records are named by item and chance (levels read alone build their own records).
+std::string describeLevel(BattleLevelInfo& l) {
+    std::ostringstream out;
+    auto list = [](const std::vector<std::string>& texts) {
+        std::string joined;
+        for (const std::string& t : texts)
+            joined += t + ",";
+        return joined;
+    };
+    auto records = [](const std::vector<GameItemInfo*>& items) {
+        std::ostringstream joined;
+        for (const GameItemInfo* r : items)
+            joined << (r ? r->id : "null") << "@" << (r ? r->prob : 0.f) << ",";
+        return joined.str();
+    };
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    auto json = [&](const Json::Value& v) { return Json::writeString(writer, v); };
+    out << "id=" << l.id << "\ndiffLevel=" << l.diffLevel << "\ntutorialPackId=" << l.tutorialPackId
+        << "\nbook=" << l.mainRoleUseSkillBookId << "/" << l.mainRoleUseSkillBookLevel
+        << "\nexpectedMainRoleLevel=" << l.expectedMainRoleLevel
+        << "\nrequired=" << l.requireMainRoleSkillBookId << "\nmodes=" << l.spawnEnemyMode << "/"
+        << l.displayMode << "/" << l.battleMode << "/" << l.spawnEnemyPos << "\nscene=" << l.sceneId << "/"
+        << l.icon << "\nunlock=" << list(l.unlockBattleLevelIdArray) << "\nroles=" << l.needDodgeNum << "/"
+        << l.selfRoleNum << "/" << l.enemyRoleNum << "/" << l.enemyRoleLevel << "/"
+        << list(l.enemyRoleCandidateArray) << "/" << l.totalFriendSoldierNum << "\nenemies=" << l.maxEnemyNum
+        << "/" << l.maxEnemyNumVariance << "/" << l.spawnEnemyInterval << "\nboss=" << l.bossId << "/"
+        << l.bossLevel << "/" << l.soldierLevel << "\nname=" << l.name << "/" << l.displayName
+        << "\norder=" << l.diffFac << "/" << l.battleOrder << "\nflags=" << l.isSpecial << l.isTrial
+        << l.isTopLevel << l.isLoopLevel << l.isInfiniteLevel << l.disableMainRoleAttack << l.winIfTimeOver
+        << l.hasConstData << "\nthrows=" << l.mainRoleThrowingWeaponNum << "/"
+        << l.totalSoldierWithThrowingWeaponNum << "\ntime=" << l.timeLimit
+        << "\nsoldiers=" << l.totalSoldierNum << "/" << l.spawnMultiSoldierTimes
+        << "\npools=" << list(l.soldierIdPool) << "/" << list(l.eliteSoldierIdPool)
+        << "\npower=" << l.battlePower << "/" << l.scaledBattlePower << "\nfirstWin=" << l.firstWinMaxDropNum
+        << ":" << records(l.firstWinRewardItemArray) << "\nnormalWin=" << l.normalWinMaxDropNum << ":"
+        << records(l.normalWinRewardItemArray) << "\nrewardKeys=" << l.unlockReward << "/"
+        << l.fixedItemRewardHint << "/" << l.itemRewardHint;
+    for (const char* key : {"soldierConfigJson", "chestRewardConfigJson", "timeLimitFinishLevelId"})
+        out << "\n" << key << "=" << l.hasConfigValue(key) << json(l.configValue(key));
+    out << "\nmirror=" << json(l.mirror());
+    l.getJsonData(); // the save form's keys go into the mirror
+    out << "\nsavedMirror=" << json(l.mirror());
+    return out.str();
+}
 
 TEST_F(PlayerInfoLoadingTest, TheStepsRunInOrderAtTheirBootFrames) {
     auto* scene = engine::Scene::create();
@@ -172,10 +220,10 @@ TEST_F(PlayerInfoLoadingTest, GeneratedVariantsKeepTheWholeEntryAndTheBaseReward
     for (int j : {2, 3}) {
         const BattleLevelInfo* v = p->getOneBattleLevelInfoWithId("lv_r_" + std::to_string(j));
         ASSERT_NE(v, nullptr) << j;
-        Json::Value expected = base->jsonData;
+        Json::Value expected = base->mirror();
         expected["diffLevel"] = j;
         expected["id"] = "lv_r_" + std::to_string(j);
-        EXPECT_EQ(v->jsonData, expected) << "the mirror is the whole entry, reward tables included";
+        EXPECT_EQ(v->mirror(), expected) << "the mirror is the whole entry, reward tables included";
         EXPECT_EQ(ids(v->firstWinRewardItemArray), (std::vector<std::pair<std::string, float>>{
                                                        {"item_dao_0005", 25.f}, {"item_gold_0001", 50.f}}));
         EXPECT_EQ(ids(v->normalWinRewardItemArray), ids(base->normalWinRewardItemArray));
@@ -189,6 +237,55 @@ TEST_F(PlayerInfoLoadingTest, GeneratedVariantsKeepTheWholeEntryAndTheBaseReward
     EXPECT_EQ(ids(p->getOneBattleLevelInfoWithId("lv_r_3")->firstWinRewardItemArray),
               ids(base->firstWinRewardItemArray));
     EXPECT_EQ(base->firstWinRewardItemArray.size(), 2u);
+}
+
+TEST_F(PlayerInfoLoadingTest, EveryShippedLevelAndVariantHoldsWhatReadingItsEntryAloneGives) {
+    man->initPlayerInfo(nullptr);
+    PlayerInfo* p = man->getPlayerInfo();
+    p->initSkillBookConstData();
+    p->loadJsonDatasStep(2);
+    p->loadJsonDatasStep(3);
+    const Json::Value table = man->getBattleLevelConstData();
+    ASSERT_GT(table.size(), 50u);
+
+    // The reading a level built alone gets: a variant is its base's entry with its own "id" and "diffLevel",
+    // read as a whole, without its tutorial.
+    auto expectReadAlone = [&](const std::string& id, const Json::Value& entry, bool variant) {
+        BattleLevelInfo* built = p->getOneBattleLevelInfoWithId(id);
+        ASSERT_NE(built, nullptr) << id;
+        BattleLevelInfo alone;
+        alone.updateWithConstJsonData(entry);
+        if (variant) {
+            alone.tutorialPackId.clear();
+            alone.initBattleRolesConfigData();
+        }
+        EXPECT_EQ(describeLevel(*built), describeLevel(alone)) << id;
+    };
+    std::size_t variants = 0;
+    for (const std::string& name : table.getMemberNames()) {
+        const Json::Value& entry = table[name];
+        const std::string id = entry["id"].asString();
+        expectReadAlone(id, entry, false);
+        if (entry["diffLevel"].asInt() != 1) continue;
+        for (int j : {2, 3}) {
+            Json::Value variantEntry = entry;
+            variantEntry["diffLevel"] = j;
+            variantEntry["id"] = id + "_" + std::to_string(j);
+            expectReadAlone(id + "_" + std::to_string(j), variantEntry, true);
+            ++variants;
+        }
+    }
+    EXPECT_GT(variants, 100u);
+    EXPECT_EQ(p->battleLevelInfoMap.size(), table.size() + variants);
+
+    // The levels share their entries with the document they were read from: loading another document leaves
+    // them reading the one they were built from.
+    useDocument(5, R"({"towerLevel_001_0005": {"id": "towerLevel_001_0005", "diffLevel": 1}})");
+    EXPECT_FALSE(man->getBattleLevelConstData().isMember("towerLevel_001_0001"));
+    for (const char* id : {"towerLevel_001_0005", "towerLevel_001_0005_3"})
+        EXPECT_EQ(p->getOneBattleLevelInfoWithId(id)->configValue("soldierConfigJson"),
+                  table["towerLevel_001_0005"]["soldierConfigJson"])
+            << id;
 }
 
 TEST_F(PlayerInfoLoadingTest, StepsOutsideTwoToNineAndBadIndexesDoNothing) {
