@@ -219,12 +219,11 @@ void SkillInfo::basicInit() {
 void SkillInfo::initWithSkillInfo(const SkillInfo& other) {
     // A record copied onto itself stays as it is (reading its own mirror would drop a name it never saved).
     if (&other == this) return;
-    jsonData = other.jsonData;
-    updateWithJsonData(jsonData);
-    Json::Value mirror = std::move(jsonData);
+    // Every value is the other record's, its mirror included (one copy of it: reading the saved form out of
+    // the copied mirror first would be overwritten by the copy of the values, which then go back into the
+    // mirror); the finish callback belongs to this record's run.
     std::function<void()> ownCallback = std::move(finishCallback);
     *this = other;
-    jsonData = std::move(mirror);
     finishCallback = std::move(ownCallback);
     writeSaveFormIntoMirror();
 }
