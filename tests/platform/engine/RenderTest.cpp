@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -455,45 +456,60 @@ TEST_F(RenderTest, TransitionsDrawBothScenes) {
     EXPECT_EQ(quarter.b, 0);
 }
 
-TEST_F(RenderTest, CaptureScreenWritesTheNextFrameIntoTheWritableDirectory) {
-    engine::Scene* scene = buildScene();
-    bool called = false, succeeded = false;
-    std::string written;
-    engine::utils::captureScreen(
-        [&](bool ok, const std::string& p) {
+// What a capture's callback was given.
+struct Delivered {
+    bool called = false;
+    bool succeeded = false;
+    std::string path;
+    std::function<void(bool, const std::string&)> callback() {
+        return [this](bool ok, const std::string& p) {
             called = true;
             succeeded = ok;
-            written = p;
-        },
-        "specialBattle.png");
+            path = p;
+        };
+    }
+};
+
+// The colour of a written picture at a design point.
+::testing::AssertionResult pictureColourIs(const std::string& file, float x, float y, Rgb expected) {
+    engine::Texture2D* shot = engine::Texture2D::createWithImageFile(file, file);
+    if (!shot) return ::testing::AssertionFailure() << file << " does not load";
+    if (shot->getPixelsWide() != 2208 || shot->getPixelsHigh() != 1242)
+        return ::testing::AssertionFailure()
+               << file << " is " << shot->getPixelsWide() << " × " << shot->getPixelsHigh();
+    Renderer reader(Size::ZERO, kScale);
+    engine::Sprite* picture = engine::Sprite::createWithTexture(shot);
+    picture->setAnchorPoint(Vec2(0, 0));
+    reader.render(picture);
+    return colourIs(reader, x, y, expected);
+}
+
+TEST_F(RenderTest, CaptureScreenWritesTheNextFrameIntoTheWritableDirectory) {
+    engine::Scene* scene = buildScene();
+    Delivered delivered;
+    engine::utils::captureScreen(delivered.callback(), "specialBattle.png");
     // What the next frame draws is what is taken: here a layer added after the request covers the screen.
     scene->addChild(LayerColor::create(Color4B(0, 200, 0, 255)), 100);
     const std::string expected = engine::FileUtils::getInstance()->getWritablePath() + "specialBattle.png";
     harness().step();
     EXPECT_TRUE(std::filesystem::exists(expected)); // on the virtual clock, written in the frame it shows
-    EXPECT_FALSE(called);                           // delivered on the main thread, at the frame after
+    EXPECT_FALSE(delivered.called);                 // delivered on the main thread, at the frame after
     harness().step();
-    ASSERT_TRUE(called);
-    EXPECT_TRUE(succeeded);
-    EXPECT_EQ(written, expected);
-    engine::Texture2D* shot = engine::Texture2D::createWithImageFile("shot", written);
-    ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->getPixelsWide(), 2208);
-    EXPECT_EQ(shot->getPixelsHigh(), 1242);
-    Renderer reader(Size::ZERO, kScale);
-    engine::Sprite* picture = engine::Sprite::createWithTexture(shot);
-    picture->setAnchorPoint(Vec2(0, 0));
-    reader.render(picture);
-    EXPECT_TRUE(colourIs(reader, 1100, 600, {0, 200, 0}));
+    ASSERT_TRUE(delivered.called);
+    EXPECT_TRUE(delivered.succeeded);
+    EXPECT_EQ(delivered.path, expected);
+    EXPECT_TRUE(pictureColourIs(expected, 1100, 600, {0, 200, 0}));
     EXPECT_FALSE(std::filesystem::exists(expected + ".part"));
 
     // Without a callback it still writes; a name leaving the writable directory is refused.
     engine::utils::captureScreen(nullptr, "second.png");
     harness().step();
     EXPECT_TRUE(std::filesystem::exists(engine::FileUtils::getInstance()->getWritablePath() + "second.png"));
-    engine::utils::captureScreen([&](bool ok, const std::string&) { succeeded = ok; }, "../escape.png");
+    Delivered escaping;
+    engine::utils::captureScreen(escaping.callback(), "../escape.png");
     harness().step();
-    EXPECT_FALSE(succeeded);
+    ASSERT_TRUE(escaping.called);
+    EXPECT_FALSE(escaping.succeeded);
     EXPECT_FALSE(std::filesystem::exists(path("escape.png")));
 
     // With the frame loop stopped (the app in the background) the scene is taken as it stands.
@@ -515,16 +531,8 @@ TEST_F(RenderTest, CapturesThroughTheAttachedRendererEachShowTheirFrame) {
     engine::utils::captureScreen(nullptr, "second.png");
     harness().step(2);
     Renderer::detachFromDirector();
-    Renderer reader(Size::ZERO, kScale);
-    for (const auto& [name, colour] :
-         {std::pair{"first.png", kBackground}, std::pair{"second.png", Rgb{0, 0, 200}}}) {
-        engine::Texture2D* shot = engine::Texture2D::createWithImageFile(name, dir + name);
-        ASSERT_NE(shot, nullptr) << name;
-        engine::Sprite* picture = engine::Sprite::createWithTexture(shot);
-        picture->setAnchorPoint(Vec2(0, 0));
-        reader.render(picture);
-        EXPECT_TRUE(colourIs(reader, 1900, 1100, colour)) << name;
-    }
+    EXPECT_TRUE(pictureColourIs(dir + "first.png", 1900, 1100, kBackground));
+    EXPECT_TRUE(pictureColourIs(dir + "second.png", 1900, 1100, {0, 0, 200}));
 }
 
 // On the real clock the image is encoded on a worker thread: the frame that asked does not wait for it, and the
@@ -532,27 +540,18 @@ TEST_F(RenderTest, CapturesThroughTheAttachedRendererEachShowTheirFrame) {
 TEST_F(RenderTest, CaptureScreenOnTheRealClockWritesOffTheFrame) {
     buildScene();
     engine::Clock::reset(engine::Clock::Mode::Real);
-    bool called = false, succeeded = false;
-    std::string written;
-    engine::utils::captureScreen(
-        [&](bool ok, const std::string& p) {
-            called = true;
-            succeeded = ok;
-            written = p;
-        },
-        "real.png");
+    Delivered delivered;
+    engine::utils::captureScreen(delivered.callback(), "real.png");
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!called && std::chrono::steady_clock::now() < giveUp) {
+    while (!delivered.called && std::chrono::steady_clock::now() < giveUp) {
         engine::Director::getInstance()->mainLoop(1.f / 60.f);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     engine::Clock::reset(engine::Clock::Mode::Virtual);
-    ASSERT_TRUE(called);
-    EXPECT_TRUE(succeeded);
-    engine::Texture2D* shot = engine::Texture2D::createWithImageFile("real", written);
-    ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->getPixelsWide(), 2208);
-    EXPECT_FALSE(std::filesystem::exists(written + ".part"));
+    ASSERT_TRUE(delivered.called);
+    EXPECT_TRUE(delivered.succeeded);
+    EXPECT_TRUE(pictureColourIs(delivered.path, 1900, 1100, kBackground));
+    EXPECT_FALSE(std::filesystem::exists(delivered.path + ".part"));
 
     // The host waits for a capture still being written before it ends.
     engine::Clock::reset(engine::Clock::Mode::Real);
