@@ -9,6 +9,9 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/AES.h"
 #include "core/GameManager.h"
@@ -134,16 +137,43 @@ private:
     // characters, non-ASCII, which the library writes as escaped code points) goes through the library
     // itself.
     void text(std::string_view s) {
-        for (const char c : s)
-            if (kNeedsEscape[static_cast<unsigned char>(c)]) {
-                escaped(s);
-                return;
-            }
-        char* at = room(s.size() + 2);
+        const std::size_t n = s.size();
+        char* at = room(n + 2);
+        // Copied while checked; a text that needs escapes is written again over the copy.
         at[0] = '"';
-        std::memcpy(at + 1, s.data(), s.size());
-        at[s.size() + 1] = '"';
-        m_used += s.size() + 2;
+        std::memcpy(at + 1, s.data(), n);
+        at[n + 1] = '"';
+        if (needsEscape(s)) {
+            escaped(s);
+            return;
+        }
+        m_used += n + 2;
+    }
+
+    static bool needsEscape(std::string_view s) {
+        const char* p = s.data();
+        const std::size_t n = s.size();
+#if defined(__SSE2__)
+        if (n >= 16) {
+            // Sixteen bytes a step, the last step overlapping the one before. As signed bytes, everything
+            // from 0x80 up is below 0x20 too.
+            const auto bad = [](const char* at) {
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                return _mm_movemask_epi8(
+                           _mm_or_si128(_mm_cmplt_epi8(c, _mm_set1_epi8(0x20)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('"')),
+                                                     _mm_cmpeq_epi8(c, _mm_set1_epi8('\\'))))) != 0;
+            };
+            for (std::size_t i = 0; i + 16 < n; i += 16)
+                if (bad(p + i)) return true;
+            return bad(p + n - 16);
+        }
+#endif
+        // Short texts (most keys): no early exit, one test at the end.
+        bool any = false;
+        for (std::size_t i = 0; i < n; ++i)
+            any |= kNeedsEscape[static_cast<unsigned char>(p[i])];
+        return any;
     }
 
     static constexpr std::array<bool, 256> kNeedsEscape = [] {

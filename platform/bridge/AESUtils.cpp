@@ -39,11 +39,15 @@ constexpr std::array<std::array<char, 2>, 4096> makePairTable() {
 }
 constexpr std::array<std::array<char, 2>, 4096> kPairs = makePairTable();
 
-std::string base64Encode(const uint8_t* data, std::size_t size) {
-    std::string out;
-    out.resize((size + 2) / 3 * 4);
-    char* o = out.data();
-    std::size_t i = 0;
+#if defined(__x86_64__)
+bool hasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+// One quad for each three bytes, from `i` on, into `o`; the last one or two bytes padded.
+void encodeQuads(const uint8_t* data, std::size_t size, std::size_t i, char* o) {
     for (; i + 3 <= size; i += 3, o += 4) {
         const uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
         std::memcpy(o, kPairs[v >> 12].data(), 2);
@@ -57,6 +61,54 @@ std::string base64Encode(const uint8_t* data, std::size_t size) {
         o[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
         o[3] = '=';
     }
+}
+
+#if defined(__x86_64__)
+// Twelve bytes into sixteen characters at a time, `runs` times; each run reads sixteen bytes (the caller
+// leaves four more readable past the last run's twelve).
+__attribute__((target("ssse3"))) void encodeRuns(const uint8_t* in, char* o, std::size_t runs) {
+    // Each three bytes a, b, c into a 32-bit lane as b, a, c, b: the four 6-bit fields then sit at fixed
+    // places in the lane's two 16-bit halves.
+    const __m128i order = _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+    // The distance from a 6-bit value to its character, by the value's range (see the class of each below).
+    const __m128i offsets =
+        _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                      '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    for (; runs > 0; --runs, in += 12, o += 16) {
+        const __m128i bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), order);
+        // The first and third fields down to the bottom of their bytes by a high multiply, the second and
+        // fourth up by a low one.
+        const __m128i high =
+            _mm_mulhi_epu16(_mm_and_si128(bytes, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
+        const __m128i low =
+            _mm_mullo_epi16(_mm_and_si128(bytes, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
+        const __m128i v = _mm_or_si128(high, low);
+        // Class: 0 for 26..51, 1..10 for the digits, 11 and 12 for '+' and '/', 13 for the capitals.
+        const __m128i capital = _mm_cmpgt_epi8(_mm_set1_epi8(26), v);
+        const __m128i kind =
+            _mm_or_si128(_mm_subs_epu8(v, _mm_set1_epi8(51)), _mm_and_si128(capital, _mm_set1_epi8(13)));
+        const __m128i text = _mm_add_epi8(v, _mm_shuffle_epi8(offsets, kind));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), text);
+    }
+}
+#endif
+
+std::string base64Encode(const uint8_t* data, std::size_t size, bool vectorised) {
+    std::string out;
+    out.resize((size + 2) / 3 * 4);
+    char* o = out.data();
+    std::size_t i = 0;
+#if defined(__x86_64__)
+    if (vectorised && size >= 16 && hasSsse3()) {
+        const std::size_t runs = (size - 4) / 12;
+        encodeRuns(data, o, runs);
+        i = runs * 12;
+        o += runs * 16;
+    }
+#else
+    (void)vectorised;
+#endif
+    encodeQuads(data, size, i, o);
     return out;
 }
 
@@ -99,10 +151,6 @@ __attribute__((target("ssse3"))) bool decodeRuns(const uint8_t*& in, uint8_t*& o
     return true;
 }
 
-bool hasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
 #endif
 
 // Strict decoding: whole quads, padding only at the end, no other characters, and the bits the padding leaves
@@ -182,8 +230,10 @@ const uint8_t* bytes(std::string_view s) {
 std::string AESUtils::encrypt(std::string_view key, std::string_view text) {
     if (key.size() != kKeyLength) return {};
     // nonce || ciphertext || tag, built in place and then encoded.
-    std::string sealed(kNonceLength + text.size() + kTagLength, '\0');
-    uint8_t* nonce = reinterpret_cast<uint8_t*>(sealed.data());
+    // Every byte is written below: no need to clear the buffer first.
+    const std::size_t sealedSize = kNonceLength + text.size() + kTagLength;
+    const std::unique_ptr<uint8_t[]> sealed(new uint8_t[sealedSize]);
+    uint8_t* nonce = sealed.get();
     uint8_t* cipherText = nonce + kNonceLength;
     uint8_t* tag = cipherText + text.size();
     if (RAND_bytes(nonce, static_cast<int>(kNonceLength)) != 1) return {};
@@ -195,7 +245,15 @@ std::string AESUtils::encrypt(std::string_view key, std::string_view text) {
     if (EVP_EncryptFinal_ex(ctx.get(), tag, &finalLength) != 1 || finalLength != 0) return {};
     if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagLength), tag) != 1)
         return {};
-    return base64Encode(reinterpret_cast<const uint8_t*>(sealed.data()), sealed.size());
+    return base64Encode(sealed.get(), sealedSize, true);
+}
+
+std::string AESUtils::base64(std::string_view data) {
+    return base64Encode(bytes(data), data.size(), true);
+}
+
+std::string AESUtils::base64Plain(std::string_view data) {
+    return base64Encode(bytes(data), data.size(), false);
 }
 
 std::string AESUtils::decrypt(std::string_view key, std::string_view text) {

@@ -19,6 +19,11 @@ public:
     // The plain text; "" for a wrong key, a text that is not our Base64, a truncated or damaged text (the tag
     // authenticates every byte). A trailing line break, as an editor may add, is ignored.
     static std::string decrypt(std::string_view key, std::string_view text);
+
+    // The Base64 form encrypt gives the sealed bytes (sixteen characters a step where the processor allows),
+    // and the same form by the plain quad-by-quad loop alone: the two always agree.
+    static std::string base64(std::string_view data);
+    static std::string base64Plain(std::string_view data);
 };
 
 } // namespace bridge

@@ -99,6 +99,25 @@ TEST_F(FileStoreTextTest, TheStoredTextIsTheLibrarysCompactTextAndReadsBackEqual
     EXPECT_EQ(GM::AES::getString(path()), libraryCompactText(odd));
 }
 
+// Texts are checked for bytes to escape sixteen at a time, the last step overlapping: one such byte at any
+// place of a text of any length around those steps, in keys and values, is written as the library writes it.
+TEST_F(FileStoreTextTest, OneByteToEscapeAnywhereInATextIsEscaped) {
+    Json::Value doc(Json::objectValue);
+    for (std::size_t size = 0; size <= 40; ++size) {
+        doc["plain"].append(std::string(size, 'k'));
+        for (std::size_t at = 0; at < size; ++at)
+            for (const char c : {'"', '\\', '\n', '\x7f', '\xc3'}) {
+                std::string text(size, 'k');
+                text[at] = c;
+                if (c == '\xc3') text.insert(at + 1, 1, '\xa9'); // a whole character: é
+                doc["texts"].append(text);
+                doc["keys"][text] = static_cast<int>(at);
+            }
+    }
+    man()->saveJsonDataToFile("doc.json", doc);
+    EXPECT_EQ(GM::AES::getString(path()), libraryCompactText(doc));
+}
+
 TEST_F(FileStoreTextTest, AnyTextReadsAsTheLibraryReadsIt) {
     const std::string texts[] = {
         R"({"a":1,"b":[1,2.5,-0,-0.0,1e3,1E-3,0.1],"c":"x","d":null,"e":true,"f":false})",

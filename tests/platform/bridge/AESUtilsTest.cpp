@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <numeric>
+#include <random>
 #include <string>
+#include <vector>
 
 using bridge::AESUtils;
 
@@ -99,6 +102,28 @@ TEST(AESUtils, AKeyThatIsNotSixteenBytesEnciphersNothing) {
     EXPECT_EQ(AESUtils::encrypt("", "text"), "");
     EXPECT_EQ(AESUtils::encrypt("fifteen-chars!!", "text"), "");
     EXPECT_EQ(AESUtils::encrypt("seventeen-chars!!", "text"), "");
+}
+
+} // namespace
+
+namespace {
+
+// The stepped encoder reads sixteen bytes for each twelve it encodes and hands the rest to the plain loop: every
+// length around those steps, and a few large texts, must give the plain loop's text.
+TEST(AESUtils, SteppedBase64MatchesThePlainEncoderAtEveryLength) {
+    std::mt19937 random(7);
+    std::vector<std::size_t> sizes(201);
+    std::iota(sizes.begin(), sizes.end(), std::size_t{0});
+    sizes.insert(sizes.end(), {4095, 4096, 65536 + 7, 300001});
+    for (const std::size_t size : sizes) {
+        std::string data(size, '\0');
+        for (char& c : data)
+            c = static_cast<char>(random());
+        const std::string text = AESUtils::base64(data);
+        ASSERT_EQ(text, AESUtils::base64Plain(data)) << size;
+        ASSERT_EQ(text.size(), (size + 2) / 3 * 4);
+    }
+    EXPECT_EQ(AESUtils::base64("any carnal pleasure."), "YW55IGNhcm5hbCBwbGVhc3VyZS4=");
 }
 
 } // namespace
