@@ -261,7 +261,7 @@ void MatchstickPlayer::stepRootMotion(float dt) {
         const float dx = root.x - lastRootX;
         float dy = root.y - lastRootY;
         if (rootJumpFilter) {
-            if (dt > 0.f && dy / dt > kMaxRootSpeedY)
+            if (dt > 0.f && std::fabs(dy / dt) > kMaxRootSpeedY)
                 dy = 0.f;
             else if (rootJumpFilterOnce)
                 rootJumpFilter = rootJumpFilterOnce = false;

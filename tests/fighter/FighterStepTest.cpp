@@ -1,4 +1,4 @@
-// The fighter's own per-frame step: a frozen skeleton steps nothing, the root motion's jump filter, the push
+// The fighter's own per-frame step: a frozen skeleton steps nothing, the root motion's jump filters, the push
 // between two opponents, the stamina states and their marker, a velocity that never turns NaN, the dying
 // countdown on the fighter's clock and what a beaten fighter drops.
 #include <algorithm>
@@ -52,6 +52,35 @@ TEST(FighterStep, ARootJumpOfMoreThan200InOneFrameIsIgnored) {
         const float moved = role->getPositionX() - before;
         EXPECT_NEAR(moved, c.followed ? c.dx * scaleX : 0.f, 20.f);
     }
+}
+
+// While the stair jump's filter is on, a vertical root step faster than 5000 a second is dropped, up or down;
+// a slower one is followed, and with the filter's one-shot flag it ends the filter.
+TEST(FighterStep, TheStairFilterDropsFastVerticalRootStepsEitherWay) {
+    ActionGame g;
+    MatchstickPlayer* role = g.addRole(1000.f, 1);
+    role->followRootX = false;
+    g.frame();
+    const float scaleY = role->getSpinePlayer()->getScaleY();
+    struct Case {
+        float dy; // in one step: a frame of 1/60 s at the fighter's base speed of 1.5 is 0.025 s
+        bool followed;
+    } cases[] = {{200.f, false}, {-200.f, false}, {-150.f, false}, {40.f, true}, {-40.f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dy);
+        role->rootJumpFilter = true;
+        role->rootJumpFilterOnce = false;
+        role->lastRootY = role->getRoleRootPos().y - c.dy;
+        const float before = role->getPositionY();
+        g.frame();
+        EXPECT_NEAR(role->getPositionY() - before, c.followed ? c.dy * scaleY : 0.f, 20.f);
+        EXPECT_TRUE(role->rootJumpFilter);
+    }
+    role->rootJumpFilterOnce = true;
+    role->lastRootY = role->getRoleRootPos().y - 10.f;
+    g.frame();
+    EXPECT_FALSE(role->rootJumpFilter);
+    EXPECT_FALSE(role->rootJumpFilterOnce);
 }
 
 TEST(FighterStep, RunsAndWalksTravelAndTheirLoopsNeverStepBack) {
