@@ -81,6 +81,13 @@ void Host::enterLevelIfReady() {
         say("--level: no battle level \"" + m_options.level + "\"");
 }
 
+void Host::awaitReplies() const {
+    engine::HttpClient* http = engine::HttpClient::getInstance();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    while ((http->getTransfersInFlight() > 0 || files->getRemovalsInFlight() > 0) && !g_stopRequested)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void Host::say(const std::string& line) const {
     if (!m_options.quiet) std::fprintf(stderr, "quorlind: %s\n", line.c_str());
 }
@@ -260,16 +267,14 @@ void Host::loop() {
         // The virtual clock outruns real transfers and the file store's removals; waiting for them makes each
         // reply or result reach the game in the frame after the one that asked for it, whatever the
         // machine's speed.
-        if (m_options.awaitReplies) {
-            engine::HttpClient* http = engine::HttpClient::getInstance();
-            engine::FileUtils* files = engine::FileUtils::getInstance();
-            while ((http->getTransfersInFlight() > 0 || files->getRemovalsInFlight() > 0) && !g_stopRequested)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        if (m_options.awaitReplies) awaitReplies();
 
         if (m_frameTimes) m_frameTimes->start();
         if (m_levelTimes) m_levelTimes->start();
         m_input.dispatchFrame(m_ticks, director->isAnimationRunning());
+        // What a touch asked for (a removal, a request) is answered before the frame drains its main-thread
+        // queue, rather than in it or in the next one depending on how fast the answer came.
+        if (m_options.awaitReplies) awaitReplies();
 
         float dt = static_cast<float>(director->getAnimationInterval());
         if (!virtualTime) {

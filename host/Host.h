@@ -37,6 +37,8 @@ private:
     void enterForeground();
     void printSummary() const;
     void shutDown();
+    // --await-replies: until no HTTP transfer or file removal is in flight.
+    void awaitReplies() const;
     void say(const std::string& line) const;
     // --level: enters the battle level once the boot has loaded the game.
     void enterLevelIfReady();

@@ -205,9 +205,10 @@ TEST_F(StoppingRoad, TheSettingsRestartRemovesTheSaveAndEndsTheProcess) {
     EXPECT_EQ(e2e::readSave(dir.file("before")).state, e2e::SaveFile::State::Read);
 
     const std::string ended = finish(*after);
-    // The press at frame 720 ends at 722; the removal's result comes at the start of frame 723, and the
-    // host runs no frame after the game's exit.
-    EXPECT_TRUE(has(ended, "frames run: 724 ")) << ended;
+    // The press at frame 720 ends with the touch of frame 722, before that frame's step; the host awaits the
+    // removal the touch asked for, its result is the first thing the frame runs, and the host runs no frame
+    // after the game's exit.
+    EXPECT_TRUE(has(ended, "frames run: 723 ")) << ended;
     EXPECT_TRUE(has(ended, "exit status: 0 (asked for by the game)")) << ended;
     EXPECT_EQ(e2e::readSave(dir.file("after")).state, e2e::SaveFile::State::Missing);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("after/UserDefault.json")));
