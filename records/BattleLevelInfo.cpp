@@ -168,18 +168,7 @@ BattleLevelInfo* BattleLevelInfo::createDifficultyVariant(const BattleLevelInfo&
     variant->appendNextVariantId();
     variant->displayName = base.displayName;
 
-    // The reward keys read the same tables: the same records, each list holding its own references.
-    variant->firstWinRewardItemArray = base.firstWinRewardItemArray;
-    variant->normalWinRewardItemArray = base.normalWinRewardItemArray;
-    for (const std::vector<GameItemInfo*>* list :
-         {&variant->firstWinRewardItemArray, &variant->normalWinRewardItemArray})
-        for (GameItemInfo* item : *list)
-            if (item) item->retain();
-    variant->firstWinMaxDropNum = base.firstWinMaxDropNum;
-    variant->normalWinMaxDropNum = base.normalWinMaxDropNum;
-    variant->unlockReward = base.unlockReward;
-    variant->fixedItemRewardHint = base.fixedItemRewardHint;
-    variant->itemRewardHint = base.itemRewardHint;
+    variant->copyRewardConfig(base);
 
     variant->hasConstData = true;
     variant->initBattleRolesConfigData();

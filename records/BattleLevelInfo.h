@@ -238,6 +238,8 @@ private:
     // The next-variant rule: appends the id of the next difficulty variant to the unlock list.
     void appendNextVariantId();
     void readRewardConfig(const Json::Value& entry);
+    // What readRewardConfig reads, taken over from a level that read the same reward keys.
+    void copyRewardConfig(const BattleLevelInfo& from);
     void releaseRewardRecords();
 
     std::shared_ptr<const Json::Value> m_tableEntry; // null until the level reads an entry

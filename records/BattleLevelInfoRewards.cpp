@@ -59,6 +59,22 @@ void BattleLevelInfo::readRewardConfig(const Json::Value& entry) {
     GameManager::mySetStringValueWithJsonData(itemRewardHint, entry, "itemRewardHint");
 }
 
+void BattleLevelInfo::copyRewardConfig(const BattleLevelInfo& from) {
+    // The same tables read into the same records: each list holds its own references to them.
+    releaseAll(firstWinRewardItemArray);
+    releaseAll(normalWinRewardItemArray);
+    firstWinRewardItemArray = from.firstWinRewardItemArray;
+    normalWinRewardItemArray = from.normalWinRewardItemArray;
+    for (const std::vector<GameItemInfo*>* list : {&firstWinRewardItemArray, &normalWinRewardItemArray})
+        for (GameItemInfo* item : *list)
+            if (item) item->retain();
+    firstWinMaxDropNum = from.firstWinMaxDropNum;
+    normalWinMaxDropNum = from.normalWinMaxDropNum;
+    unlockReward = from.unlockReward;
+    fixedItemRewardHint = from.fixedItemRewardHint;
+    itemRewardHint = from.itemRewardHint;
+}
+
 void BattleLevelInfo::releaseRewardRecords() {
     releaseAll(firstWinRewardItemArray);
     releaseAll(normalWinRewardItemArray);
