@@ -23,9 +23,10 @@ platform/jsontext/StrictJsonReader.h    the one entry's fast strict reader
 platform/skeleton/SkeletonData.cpp      the skeleton documents' vectorised reader, depth-limited, no throw
 "
 
-# What building a reader looks like: the JSON library's readers and its stream parse, the old reader's
-# feature set, and the vectorised library's parsers.
-pattern='Json::Reader|Json::OurReader|Json::Features|(Json::)?CharReaderBuilder|Json::CharReader|parseFromStream|simdjson::|dom::parser|ondemand::parser'
+# What building a reader looks like: the JSON library's readers, their factory call and its stream parse, the
+# old reader's feature set, the vectorised library's parsers, and a using-directive that would let any of
+# them go by an unqualified name.
+pattern='Json::Reader|Json::OurReader|Json::Features|CharReaderBuilder|Json::CharReader|newCharReader|parseFromStream|simdjson::|dom::parser|ondemand::parser|using namespace Json'
 
 cd "$root"
 dirs=""
@@ -34,7 +35,7 @@ for folder in $folders; do [ -d "$folder" ] && dirs="$dirs $folder"; done
 
 # shellcheck disable=SC2086
 grep -rnE "$pattern" $dirs --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' |
-    awk -v allowed="$allowed" '
+    awk -v allowed="$allowed" -v pattern="$pattern" '
     BEGIN {
         n = split(allowed, lines, "\n")
         for (i = 1; i <= n; i++) if (split(lines[i], w, " ") > 0) ok[w[1]] = 1
@@ -48,7 +49,7 @@ grep -rnE "$pattern" $dirs --include='*.h' --include='*.hpp' --include='*.cpp' -
         if (file in ok) next
         # A mention in a comment builds nothing.
         sub(/\/\/.*/, "", code)
-        if (code !~ /(Json::Reader|Json::OurReader|Json::Features|CharReaderBuilder|Json::CharReader|parseFromStream|simdjson::|dom::parser|ondemand::parser)/) next
+        if (code !~ pattern) next
         printf "%s:%s: reads JSON outside jsontext::parse\n", file, lineNo
         bad = 1
     }

@@ -41,6 +41,8 @@ check_case forbidden battle/GameScene.cpp '    Json::Value v; Json::Reader().par
 check_case forbidden platform/engine/UserDefault.cpp '    Json::CharReaderBuilder b;'
 check_case forbidden platform/engine/TextureCache.cpp '    simdjson::dom::parser parser;'
 check_case forbidden host/main.cpp '    Json::Reader reader(Json::Features::strictMode());'
+check_case forbidden core/Local.cpp 'using namespace Json;'
+check_case forbidden fighter/SkillEffect.cpp '    auto r = std::unique_ptr<Json::CharReader>(builder().newCharReader());'
 
 # The real tree keeps the rule.
 if ! "$script"; then
