@@ -350,6 +350,20 @@ void Host::printSummary() const {
         silentNames += (silentNames.empty() ? " (" : ", ") + file;
     if (!silentNames.empty()) silentNames += ")";
     std::printf("sounds played: %zu, without a file: %zu%s\n", played, silent.size(), silentNames.c_str());
+    // What the player saw that has no picture: each name a renderer of the run (the screenshots', the real-time
+    // frames') drew as a placeholder.
+    std::set<std::string> placeholders;
+    for (const engine::Renderer* renderer : std::initializer_list<const engine::Renderer*>{
+             m_shots ? m_shots->renderer() : nullptr, engine::Renderer::getAttached()})
+        if (renderer)
+            placeholders.insert(renderer->placeholderNames().begin(), renderer->placeholderNames().end());
+    if (m_shots || engine::Renderer::getAttached()) {
+        std::string names;
+        for (const std::string& name : placeholders)
+            names += (names.empty() ? " (" : ", ") + name;
+        if (!names.empty()) names += ")";
+        std::printf("placeholders drawn: %zu%s\n", placeholders.size(), names.c_str());
+    }
     if (m_shots) {
         std::printf("files written: %zu screenshot(s) in %s\n", m_shots->written().size(),
                     m_shots->directory().c_str());
