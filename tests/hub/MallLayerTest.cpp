@@ -58,18 +58,19 @@ TEST_F(MallLayerTest, TheSpecialCountdownTheCountRedrawAndTheOrdering) {
     ASSERT_NE(shop, nullptr);
     auto* label = engine::ui::Text::create();
     label->retain();
-    // No target yet: the offer's end time is read from the store, once.
+    // No target yet: the offer's end time is read from the store, once; here it has passed too.
+    store()->setDoubleForKey(PopUpPurchaseLayer::kEndKey, now() - 10.0);
+    shop->spCountdown(label);
+    EXPECT_EQ(label->getString(), "00分");
+    // Run out: read anew.
     store()->setDoubleForKey(PopUpPurchaseLayer::kEndKey, now() + 86400.0 + 3600.0 + 61.0);
     shop->spCountdown(label);
     EXPECT_EQ(label->getString(), "1天01时");
     EXPECT_EQ(shop->getSpCountdownTarget(), now() + 86400.0 + 3600.0 + 61.0);
-    store()->setDoubleForKey(PopUpPurchaseLayer::kEndKey, now() + 3599.0);
-    shop->spCountdown(label); // the target still lies ahead: the store is not read
-    EXPECT_EQ(label->getString(), "1天01时");
-    game.stepSeconds(86400.0 + 3600.0 + 62.0);
+    // Still ahead: the store is not read.
     store()->setDoubleForKey(PopUpPurchaseLayer::kEndKey, now() + 3599.0);
     shop->spCountdown(label);
-    EXPECT_EQ(label->getString(), "59分");
+    EXPECT_EQ(label->getString(), "1天01时");
     label->release();
 
     // Slots 4 and 5 redrawn: a book by the ten-book list, its fragment by its count.
