@@ -104,6 +104,12 @@ public:
     virtual void setChipNode(engine::Node* node) { m_chipNode = node; }
     virtual engine::Node* getADVideoNode() const { return m_adVideoNode; }
     virtual void setADVideoNode(engine::Node* node) { m_adVideoNode = node; }
+    virtual engine::Sprite* getbuyIcon1() const { return m_buyIcons[0]; }
+    virtual void setbuyIcon1(engine::Sprite* icon) { m_buyIcons[0] = icon; }
+    virtual engine::Sprite* getbuyIcon2() const { return m_buyIcons[1]; }
+    virtual void setbuyIcon2(engine::Sprite* icon) { m_buyIcons[1] = icon; }
+    virtual engine::Sprite* getbuyIcon3() const { return m_buyIcons[2]; }
+    virtual void setbuyIcon3(engine::Sprite* icon) { m_buyIcons[2] = icon; }
     double getBigTime() const { return m_bigTime; }
     double getSmallTime() const { return m_smallTime; }
 
