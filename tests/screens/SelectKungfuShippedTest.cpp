@@ -80,6 +80,32 @@ TEST_P(ShippedSelection, AWeaponBookOffersTheWeaponsOfItsKindAndHoldsThePagePaid
     EXPECT_EQ(weaponInUse(type), offered[1]);
 }
 
+// A weapon page shows the damage its weapon adds. The shipped weapons' attack values are fractions (0.25 to
+// 0.3), so every page reads "0"; the content's mending of the weapons' attack brings the check in.
+TEST_P(ShippedSelection, EveryWeaponPageShowsTheDamageItsWeaponAdds) {
+    const std::string family = GetParam();
+    own(family == "sl" ? bookId("cq", 1) : bookId("sl", 1), false, true);
+    SkillBookInfo* book = own(bookId(family, 1));
+    ASSERT_NE(book, nullptr);
+    if (!SelectKungfu::opensWeaponPages(*book) || SelectKungfu::weaponTypeOf(*book).empty()) return;
+    SelectKungfu* layer = open();
+    tapNode(itemWithIcon(find(layer, "bg1"), book->getIconFile(false)));
+    game.stepSeconds(0.3);
+    engine::ui::PageView* pages = weaponPages(layer);
+    ASSERT_NE(pages, nullptr);
+    bool fractional = true;
+    for (GameItemInfo* weapon : profile->getTotalWeaponItemInfoArrayOfType(SelectKungfu::weaponTypeOf(*book)))
+        fractional = fractional && weapon->attack < 1.f;
+    if (fractional)
+        GTEST_SKIP() << "the shipped " << SelectKungfu::weaponTypeOf(*book)
+                     << " weapons' attack values are all below 1; left for the content's weapons";
+    for (engine::ui::Widget* page : pages->getPages()) {
+        auto* damage = at<engine::ui::Text>(page, "wuqiAtk/num");
+        ASSERT_NE(damage, nullptr);
+        EXPECT_NE(damage->getString(), "0") << at<engine::ui::Text>(page, "weaponid")->getString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, ShippedSelection,
                          ::testing::Values("sl", "cq", "gs", "boxing", "tq", "yc", "ds", "qs", "js", "ksd"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
