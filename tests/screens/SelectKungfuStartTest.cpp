@@ -205,7 +205,7 @@ TEST_F(SelectionStart, AShownWeaponIsTheirsOnlyWhenTheStartPaysForIt) {
     EXPECT_FALSE(profile->hasOwendWeapon("item_dao_0002"));
     EXPECT_FALSE(profile->hasOwendWeapon("item_dao_0003"));
     EXPECT_EQ(weaponInUse("dao"), "");
-    swipe(pages, 300.f); // back to 200
+    swipe(pages, 300.f);  // back to 200
     game.tap(30.f, 30.f); // the close area around the panels
     game.stepSeconds(0.3);
     EXPECT_FALSE(layer->isRunning());
