@@ -70,6 +70,8 @@ public:
     static constexpr int kWinSequenceTag = 54321;
     static constexpr int kMaxBodies = 10;
     static constexpr int kRippleTag = 54322;
+    // The delayed entry of a boss on the layer (a restart of the floor drops it).
+    static constexpr int kBossEntryTag = 54323;
     // Children of a gesture hint by tag.
     static constexpr int kOpHintArrowTag = 1, kOpHintFillTag = 1, kOpHintDotTag = 2, kOpHintShiningTag = 3,
                          kOpHintEndTag = 5, kOpHintHandTag = 6;

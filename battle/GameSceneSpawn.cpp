@@ -253,7 +253,9 @@ void GameScene::bossComein(bool fromRight, bool withShow, BattleRoleInfo* record
         enter();
         return;
     }
-    runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(enter)));
+    engine::Action* entry = runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(enter)));
+    entry->setTag(kBossEntryTag);
 }
 
 void GameScene::checkAndSpawnEnemyForByTimeMode(float dt) {
