@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/GameScene.h"
+#include "battle/OpHandlerForAtk.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
@@ -302,7 +303,11 @@ void GameScene::checkAndSpawnMainRoleForDuelMode() {
         engine::RefPtr<MatchstickPlayer> kept = role;
         engine::Action* entrance = ContentNode->runAction(engine::Sequence::create(
             engine::DelayTime::create(i >= 1 ? 2.f : 0.f), engine::CallFunc::create([this, i] {
-                if (i > 0) updateRolesIcon(true, i - 1);
+                if (i > 0) {
+                    updateRolesIcon(true, i - 1);
+                    // The buttons take the moves of the book the next fighter fights with.
+                    if (atkHandler) atkHandler->updateSkillBtns();
+                }
             }),
             engine::DelayTime::create(0.3f), engine::CallFunc::create([this, i] { imgBlink(true, i); }),
             engine::DelayTime::create(i >= 1 ? 1.f : 0.f), engine::CallFunc::create([kept] {
@@ -319,7 +324,7 @@ void GameScene::checkAndSpawnMainRoleForDuelMode() {
                     if (profileNow) profileNow->inputLocked = profileNow->stickLocked = false;
                 }
                 BossAppearInterval = false;
-                updateHpBars();
+                drawHpBar("leftBar", kept, false);
             })));
         entrance->setTag(kDuelEntranceTag);
     }
