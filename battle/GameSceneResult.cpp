@@ -162,7 +162,8 @@ void GameScene::onLoseViewChoice(const std::string& button) {
         SoundManager::sharedManager()->resumeBGM();
         ignoreAttacks = true;
         if (p) p->continueGameIfPossible();
-        // The gold counter's ingot flight belongs to the HUD's gold effects.
+        // The gold just paid leaves the HUD's counter.
+        IngotAnimation();
         scheduleOnce([this](float) { ignoreAttacks = false; }, kRecoverDelay, "_mainroleRecoverDelay_");
     }
 }
