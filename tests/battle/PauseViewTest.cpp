@@ -197,6 +197,7 @@ TEST_F(PvpPauseViewTest, AWinGrantsAThousandGoldReportsTheWinAndEndsOnItsButton)
     for (engine::Node* c : battle->getChildren())
         if (auto* v = dynamic_cast<PVPWinView*>(c)) view = v;
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getName(), GameScene::kPauseViewName);
     EXPECT_EQ(profile->getGold(), 1200);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (pkResults().empty() && std::chrono::steady_clock::now() < end) {
