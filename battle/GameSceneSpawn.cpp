@@ -138,6 +138,7 @@ void GameScene::checkAndSpawnEnemyForNormalMode() {
 
     if (level->battleMode == "1vN" && level->bossesToAddNum > 0) {
         level->hasBossBeenSent = true;
+        if (TimeLabel) updateBattleTimeLabel();
         // A copy: the bosses' entries stay with the level, which holds one reference to each.
         const std::vector<BattleRoleInfo*> bosses = level->bossesToAddArray;
         for (std::size_t i = 0; i < bosses.size(); ++i) {
@@ -151,6 +152,7 @@ void GameScene::checkAndSpawnEnemyForNormalMode() {
         if (level->hasBossBeenSent) return;
         ++level->enemiesOnFieldNum;
         level->hasBossBeenSent = true;
+        if (TimeLabel) updateBattleTimeLabel();
         if (level->bossesToAddNum > 0) --level->bossesToAddNum;
         bossComein(fromRight, true, nullptr);
         return;
@@ -167,18 +169,20 @@ void GameScene::checkAndSpawnEnemyForNormalMode() {
         setCameraCenterType(CameraCenterFixed);
         const float s = contentScale;
         engine::RefPtr<MatchstickPlayer> caller = soldier;
-        engine::Action* show = ContentNode->runAction(
-            engine::Sequence::create(engine::DelayTime::create(1.f), engine::CallFunc::create([this, caller] {
-                                         setCameraBlend(caller->getPositionX(), 0.3f);
-                                         setCameraCenterType(CameraCenterBlendStoredX);
-                                     }),
-                                     engine::DelayTime::create(1.f), engine::ScaleTo::create(0.5f, s * 1.5f),
-                                     engine::DelayTime::create(0.5f), engine::DelayTime::create(2.5f),
-                                     engine::ScaleTo::create(0.5f, s), engine::DelayTime::create(0.5f),
-                                     engine::CallFunc::create([this] {
-                                         setCameraCenterType(CameraCenterBetweenRoles);
-                                         BossAppearInterval = false;
-                                     })));
+        engine::Action* show = ContentNode->runAction(engine::Sequence::create(
+            engine::DelayTime::create(1.f), engine::CallFunc::create([this, caller] {
+                setCameraBlend(caller->getPositionX(), 0.3f);
+                setCameraCenterType(CameraCenterBlendStoredX);
+            }),
+            engine::DelayTime::create(1.f), engine::ScaleTo::create(0.5f, s * 1.5f),
+            engine::DelayTime::create(0.5f),
+            engine::CallFunc::create([this, caller] { showAskForSupportAnim(caller); }),
+            engine::DelayTime::create(2.5f), engine::ScaleTo::create(0.5f, s),
+            engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
+                setCameraCenterType(CameraCenterBetweenRoles);
+                BossAppearInterval = false;
+                startBlinkAnimation();
+            })));
         show->setTag(kCameraShowTag);
     }
 }
@@ -189,6 +193,7 @@ void GameScene::bossComein(bool fromRight, bool withShow, BattleRoleInfo* record
     LastStage = true;
     BossAppearInterval = true;
     if (PlayerInfo* p = profile()) p->inputLocked = true;
+    pressType = 0; // the touch under way no longer counts
     if (opHintNode) opHintNode->setVisible(false);
     if (mainRole) mainRole->addReadySkillAnim();
 
