@@ -93,6 +93,15 @@ TEST_F(BookChangeTest, TheNextDuelFighterGetsItsOwnBooksButtons) {
     MatchstickPlayer* second = battle->getMainRole();
     ASSERT_NE(second, first);
     ASSERT_EQ(second->getSkillBook()->id, books[1]);
+    // Two seconds on, the beaten fighter's icon takes its beaten look and mark; the newcomer's icon glows.
+    ASSERT_EQ(battle->getSelfDuelIcons().size(), 2u);
+    engine::ui::ImageView* beaten = battle->getSelfDuelIcons()[0];
+    engine::ui::ImageView* next = battle->getSelfDuelIcons()[1];
+    const std::size_t nextChildren = next->getChildrenCount();
+    ASSERT_TRUE(game.stepUntil([beaten] { return beaten->getChildByName("fork")->isVisible(); }, 600));
+    EXPECT_EQ(beaten->getTextureFile(), beaten->getName());
+    EXPECT_TRUE(game.stepUntil([next, nextChildren] { return next->getChildrenCount() > nextChildren; }, 120))
+        << "the glow over the newcomer's icon";
     ASSERT_TRUE(game.stepUntil([this] { return !profile->inputLocked; }, 900));
     ASSERT_TRUE(game.stepUntil([second] { return second->canAcceptManualCommand(); }, 600));
     const std::vector<SkillInfo*>& skills = buttonSkills(second->getSkillBook());
