@@ -158,6 +158,9 @@ void BaseGameScene::landOnNewFloor() {
     GM::RolesPosY = mainRole->getPositionY() - 15.f;
     GM::defaultGroundY = GM::RolesPosY - 110.f;
     if (engine::Sprite* shadow = mainRole->getShadowPic()) shadow->setPositionY(GM::defaultGroundY);
+    // The side marker keeps its place at the bottom of the screen, whatever floor the base layer shows.
+    if (engine::Sprite* marker = mainRole->indicator.get(); marker && baseLayer)
+        marker->setPositionY(marker->getContentSize().height * 0.35f - baseLayer->getPositionY());
     if (mainRole->curGround) mainRole->curGround->rect.origin.y = GM::defaultGroundY;
     checkNeedShowRecoverHPView();
 }
