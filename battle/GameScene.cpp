@@ -332,3 +332,11 @@ engine::Node* GameScene::findHudChild(const std::string& name, engine::Node* par
     }
     return nullptr;
 }
+
+void GameScene::setPlayersArray(const engine::Vector<MatchstickPlayer*>& roles) {
+    PlayersArray = roles;
+}
+
+void GameScene::setdeadPlayersArray(const engine::Vector<MatchstickPlayer*>& roles) {
+    deadPlayersArray = roles;
+}

@@ -80,10 +80,14 @@ TEST_F(LoseViewTest, GoldRevivesWhenThereIsEnoughAndOtherwiseTheViewStays) {
     EXPECT_EQ(profile->getGold(), 150);
 
     profile->gold = 500;
+    ASSERT_NE(battle->getGoldLabel(), nullptr);
+    ASSERT_NE(battle->getGoldLabel()->getString(), "300");
     press("btn_3");
     EXPECT_EQ(view(), nullptr);
     EXPECT_EQ(profile->getGold(), 300);
     EXPECT_FALSE(battle->isLoseViewShown());
+    game.stepSeconds(2.0);
+    EXPECT_EQ(battle->getGoldLabel()->getString(), "300") << "the HUD's counter rolls to the gold left";
 }
 
 // A ready rewarded ad shows "btn_2" instead of "btn_3"; an ad closed early reports nothing.
