@@ -281,6 +281,54 @@ TEST_F(SkillButtonsTest, ButtonsForTheBooksSkillsAndTheirUse) {
     EXPECT_FALSE(me->nextSkillInfo->needPerform);
 }
 
+// The button operation itself: nothing under the input lock or before the battle runs; a release while the
+// fighter waits for combo input counts as one; button 6 asks for the both-sides skill of the moment.
+TEST_F(SkillButtonsTest, TheSkillButtonOperation) {
+    const std::vector<SkillInfo*>& skills = me->getSkillBook()->basicSkillInfoArray;
+    ASSERT_GE(skills.size(), 2u);
+    atk->initSkillBtns();
+    engine::ui::Button* first = atk->getSkillButton(0);
+    ASSERT_NE(first, nullptr);
+    engine::Node* icon = first->getChildByTag(OpHandlerForAtk::kIconTag);
+    using Event = engine::ui::Widget::TouchEventType;
+    const std::string id = skills[1]->name;
+    auto release = [&](int index) {
+        me->setSkillName("");
+        me->nextSkillInfo->needPerform = false;
+        atk->onSkillButton(index, first, id, Event::ENDED);
+        return me->getSkillName() == id && me->nextSkillInfo->needPerform;
+    };
+
+    atk->onSkillButton(0, first, id, Event::BEGAN);
+    EXPECT_FLOAT_EQ(icon->getScale(), 1.5f * 1.1f);
+    atk->onSkillButton(0, first, id, Event::MOVED);
+    EXPECT_FLOAT_EQ(icon->getScale(), 1.5f * 1.1f);
+    atk->onSkillButton(0, first, id, Event::CANCELED);
+    EXPECT_FLOAT_EQ(icon->getScale(), 1.5f);
+    EXPECT_NE(me->getSkillName(), id);
+
+    profile->inputLocked = true;
+    EXPECT_FALSE(release(0));
+    profile->inputLocked = false;
+    battle->setRunning(false);
+    EXPECT_FALSE(release(0));
+    battle->setRunning(true);
+
+    me->needCheckOpForCombo = true;
+    me->pendingComboInputs = 0;
+    EXPECT_TRUE(release(0));
+    EXPECT_EQ(me->pendingComboInputs, 1);
+    me->needCheckOpForCombo = false;
+    EXPECT_TRUE(release(0));
+    EXPECT_EQ(me->pendingComboInputs, 1);
+
+    me->hitBothSidesSkillIds = {id};
+    me->setSkillName("");
+    me->nextSkillInfo->needPerform = false;
+    atk->onSkillButton(OpHandlerForAtk::kBothSidesButton, first, skills[0]->name, Event::ENDED);
+    EXPECT_EQ(me->getSkillName(), id);
+}
+
 TEST_F(SkillButtonsTest, TheBothSidesButtonShowsWithASlowMotion) {
     me->hitBothSidesSkillIds = {me->getSkillBook()->basicSkillInfoArray.front()->name};
     atk->initSkillBtns();
