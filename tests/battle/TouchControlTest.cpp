@@ -215,6 +215,20 @@ TEST_F(TouchControlTest, TheStickRecordAndItsArrows) {
     game.touchEnd(1, centre.x + 12.f, centre.y + 20.f);
 }
 
+// The release alone lets go of the stick but leaves the arrows as they were.
+TEST_F(TouchControlTest, TheBareReleaseLeavesTheArrows) {
+    face(MatchstickPlayer::DirectionRight);
+    game.touchBegin(1, centre.x, centre.y + 100.f);
+    ASSERT_EQ(litArrow(), 0);
+    stick->dealWithTouchEnd1(engine::Vec2(centre.x, centre.y + 100.f));
+    EXPECT_FALSE(stick->isTouching());
+    EXPECT_EQ(stick->getOpInfo().opType, OpInfoStruct::kOpNone);
+    EXPECT_EQ(stick->getKnob()->getPosition(), centre);
+    EXPECT_EQ(litArrow(), 0);
+    game.touchEnd(1, centre.x, centre.y + 100.f);
+    EXPECT_EQ(litArrow(), -1);
+}
+
 TEST_F(TouchControlTest, StickCentreFollowsThePhone) {
     EXPECT_EQ(centre, engine::Vec2(300.f, 295.f)); // the stand-in device is a phone
     EXPECT_EQ(stick->getBackground()->getPosition(), centre);
