@@ -11,6 +11,9 @@
 #include "core/UIButtonAction.h"
 #include "core/UMeng.h"
 #include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/LayerColor.h"
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"
@@ -100,6 +103,13 @@ bool LoserViewLayer::initCSB(Statistics statistics) {
     loadUI(statistics);
     if (!m_pvp && (!p || p->curScene != kEndlessScene))
         scheduleOnce([this](float dt) { Animation(dt); }, 0.5f, "_bossDrops_");
+    // The view is modal: a touch that none of its own buttons takes reaches nothing under it (the HUD's
+    // and the skill buttons, the battle's handlers).
+    auto* modal = engine::EventListenerTouchOneByOne::create();
+    modal->setSwallowTouches(true);
+    modal->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(modal,
+                                                                                                  this);
     if (m_rootNode) m_rootNode->runAction(engine::FadeIn::create(0.3f));
     return true;
 }

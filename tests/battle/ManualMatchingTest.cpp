@@ -4,6 +4,7 @@
 
 #include "BattleFixture.h"
 #include "battle/OpHandlerForAtk.h"
+#include "battle/PauseViewLayer.h"
 #include "battle/SkillOpGridPanel.h"
 #include "core/AtkInfo.h"
 #include "core/GameGlobals.h"
@@ -327,6 +328,47 @@ TEST_F(SkillButtonsTest, TheSkillButtonOperation) {
     me->nextSkillInfo->needPerform = false;
     atk->onSkillButton(OpHandlerForAtk::kBothSidesButton, first, skills[0]->name, Event::ENDED);
     EXPECT_EQ(me->getSkillName(), id);
+}
+
+// The pause and lose views are modal: a skill button under them is not even pressed, while the views' own
+// buttons still answer.
+TEST_F(SkillButtonsTest, NoSkillButtonAnswersUnderThePauseOrLoseView) {
+    const std::vector<SkillInfo*>& skills = me->getSkillBook()->basicSkillInfoArray;
+    ASSERT_GE(skills.size(), 2u);
+    atk->initSkillBtns();
+    engine::ui::Button* button = atk->getSkillButton(1);
+    const engine::Vec2 at = worldOf(button);
+    const std::string id = skills[1]->name;
+    // Whether a press on the button reaches it (its icon grows), and whether the release picks its skill.
+    auto press = [&](bool& picked) {
+        me->setSkillName("");
+        game.touchBegin(3, at.x, at.y);
+        const bool pressed = button->getChildByTag(OpHandlerForAtk::kIconTag)->getScale() > 1.f;
+        game.touchEnd(3, at.x, at.y);
+        picked = me->getSkillName() == id;
+        return pressed;
+    };
+    bool picked = false;
+    ASSERT_TRUE(press(picked));
+    ASSERT_TRUE(picked);
+
+    battle->showPauseView();
+    EXPECT_FALSE(press(picked)) << "under the pause view";
+    EXPECT_FALSE(picked);
+    game.stepSeconds(1.1);
+    auto* pause = dynamic_cast<PauseViewLayer*>(battle->getChildByName(GameScene::kPauseViewName));
+    ASSERT_NE(pause, nullptr);
+    engine::Node* resume = support::EngineHarness::find("layout/btn_3", pause->getRootNode());
+    ASSERT_NE(resume, nullptr);
+    const engine::Size size = resume->getContentSize();
+    const engine::Vec2 p = resume->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    game.tap(p.x, p.y);
+    EXPECT_FALSE(battle->isShowingPauseView());
+    EXPECT_TRUE(press(picked)) << "the view gone";
+
+    battle->LoseViewShow();
+    EXPECT_FALSE(press(picked)) << "under the lose view";
+    EXPECT_FALSE(picked);
 }
 
 TEST_F(SkillButtonsTest, TheBothSidesButtonShowsWithASlowMotion) {
