@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "bridge/NativeEntries.h"
 #include "bridge/Settings.h"
 #include "engine/Application.h"
+#include "engine/AudioEngine.h"
 #include "engine/CaptureScreen.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -333,6 +335,21 @@ void Host::printSummary() const {
         if (call.method == "showAlert" && !call.args.empty())
             alerts += (alerts.empty() ? "\"" : ", \"") + call.args.front() + "\"";
     std::printf("alerts: %s\n", alerts.empty() ? "none" : alerts.c_str());
+    // What the player heard: every sound and music the game started, and those with no file (silent).
+    std::size_t played = 0;
+    std::set<std::string> silent;
+    for (const engine::AudioEvent& event : engine::AudioEngine::getInstance()->getRecord()) {
+        if (event.action != engine::AudioEvent::Action::PlayEffect &&
+            event.action != engine::AudioEvent::Action::PlayMusic)
+            continue;
+        ++played;
+        if (event.missing) silent.insert(event.file);
+    }
+    std::string silentNames;
+    for (const std::string& file : silent)
+        silentNames += (silentNames.empty() ? " (" : ", ") + file;
+    if (!silentNames.empty()) silentNames += ")";
+    std::printf("sounds played: %zu, without a file: %zu%s\n", played, silent.size(), silentNames.c_str());
     if (m_shots) {
         std::printf("files written: %zu screenshot(s) in %s\n", m_shots->written().size(),
                     m_shots->directory().c_str());
