@@ -224,6 +224,9 @@ public:
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    // While the pause view or the lose view covers the battle, the handlers take no new touch and no move:
+    // a held stick lets go at the first move, and only a touch begun before the view may end in a handler.
+    bool isTouchInputCovered() const;
     // The stick's gesture turned into walking, guarding, jumps, crouches, blocks and backflips; once per step.
     void dealWithMoveOpInfo(OpInfoStruct& op);
     // A dodge of a thrown weapon (or, outside dodgeOnly, a counter skill) for the main fighter; whether one
