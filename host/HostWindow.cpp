@@ -24,8 +24,8 @@ HostWindow::~HostWindow() {
     if (m_texture) SDL_DestroyTexture(m_texture);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
-    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
+    // SDL's video stays up until the process ends (the window goes only at the end of a run): shutting it
+    // down unloads the X libraries SDL loaded, and what they still hold would be left behind unreachable.
 }
 
 bool HostWindow::open(const std::string& title, std::string& error, std::string& note) {
@@ -36,7 +36,6 @@ bool HostWindow::open(const std::string& title, std::string& error, std::string&
         error = SDL_GetError();
         return false;
     }
-    m_videoStarted = true;
     m_title = title;
 
     const engine::Size design = engine::Director::getInstance()->getWinSize();

@@ -77,5 +77,4 @@ private:
     MouseTouches m_mouse;
     std::unique_ptr<Speakers> m_speakers;
     bool m_speakersOpen = false;
-    bool m_videoStarted = false;
 };
