@@ -1,11 +1,13 @@
 #!/bin/sh
-# Installs what is missing, checks the include rule between source folders (scripts/check-includes.sh),
+# Installs what is missing, checks the include rule between source folders (scripts/check-includes.sh) and
+# that outside text becomes JSON only through the one safe entry (scripts/check-json-readers.sh),
 # builds and runs every test: the default build, then the address and undefined-behaviour sanitizer build,
 # then the thread sanitizer build for the tests that run threads.
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/check-includes.sh
+./scripts/check-json-readers.sh
 jobs="$(nproc)"
 for preset in default asan; do
   echo "== $preset"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -421,6 +422,35 @@ void Host::printSummary() const {
         if (call.method == "showAlert" && !call.args.empty())
             alerts += (alerts.empty() ? "\"" : ", \"") + call.args.front() + "\"";
     std::printf("alerts: %s\n", alerts.empty() ? "none" : alerts.c_str());
+    // What the player heard: every sound and music the game started, and those with no file (silent).
+    std::size_t played = 0;
+    std::set<std::string> silent;
+    for (const engine::AudioEvent& event : engine::AudioEngine::getInstance()->getRecord()) {
+        if (event.action != engine::AudioEvent::Action::PlayEffect &&
+            event.action != engine::AudioEvent::Action::PlayMusic)
+            continue;
+        ++played;
+        if (event.missing) silent.insert(event.file);
+    }
+    std::string silentNames;
+    for (const std::string& file : silent)
+        silentNames += (silentNames.empty() ? " (" : ", ") + file;
+    if (!silentNames.empty()) silentNames += ")";
+    std::printf("sounds played: %zu, without a file: %zu%s\n", played, silent.size(), silentNames.c_str());
+    // What the player saw that has no picture: each name a renderer of the run (the screenshots', the real-time
+    // frames') drew as a placeholder.
+    std::set<std::string> placeholders;
+    for (const engine::Renderer* renderer : std::initializer_list<const engine::Renderer*>{
+             m_shots ? m_shots->renderer() : nullptr, engine::Renderer::getAttached()})
+        if (renderer)
+            placeholders.insert(renderer->placeholderNames().begin(), renderer->placeholderNames().end());
+    if (m_shots || engine::Renderer::getAttached()) {
+        std::string names;
+        for (const std::string& name : placeholders)
+            names += (names.empty() ? " (" : ", ") + name;
+        if (!names.empty()) names += ")";
+        std::printf("placeholders drawn: %zu%s\n", placeholders.size(), names.c_str());
+    }
     if (m_shots) {
         std::printf("files written: %zu screenshot(s) in %s\n", m_shots->written().size(),
                     m_shots->directory().c_str());
