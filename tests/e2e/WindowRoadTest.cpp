@@ -199,6 +199,36 @@ TEST_F(WindowRoad, TheMouseReachesTheHubTheMapAndABattleAndClosingTheWindowKeeps
     EXPECT_GT(loading, 4 * closest) << "the loading screen differs in " << loading << ", the hub in "
                                     << closest;
 
+    // Resized to another shape, the window keeps the frame's aspect between black borders, drawn anew at
+    // its new width; then back to its first size for the clicks.
+    const std::string id = std::to_string(window->id);
+    ASSERT_TRUE(display.xdotool({"windowsize", id, "900", "700"}));
+    sleepSeconds(1.5);
+    const int frameHeight = static_cast<int>(std::lround(900 * kDesign.height / kDesign.width));
+    const int border = (700 - frameHeight) / 2;
+    e2e::VirtualDisplay::Window band = *window;
+    band.width = 900;
+    band.y = window->y + border + 1;
+    band.height = frameHeight - 2;
+    ASSERT_TRUE(display.capture(band, dir.file("resized.png")));
+    const Picture resized = loadPicture(dir.file("resized.png"), band.width / 3, band.height / 3);
+    char closestName[32];
+    std::snprintf(closestName, sizeof closestName, "/frame_%06d.png", closestFrame);
+    const double resizedShare =
+        differingShare(resized, loadPicture(shots + closestName, resized.width, resized.height), 40);
+    EXPECT_LT(resizedShare, 0.04) << "resized to 900 x 700";
+    e2e::VirtualDisplay::Window top = *window;
+    top.width = 900;
+    top.height = border - 1;
+    ASSERT_TRUE(display.capture(top, dir.file("border.png")));
+    const Picture blackBorder = loadPicture(dir.file("border.png"), top.width, top.height);
+    ASSERT_FALSE(blackBorder.pixels.empty());
+    EXPECT_TRUE(std::all_of(blackBorder.pixels.begin(), blackBorder.pixels.end(),
+                            [](std::uint32_t p) { return (p & 0xffffff) == 0; }));
+    ASSERT_TRUE(
+        display.xdotool({"windowsize", id, std::to_string(window->width), std::to_string(window->height)}));
+    sleepSeconds(1.5);
+
     // The tower map: dragged onto the second tower, the first one's card tapped back to the centre and
     // tapped again, which opens the pre-battle selection; its start button enters the battle.
     ASSERT_TRUE(display.drag(*window, {{1500, 700}, {1400, 700}, {1200, 700}, {1000, 700}, {800, 700}},
