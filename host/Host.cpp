@@ -27,6 +27,7 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/UserDefault.h"
 
 namespace {
 
@@ -451,6 +452,10 @@ void Host::printSummary() const {
         if (!names.empty()) names += ")";
         std::printf("placeholders drawn: %zu%s\n", placeholders.size(), names.c_str());
     }
+    // A save that could not be written is logged as it fails; the summary says how many there were.
+    std::printf("saves failed: %d (game documents %d, key-value store %d)\n",
+                callFailedSaveCount() + engine::UserDefault::getFailedFlushCount(), callFailedSaveCount(),
+                engine::UserDefault::getFailedFlushCount());
     if (m_shots) {
         std::printf("files written: %zu screenshot(s) in %s\n", m_shots->written().size(),
                     m_shots->directory().c_str());
