@@ -307,6 +307,25 @@ TEST_F(KungfuFlyInTest, FragmentsFlyToTheirCellsFamilyByFamilyAndScrollTheGrid) 
     EXPECT_NE(layer->getDetailLayer(), nullptr) << "touches reach the grid again";
 }
 
+TEST_F(KungfuFlyInTest, AFamilysLaterIconsStillLandAfterAKsdOneAndTheGridScrolls) {
+    // gs flies at 0, 0.1 and 0.2 s, ksd at 0.1 s: the ksd icon is the last one started but lands before
+    // gs's third, which ends the fly-in.
+    for (int n = 1; n <= 3; ++n)
+        collect(bookId("gs", n));
+    collect(bookId("ksd", 1));
+    KungfuLayer* layer = open();
+    ASSERT_NE(flyIn(layer), nullptr);
+    game.stepSeconds(0.5 + 0.32);
+    EXPECT_EQ(badge(layer, "ksd"), "1");
+    EXPECT_EQ(badge(layer, "gs"), "2");
+    EXPECT_NE(flyIn(layer), nullptr);
+    game.stepSeconds(0.1);
+    EXPECT_EQ(badge(layer, "gs"), "3");
+    EXPECT_EQ(flyIn(layer), nullptr);
+    game.stepSeconds(1.05);
+    EXPECT_NEAR(layer->getRootScroll()->getScrolledPercentHorizontal(), 100.f, 0.5f);
+}
+
 TEST_F(KungfuFlyInTest, AFragmentWithoutACellEndsTheFlyInAtOnce) {
     collect(kStrayFragment);
     KungfuLayer* layer = open();
