@@ -2,6 +2,8 @@
 // newly collected fragments.
 #include "KungfuScreensFixture.h"
 
+#include "engine/RefPtr.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -250,6 +252,48 @@ TEST_F(KungfuLayerTest, AnEditorThatOutlivesTheCollectionReportsToNobody) {
     tapNode(find(editor->getRootNode(), "Button_1"));
     game.step();
     EXPECT_EQ(editor->getParent(), nullptr);
+}
+
+TEST_F(KungfuLayerTest, TheSummaryPanelFillsItsCardAndTheLineBelowIt) {
+    KungfuLayer* layer = open();
+    auto named = [](engine::Node* node, const char* name, engine::Node* parent) {
+        node->setName(name);
+        parent->addChild(node);
+        return node;
+    };
+    engine::RefPtr<engine::Node> panel(engine::Node::create());
+    engine::Node* view = named(engine::Node::create(), "compositeView", panel.get());
+    engine::Node* card = named(engine::Node::create(), "chipBack", view);
+    engine::Node* icon = named(engine::Sprite::create(), "icon", card);
+    for (const char* name : {"Text_1", "Text_2", "Text_3"})
+        named(Text::create(), name, card);
+    named(Text::create(), "detail", view);
+
+    SkillBookInfo* book = profile->getOneSkillBookConstInfoWithConstId(bookId("sl"));
+    ASSERT_NE(book, nullptr);
+    book->curLevel = 3;
+    layer->chipSynthesis(panel.get(), book);
+    EXPECT_EQ(textureOf(icon), "kungfuIcon/sl.png");
+    EXPECT_EQ(at<Text>(card, "Text_1")->getString(), "招数  " + std::to_string(book->skillInfoArray.size()));
+    EXPECT_EQ(at<Text>(card, "Text_2")->getString(), "伤害  150");
+    EXPECT_EQ(at<Text>(card, "Text_3")->getString(), "防御  90");
+    EXPECT_EQ(at<Text>(view, "detail")->getString(), "根据自己喜好，设计自己出招功夫");
+}
+
+TEST_F(KungfuLayerTest, TheTestGrantHandsOutNewFragmentsUpToKsdsFirst) {
+    own(bookId("cq", 1)); // a complete set: its book is left alone
+    own(bookId("ksd", 1));
+    KungfuLayer* layer = open();
+    layer->textAllBooks();
+    for (int n = 1; n <= 8; ++n) {
+        SkillBookInfo* fragment = profile->getOneSkillBookWithConstId(bookId("sl", n));
+        ASSERT_NE(fragment, nullptr) << n;
+        EXPECT_EQ(fragment->isNew, 1) << n;
+    }
+    EXPECT_EQ(profile->getOneSkillBookWithConstId(bookId("cq", 1))->isNew, 2);
+    EXPECT_TRUE(profile->hasOwnedSkillbook(bookId("js", 4)));
+    EXPECT_TRUE(profile->hasOwnedSkillbook(bookId("ksd", 2)));
+    EXPECT_FALSE(profile->hasOwnedSkillbook(bookId("ksd", 3))) << "the grant ends after ksd's first";
 }
 
 // ---- The fly-in
