@@ -18,6 +18,7 @@
 #include "engine/Node.h"
 #include "engine/ScaledImageCache.h"
 #include "engine/Scene.h"
+#include "engine/TextMetrics.h"
 #include "engine/Texture2D.h"
 #include "engine/TransitionScene.h"
 #include "engine/TurnedImageFill.h"
@@ -34,6 +35,40 @@ constexpr double kPlaceholderOutlinePixels = 2.0;
 constexpr double kBaselinePerSize = 0.25;
 
 const char* const kFontNames[] = {"res/fonts/DejaVuSans.ttf", "fonts/DejaVuSans.ttf"};
+// Chinese text: DejaVu has no CJK glyphs, so runs of CJK code points are drawn in WenQuanYi Micro Hei, a sans
+// face whose ideographs are one em wide, as the text measure counts them.
+const char* const kCJKFontNames[] = {"res/fonts/wqy-microhei.ttc", "fonts/wqy-microhei.ttc"};
+
+// The code point starting at `i` (advancing `i`), or U+FFFD for a malformed byte, as TextMetrics decodes.
+char32_t nextCodePoint(const std::string& s, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    int len = 0;
+    char32_t cp = 0;
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        len = 2, cp = b0 & 0x1F;
+    else if (b0 >= 0xE0 && b0 <= 0xEF)
+        len = 3, cp = b0 & 0x0F;
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+        len = 4, cp = b0 & 0x07;
+    if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += static_cast<std::size_t>(len);
+    return cp;
+}
 
 cairo_matrix_t toCairo(const AffineTransform& t) {
     cairo_matrix_t m;
@@ -81,18 +116,22 @@ static cairo_font_face_t* sharedFace(const std::string& path) {
 }
 
 struct Renderer::Font {
-    cairo_font_face_t* face = nullptr; // shared, not owned
+    cairo_font_face_t* face = nullptr;    // shared, not owned
+    cairo_font_face_t* cjkFace = nullptr; // shared, not owned; null: CJK runs use `face`
     bool tried = false;
+    std::string run; // one run of a line, reused so drawing text allocates nothing once it has grown
 
+    template <std::size_t N> static cairo_font_face_t* find(const char* const (&names)[N]) {
+        for (const char* name : names) {
+            const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+            if (!path.empty()) return sharedFace(path);
+        }
+        return nullptr;
+    }
     void load() {
         tried = true;
-        for (const char* name : kFontNames) {
-            const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
-            if (!path.empty()) {
-                face = sharedFace(path);
-                return;
-            }
-        }
+        face = find(kFontNames);
+        cjkFace = find(kCJKFontNames);
     }
 };
 
@@ -667,14 +706,41 @@ void Renderer::drawText(const std::string& utf8, const Vec2& origin, float fontS
                                  origin.y + fontSize * static_cast<float>(kBaselinePerSize)});
     const cairo_matrix_t m = toCairo(t);
     cairo_set_matrix(m_cr, &m);
-    if (m_font->face)
-        cairo_set_font_face(m_cr, m_font->face);
-    else
-        cairo_select_font_face(m_cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(m_cr, fontSize);
+    auto selectFace = [this](bool cjk) {
+        cairo_font_face_t* face = cjk && m_font->cjkFace ? m_font->cjkFace : m_font->face;
+        if (face)
+            cairo_set_font_face(m_cr, face);
+        else
+            cairo_select_font_face(m_cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    };
     setColor(m_cr, color);
     cairo_move_to(m_cr, 0, 0);
-    cairo_show_text(m_cr, utf8.c_str());
+    // Runs of CJK and of other code points, each in its face; the pen goes on from one run to the next.
+    std::size_t i = 0;
+    std::size_t runStart = 0;
+    bool runCJK = false;
+    while (i < utf8.size()) {
+        const std::size_t at = i;
+        const bool cjk = TextMetrics::isCJK(nextCodePoint(utf8, i));
+        if (at == 0) {
+            runCJK = cjk;
+        } else if (cjk != runCJK) {
+            m_font->run.assign(utf8, runStart, at - runStart);
+            selectFace(runCJK);
+            cairo_set_font_size(m_cr, fontSize);
+            cairo_show_text(m_cr, m_font->run.c_str());
+            runStart = at;
+            runCJK = cjk;
+        }
+    }
+    selectFace(runCJK);
+    cairo_set_font_size(m_cr, fontSize);
+    if (runStart == 0) {
+        cairo_show_text(m_cr, utf8.c_str());
+    } else {
+        m_font->run.assign(utf8, runStart, std::string::npos);
+        cairo_show_text(m_cr, m_font->run.c_str());
+    }
     cairo_new_path(m_cr);
 }
 
