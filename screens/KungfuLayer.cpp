@@ -54,6 +54,8 @@ constexpr float kCountScale = 0.54f;
 constexpr float kLatinLabelShift = 26.f;
 // Room left between one cell's name and count and the next cell's name.
 constexpr float kCellGap = 24.f;
+// Between an English name and its count.
+constexpr float kCountGap = 8.f;
 constexpr float kTitleSize = 55.f;
 
 float wideScaleX() {
@@ -280,10 +282,11 @@ void KungfuLayer::fillCell(Widget* cell, SkillBookInfo* book) {
                 if (!chinese && nameLabel) {
                     // Name and count side by side within one step of the grid.
                     const float countWidth = count->getContentSize().width * kCountScale;
-                    TextFit::shrinkToWidth(nameLabel, kCellStepX - kCellGap - countWidth);
+                    TextFit::shrinkToWidth(nameLabel, kCellStepX - kCellGap - kCountGap - countWidth);
                     nameLabel->setPositionX(iconSize.width / 2 + nameLabel->getContentSize().width / 2 -
                                             kLatinLabelShift);
-                    x = iconSize.width / 2 + nameLabel->getContentSize().width / 2 - kLatinLabelShift;
+                    x = iconSize.width / 2 + nameLabel->getContentSize().width / 2 - kLatinLabelShift +
+                        kCountGap;
                 }
                 count->setPositionX(x);
             }

@@ -700,47 +700,66 @@ void Renderer::drawPlaceholder(const Rect& dest, const std::string& name) {
 void Renderer::drawText(const std::string& utf8, const Vec2& origin, float fontSize, const Color4B& color) {
     if (utf8.empty() || fontSize <= 0.f || color.a == 0) return;
     if (!m_font->tried) m_font->load();
-    AffineTransform t = m_transform;
-    // Glyphs are drawn y-down from their baseline.
-    t = t.concat(AffineTransform{1.f, 0.f, 0.f, -1.f, origin.x,
-                                 origin.y + fontSize * static_cast<float>(kBaselinePerSize)});
-    const cairo_matrix_t m = toCairo(t);
-    cairo_set_matrix(m_cr, &m);
-    auto selectFace = [this](bool cjk) {
+    auto selectFace = [this, fontSize](bool cjk) {
         cairo_font_face_t* face = cjk && m_font->cjkFace ? m_font->cjkFace : m_font->face;
         if (face)
             cairo_set_font_face(m_cr, face);
         else
             cairo_select_font_face(m_cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(m_cr, fontSize);
     };
+    // Runs of CJK and of other code points, each in its face; `show` gets each run's text (null-terminated).
+    auto forEachRun = [this, &utf8](auto&& show) {
+        std::size_t i = 0;
+        std::size_t runStart = 0;
+        bool runCJK = false;
+        while (i < utf8.size()) {
+            const std::size_t at = i;
+            const bool cjk = TextMetrics::isCJK(nextCodePoint(utf8, i));
+            if (at == 0) {
+                runCJK = cjk;
+            } else if (cjk != runCJK) {
+                m_font->run.assign(utf8, runStart, at - runStart);
+                show(m_font->run.c_str(), runCJK);
+                runStart = at;
+                runCJK = cjk;
+            }
+        }
+        if (runStart == 0) {
+            show(utf8.c_str(), runCJK);
+        } else {
+            m_font->run.assign(utf8, runStart, std::string::npos);
+            show(m_font->run.c_str(), runCJK);
+        }
+    };
+
+    // Layouts place and size text by its measure; glyphs wider than it (DejaVu's capitals and digits are)
+    // would run into what stands next to the text, so such a line is drawn narrower, to its measured width.
+    float measured = 0.f;
+    for (std::size_t i = 0; i < utf8.size();)
+        measured += TextMetrics::advance(nextCodePoint(utf8, i), fontSize);
+    double natural = 0.0;
+    forEachRun([&](const char* text, bool cjk) {
+        selectFace(cjk);
+        cairo_text_extents_t extents;
+        cairo_text_extents(m_cr, text, &extents);
+        natural += extents.x_advance;
+    });
+    const float squeeze = natural > measured && natural > 0.0 ? static_cast<float>(measured / natural) : 1.f;
+
+    AffineTransform t = m_transform;
+    // Glyphs are drawn y-down from their baseline.
+    t = t.concat(AffineTransform{squeeze, 0.f, 0.f, -1.f, origin.x,
+                                 origin.y + fontSize * static_cast<float>(kBaselinePerSize)});
+    const cairo_matrix_t m = toCairo(t);
+    cairo_set_matrix(m_cr, &m);
     setColor(m_cr, color);
     cairo_move_to(m_cr, 0, 0);
-    // Runs of CJK and of other code points, each in its face; the pen goes on from one run to the next.
-    std::size_t i = 0;
-    std::size_t runStart = 0;
-    bool runCJK = false;
-    while (i < utf8.size()) {
-        const std::size_t at = i;
-        const bool cjk = TextMetrics::isCJK(nextCodePoint(utf8, i));
-        if (at == 0) {
-            runCJK = cjk;
-        } else if (cjk != runCJK) {
-            m_font->run.assign(utf8, runStart, at - runStart);
-            selectFace(runCJK);
-            cairo_set_font_size(m_cr, fontSize);
-            cairo_show_text(m_cr, m_font->run.c_str());
-            runStart = at;
-            runCJK = cjk;
-        }
-    }
-    selectFace(runCJK);
-    cairo_set_font_size(m_cr, fontSize);
-    if (runStart == 0) {
-        cairo_show_text(m_cr, utf8.c_str());
-    } else {
-        m_font->run.assign(utf8, runStart, std::string::npos);
-        cairo_show_text(m_cr, m_font->run.c_str());
-    }
+    // The pen goes on from one run to the next.
+    forEachRun([&](const char* text, bool cjk) {
+        selectFace(cjk);
+        cairo_show_text(m_cr, text);
+    });
     cairo_new_path(m_cr);
 }
 
