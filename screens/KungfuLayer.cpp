@@ -49,7 +49,7 @@ constexpr float kMinimumInnerWidth = 1400.f;
 constexpr int kFifthCell = 4;
 constexpr float kFifthCellInset = 24.f;
 constexpr float kNameSize = 34.f;
-constexpr float kLabelY = 8.f;
+constexpr float kLabelY = 22.f;
 constexpr float kCountScale = 0.54f;
 constexpr float kLatinLabelShift = 26.f;
 // Room left between one cell's name and count and the next cell's name.
