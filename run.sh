@@ -42,7 +42,7 @@ echo "game server: $(sed -n 's/^game server: //p' "$out/gameserver.log")"
   --frames 4800 --await-replies --seed 7 --screenshot-every 150 --input "$road/road.txt" --out "$out" "$@"
 # The Chinese edition: the same road's first 600 frames (the hub, the map, the pre-battle selection) with the
 # Java layer answering as the Chinese edition, from a fresh copy of the save; its screenshots go to chinese/.
-python3 - host/settings.json "$out/settings-chinese.json" <<'EOF'
+python3 - "$out/settings.json" "$out/settings-chinese.json" <<'EOF'
 import json, sys
 settings = json.load(open(sys.argv[1], encoding="utf-8"))
 settings["javaLayer"].update({"deviceLanguage": "zh", "edition": "Chinese"})
