@@ -848,6 +848,13 @@ def draw(name, w, h):
     elif re.match(r"\d+\.png$", name) and w <= 64:
         p.disc(w / 2, h / 2, min(w, h) / 2 - p.line, rgb("gold"))
         p.text(stem, w / 2, h / 2, h * 0.5, PAPER)
+    elif base == "select.png":
+        # The chosen item's mark: a gold frame around it, open in the middle so the item and its name read.
+        inset = p.line * 2
+        p.rounded(inset, inset, w - 2 * inset, h - 2 * inset, STYLE["radius"]["panel"])
+        p.stroke(INK, p.line * 4)
+        p.rounded(inset, inset, w - 2 * inset, h - 2 * inset, STYLE["radius"]["panel"])
+        p.stroke(rgb("gold"), p.line * 2.2)
     elif name == "GameUI/goldBtn.png":
         counter_plate(p, with_ingot=True)
     elif name == "MainSceneRes/goldBack.png":  # its layout sets the gold icon on it
