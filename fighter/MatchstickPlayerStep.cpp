@@ -279,17 +279,21 @@ void MatchstickPlayer::stepRootMotion(float dt) {
     } else if (rootBoneInfo && rootBoneInfo->bone) {
         const engine::Vec2 root = getRoleRootPos();
         float dx = root.x - lastRootX;
-        // Sideways the fighter follows the root motion of the animation it plays, not the drawn root: when a
-        // walk or a run gives way to another animation the drawn root blends back over the mix, and following
-        // that walked the fighter back by the part of a cycle it had made (a blow begun in reach then struck
-        // from beyond it, and fights drifted away sideways).
-        if (skeleton::TrackEntry* entry = SpinePlayer ? SpinePlayer->getCurrent(0) : nullptr) {
+        // While it strikes, the fighter follows its attack's own root motion, not the drawn root: when a walk
+        // or a run gives way to the attack the drawn root blends back over the mix, and following that walked
+        // the fighter back by the part of a cycle it had made, so a blow begun in reach struck from beyond it.
+        const bool striking = curSkillInfo && (curSkillInfo->type == 1 || curSkillInfo->type == 4);
+        skeleton::TrackEntry* entry = SpinePlayer ? SpinePlayer->getCurrent(0) : nullptr;
+        if (!striking) rootMotionAnimation = nullptr;
+        if (entry && striking) {
             const float own =
                 ownRootX(*entry, rootBoneInfo->bone->getData()) * (SpinePlayer->getFlipX() ? -1.f : 1.f);
-            if (rootMotionAnimation != entry) {
-                rootMotionAnimation = entry;
+            // A new attack (another animation, or the same one started again) starts from its own first pose.
+            if (rootMotionAnimation != &entry->getAnimation() || entry->getTrackTime() < rootMotionTime) {
+                rootMotionAnimation = &entry->getAnimation();
                 lastOwnRootX = own;
             }
+            rootMotionTime = entry->getTrackTime();
             dx = own - lastOwnRootX;
             lastOwnRootX = own;
         }

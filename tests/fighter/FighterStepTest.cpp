@@ -120,8 +120,12 @@ TEST(FighterStep, TwoFightersRunningAtEachOtherStopAtTheContactDistance) {
     b->runLeft(0.f);
     ASSERT_EQ(a->getActState(), MatchstickPlayer::MotionRun);
     ASSERT_EQ(b->getActState(), MatchstickPlayer::MotionRun);
-    // The run's own root motion carries both toward each other (b is mirrored: its root moves the other way).
-    auto stride = [&] { g.frame(); };
+    // The root carries both toward each other by 10 a frame (b is mirrored: its root moves the other way).
+    auto stride = [&] {
+        a->lastRootX = a->getRoleRootPos().x - 10.f;
+        b->lastRootX = b->getRoleRootPos().x + 10.f;
+        g.frame();
+    };
     for (int i = 0; i < 40; ++i)
         stride();
     // A blocked run turns into the guard, and the blocked side stays closed to running for a while.
@@ -135,8 +139,7 @@ TEST(FighterStep, TwoFightersRunningAtEachOtherStopAtTheContactDistance) {
     // They met running, each reaching max(0.7 × 60, its half width): the contact is that sum less 20. The
     // guard's larger radius does not push them apart, it only stops them closing in.
     const float met = b->getPositionX() - a->getPositionX();
-    // (Both close in within the same frame, so they may end up to a run's stride of a frame inside it.)
-    EXPECT_GE(met, 2.f * 42.f - 20.f - 6.5f);
+    EXPECT_GE(met, 2.f * 42.f - 20.f - 1.f);
     EXPECT_LT(met, 2.f * 60.f - 20.f);
     for (int i = 0; i < 20; ++i)
         stride();
