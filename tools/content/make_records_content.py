@@ -510,7 +510,7 @@ def build(tables):
                      "iconFileName": "items/weapon/%s" % item_id, "bgFileName": "items/bg/quality%d.png" % quality,
                      "equipTexFileName": "weapon%s%d.png" % (fam_name[0].upper() + fam_name[1:], k),
                      "equipRequiredSkillBookConstId": book_id, "realGameItemId": item_id,
-                     "maxHp": float(fam["hp"] + 10 * k), "attack": r3(fam["attack"] * (1 + 0.1 * (k - 1)) / 100.0),
+                     "maxHp": float(fam["hp"] + 10 * k), "attack": r3(fam["attack"] * (1 + 0.1 * (k - 1))),
                      "bonusAtkFactor": r3(0.05 * quality), "basicAtkFactor": 1.0, "price": float(800 * k),
                      "requiredRoleLevel": 1 + 2 * (k - 1), "qualityLevel": quality, "requiredStarNum": k - 1,
                      "ignoreDamage": False, "itemTagArray": [fam_name, "weapon"], "width": 160.0, "height": 24.0,
