@@ -236,6 +236,7 @@ void BaseGameScene::loadLevelData() {
         if (themeIndex != kDesertTheme) frontList.pushBack(front);
         if (themeIndex == kGreenTowerTheme) upperFloorImages.push_back(std::move(upper));
     }
+    placeUpperFloorImagesUpTo(restartFloor);
 }
 
 void BaseGameScene::fixedBackgroundPlace(float x) {
@@ -260,6 +261,7 @@ void BaseGameScene::fixedSelectFloor() {
     applyFloorGeometry(restartFloor);
     if (GroundInfo* ground = getGroundInfo(kFloorGround)) ground->rect.origin.y = GM::defaultGroundY;
     if (baseLayer) baseLayer->setPositionY(baseLayerY);
+    placeUpperFloorImagesUpTo(restartFloor);
 }
 
 MatchstickPlayer* BaseGameScene::makeCPUPlayer(BattleRoleInfo* role) {

@@ -103,6 +103,9 @@ protected:
 private:
     void applyFloorGeometry(int floor);
     void recycleUpperFloorImages();
+    // Lays the green tower's recycled strips for every floor from the tenth up to `floor`, as climbing there
+    // would have: a battle that starts high in the tower shows its floor whole.
+    void placeUpperFloorImagesUpTo(int floor);
     void placeChestMarker();
     void landOnNewFloor();
     void startNextFloor();

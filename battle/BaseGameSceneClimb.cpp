@@ -132,6 +132,13 @@ void BaseGameScene::recycleUpperFloorImages() {
             if (page[k]) page[k]->setPositionY(kStripHeight * static_cast<float>(restartFloor));
 }
 
+void BaseGameScene::placeUpperFloorImagesUpTo(int floor) {
+    const int current = restartFloor;
+    for (restartFloor = 10; restartFloor <= floor; ++restartFloor)
+        recycleUpperFloorImages();
+    restartFloor = current;
+}
+
 void BaseGameScene::placeChestMarker() {
     const auto at = std::find(chestFloors.begin(), chestFloors.end(), restartFloor);
     if (at == chestFloors.end() || !baseLayer) return;

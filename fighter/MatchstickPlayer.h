@@ -809,6 +809,10 @@ public:
     engine::WeakRef<GameItem> equippedWeapon; // null once the item is gone
     std::string skillBookId;
     bool rootFollowStarted = false;
+    // The attack animation whose own root motion the fighter follows, its track time and the root x it gave
+    // last frame.
+    const void* rootMotionAnimation = nullptr;
+    float lastOwnRootX = 0.f, rootMotionTime = 0.f;
     // Seconds during which the root's vertical motion is not followed: after a stair jump, while the skeleton
     // blends from the jump's raised end back to a pose on the ground of the new floor.
     float rootHeightHeldFor = 0.f;

@@ -31,6 +31,26 @@
 
 namespace {
 constexpr float kMaxRootStepX = 200.f;
+
+// The root's x that an animation alone gives at its own time: the setup x plus its translate keys, without
+// the blend from the animation before it.
+float ownRootX(const skeleton::TrackEntry& entry, const skeleton::BoneData& root) {
+    for (const skeleton::BoneTimeline& tl : entry.getAnimation().bones) {
+        if (tl.bone != root.index || tl.translate.empty()) continue;
+        const std::vector<skeleton::BoneKey>& keys = tl.translate;
+        const float t = entry.getAnimationTime();
+        if (t <= keys.front().time) return root.x + keys.front().a;
+        for (std::size_t i = 1; i < keys.size(); ++i) {
+            if (t > keys[i].time) continue;
+            const skeleton::BoneKey& a = keys[i - 1];
+            const float span = keys[i].time - a.time;
+            const float u = a.stepped || span <= 0.f ? 0.f : (t - a.time) / span;
+            return root.x + a.a + (keys[i].a - a.a) * u;
+        }
+        return root.x + keys.back().a;
+    }
+    return root.x;
+}
 constexpr float kMaxRootSpeedY = 5000.f;
 constexpr int kBlockedFrames = 30;
 constexpr float kContactSlack = 20.f;
@@ -258,7 +278,25 @@ void MatchstickPlayer::stepRootMotion(float dt) {
         }
     } else if (rootBoneInfo && rootBoneInfo->bone) {
         const engine::Vec2 root = getRoleRootPos();
-        const float dx = root.x - lastRootX;
+        float dx = root.x - lastRootX;
+        // While it strikes, the fighter follows its attack's own root motion, not the drawn root: when a walk
+        // or a run gives way to the attack the drawn root blends back over the mix, and following that walked
+        // the fighter back by the part of a cycle it had made, so a blow begun in reach struck from beyond it.
+        const bool striking = curSkillInfo && (curSkillInfo->type == 1 || curSkillInfo->type == 4);
+        skeleton::TrackEntry* entry = SpinePlayer ? SpinePlayer->getCurrent(0) : nullptr;
+        if (!striking) rootMotionAnimation = nullptr;
+        if (entry && striking) {
+            const float own =
+                ownRootX(*entry, rootBoneInfo->bone->getData()) * (SpinePlayer->getFlipX() ? -1.f : 1.f);
+            // A new attack (another animation, or the same one started again) starts from its own first pose.
+            if (rootMotionAnimation != &entry->getAnimation() || entry->getTrackTime() < rootMotionTime) {
+                rootMotionAnimation = &entry->getAnimation();
+                lastOwnRootX = own;
+            }
+            rootMotionTime = entry->getTrackTime();
+            dx = own - lastOwnRootX;
+            lastOwnRootX = own;
+        }
         float dy = root.y - lastRootY;
         if (rootJumpFilter) {
             if (dt > 0.f && std::fabs(dy / dt) > kMaxRootSpeedY)

@@ -217,7 +217,8 @@ protected:
         BattleFixture::SetUp();
         battle = enterTower();
         ASSERT_NE(battle, nullptr);
-        me = MatchstickPlayer::createMainRole(battle, "whole_book_0001", "role_main_0001");
+        // The soldiers' book teaches three moves: the buttons past its list are not made.
+        me = MatchstickPlayer::createMainRole(battle, "soldier_bk_0001", "role_main_0001");
         ASSERT_NE(me, nullptr);
         me->setPosition(engine::Vec2(1000.f, 273.f));
         battle->addRoleToBattle(me, true);

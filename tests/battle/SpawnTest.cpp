@@ -1,5 +1,7 @@
 // Who enters the battle by the level's spawn mode (waves on a clear field, bosses, soldiers by time, the duel
 // line-ups, the PvP opponent, a fellow), and the entrances with their camera, locks and the Ready-Go banners.
+#include <algorithm>
+
 #include "BattleFixture.h"
 #include "engine/Random.h"
 #include "records/BattleRoleInfo.h"
@@ -72,8 +74,10 @@ TEST_F(SpawnTest, NormalWavesEnterOnlyOnAClearFieldAndTheMainFighterGetsItsFello
     seconds(1.f);
     EXPECT_EQ(enemiesListed(), 2) << "no wave while one is standing";
     level->enemiesOnFieldNum = 0; // the wave fell
+    const int left = level->soldiersToAddNum;
+    ASSERT_GE(left, 1);
     game.step();
-    EXPECT_EQ(enemiesListed(), 4);
+    EXPECT_EQ(enemiesListed(), 2 + std::min(2, left)) << "the next wave, of at most two";
 }
 
 TEST_F(SpawnTest, AllBossesOfA1vNLevelEnterInOneFrameOnlyTheFirstWithItsShow) {

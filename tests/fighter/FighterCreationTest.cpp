@@ -39,8 +39,8 @@ TEST(FighterData, DataOnlyFighterHasTheGrownValuesOfItsRoleAndLevel) {
     const GrownCase cases[] = {
         {"role_main_0001", 1, 100.f, 1.f, 0.f, 1.f},
         {"role_main_0001", 10, 190.f, 1.45f, 0.f, 1.f},
-        {"role_soldier_0002", 4, 65.f, 0.76f, 2.21f, 0.59f},
-        // Precision grows to 1.01 and stops at 1.
+        {"role_soldier_0002", 4, 65.f, 0.76f, 2.21f, 0.84f},
+        // Precision grows past 1 and stops at 1.
         {"role_soldier_elite_0001", 30, 292.5f, 0.85f + 0.03f * 29, 1.9f - 0.03f * 29, 1.f},
         // The cooldown would fall below 0: it stops at 0.
         {"role_boss_0001", 50, 1475.f, 1.3f + 0.05f * 49, 0.f, 1.f},

@@ -4,6 +4,7 @@
 
 #include "ActionFixture.h"
 #include "battle/GameItem.h"
+#include "core/GameManager.h"
 #include "fighter/RoleTask.h"
 
 using fighter_test::ActionGame;
@@ -52,21 +53,24 @@ TEST(MovementPoses, BackflipBouncesOffAPillarBehindAComputerFighter) {
     EXPECT_TRUE(g.frameUntil([&] { return !role->getBusying(); }, 240));
     g.frames(0.1);
 
-    pillar->setPositionX(600.f); // 400 behind, bounce reach 300
+    pillar->setPositionX(600.f); // 400 behind, beyond the bounce's reach
     role->setActState(MatchstickPlayer::MotionReady);
     role->playBackflip();
     EXPECT_NE(role->getActState(), MatchstickPlayer::MotionBackflip);
     ASSERT_EQ(role->taskQueue.size(), 2u);
     auto* walk = dynamic_cast<RoleTaskMoveToPos*>(role->taskQueue.at(0));
     ASSERT_NE(walk, nullptr);
-    EXPECT_FLOAT_EQ(walk->target.x, 850.f);
+    // The fighter walks to where the bounce, 20 short of the pillar, reaches it from.
+    const float bounceRange = GM::GameManager::sharedManager()->getMaxAttackRange("skill_0013");
+    ASSERT_LT(bounceRange, 380.f);
+    EXPECT_FLOAT_EQ(walk->target.x, 620.f + bounceRange - 70.f);
     EXPECT_TRUE(walk->stopWhenTurning);
     auto* bounce = dynamic_cast<RoleTaskDoSkill*>(role->taskQueue.at(1));
     ASSERT_NE(bounce, nullptr);
     EXPECT_EQ(bounce->skillId, "skill_0013");
 
     // Walked there, the fighter turns to the pillar.
-    role->setPositionX(851.f);
+    role->setPositionX(walk->target.x + 1.f);
     role->doTaskIfNeeded(1.f / 60.f);
     EXPECT_EQ(walk->state, RoleTask::StateDone);
     EXPECT_EQ(role->getdirection(), MatchstickPlayer::DirectionLeft);

@@ -2,12 +2,14 @@
 // exists in the document that defines it, and the records fill from them as the game needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "RecordsFixture.h"
 #include "records/GameItemInfo.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
+#include "screens/SelectKungfu.h"
 
 namespace {
 
@@ -191,7 +193,9 @@ TEST_F(ContentConsistencyTest, BooksNameSkillsItemsRolesAndTheirOwnFragments) {
             EXPECT_TRUE(isSkill(b["skillReplaceJson"][from].asString())) << id;
         }
         const std::string weapon = b["defaultWeaponItemId"].asString();
-        EXPECT_EQ(weapon.empty(), !b["hasWeapon"].asBool()) << id;
+        if (b["hasWeapon"].asBool()) {
+            EXPECT_FALSE(weapon.empty()) << id << " fights with a weapon it has not";
+        }
         if (!weapon.empty()) {
             EXPECT_TRUE(isItem(weapon)) << id << " " << weapon;
             // The random weapon of a role takes the book's family variants 1 to 4.
@@ -285,6 +289,70 @@ TEST_F(ContentConsistencyTest, RolesAndLevelsNameBooksItemsSkillsAndRolesThatExi
         for (const char* key : {"firstWinItemRewardConfigJson", "normalWinItemRewardConfigJson"})
             for (const auto& reward : l[key]["itemList"])
                 EXPECT_TRUE(isItem(reward["itemId"].asString())) << id;
+    }
+}
+
+// The weapon a book's fighter holds is the kind the pre-battle selection sells for it: the family rule gives
+// the kind from the book's family and weapon flag, and the book's default weapon is of that kind (a book the
+// rule gives none holds none), so a player never pays for a weapon the fighter does not hold.
+TEST_F(ContentConsistencyTest, EveryBooksWeaponIsOfTheKindItsFamilyTakes) {
+    std::set<std::string> kinds;
+    for (const auto& id : books->getMemberNames()) {
+        auto* book = new SkillBookInfo(id);
+        const std::string kind = SelectKungfu::weaponTypeOf(*book);
+        const std::string weapon = book->defaultWeaponItemId;
+        if (kind.empty()) {
+            EXPECT_TRUE(weapon.empty()) << id << " (" << book->categoryId << ") holds " << weapon;
+        } else {
+            ASSERT_TRUE(isItem(weapon)) << id << " (" << book->categoryId << ") holds no " << kind;
+            EXPECT_EQ((*items)[weapon]["type"].asString(), kind) << id << " (" << book->categoryId << ")";
+            kinds.insert(kind);
+        }
+        book->release();
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"dao", "gloves", "spear", "staff", "sword"}));
+    // Weapons on sale name the book whose fighter holds them.
+    for (const auto& id : items->getMemberNames()) {
+        const Json::Value& item = (*items)[id];
+        const std::string owner = item["equipRequiredSkillBookConstId"].asString();
+        if (item["category"].asString() != "weapon" || owner.empty()) continue;
+        ASSERT_TRUE(isBook(owner)) << id;
+        auto* book = new SkillBookInfo(owner);
+        EXPECT_EQ(SelectKungfu::weaponTypeOf(*book), item["type"].asString()) << id << " for " << owner;
+        book->release();
+    }
+}
+
+// Each fragment teaches six moves of its own from its book's list, one for each key of the battle and of
+// the move-set editor and each cell of the editor's pool page: no two fragments of a book teach the same
+// set or lead with the same move, and the whole book's own default list fills the six keys too.
+TEST_F(ContentConsistencyTest, EveryFragmentTeachesSixMovesOfItsOwnFromItsBook) {
+    constexpr std::size_t kKeys = 6;
+    for (int n = 1; n <= 10; ++n) {
+        char whole[32];
+        std::snprintf(whole, sizeof whole, "whole_book_%04d", n);
+        const std::vector<std::string> attacks = man->getAllSkillNamesWithTypeAndPack(1, whole);
+        const std::set<std::string> bookMoves(attacks.begin(), attacks.end());
+        EXPECT_EQ(texts((*books)[whole]["basicSkillIdArray"]).size(), kKeys) << whole;
+        std::set<std::vector<std::string>> sets;
+        std::set<std::string> leads;
+        for (const auto& child : texts((*books)[whole]["childBookIdArray"])) {
+            const std::vector<std::string> moves = texts((*books)[child]["basicSkillIdArray"]);
+            const std::vector<std::string> taught = texts((*books)[child]["skillIdArray"]);
+            ASSERT_EQ(moves.size(), kKeys) << child;
+            EXPECT_EQ(std::set<std::string>(moves.begin(), moves.end()).size(), kKeys)
+                << child << " repeats a move";
+            for (const auto& move : moves) {
+                EXPECT_EQ(bookMoves.count(move), 1u) << child << " " << move << " is not its book's";
+                EXPECT_NE(std::find(taught.begin(), taught.end(), move), taught.end())
+                    << child << " " << move;
+            }
+            std::vector<std::string> sorted = moves;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_TRUE(sets.insert(sorted).second) << child << " teaches what another fragment teaches";
+            EXPECT_TRUE(leads.insert(moves.front()).second) << child << " leads with another's move";
+        }
+        EXPECT_GE(sets.size(), 2u) << whole;
     }
 }
 

@@ -13,6 +13,7 @@ committed document is stale. Plain Python 3, no packages.
 """
 import argparse
 import json
+import math
 import os
 import sys
 
@@ -33,7 +34,7 @@ ATTACKS = {
     "highKick": dict(r=180, c=0.8, a=0.35, m=30, d=12, ry=80, part="rightLeg", tag="kick", strike="highKick", snd="sound_0016"),
     "spin": dict(r=190, c=0.9, a=0.35, m=60, d=9, ry=60, part="rightLeg", tag="kick", strike="kick", snd="sound_0016"),
     "sweep": dict(r=200, c=0.9, a=0.4, m=20, d=10, ry=40, part="rightLeg", tag="kick", strike="kick", snd="sound_0015"),
-    "weapon": dict(r=170, c=0.75, a=0.3, m=30, d=12, ry=70, part="weapon", tag="chop", strike="chop", snd=None),
+    "weapon": dict(r=170, c=0.75, a=0.3, m=30, d=12, ry=70, part="weapon", tag="chop", strike="swing", snd=None),
     "thrust": dict(r=190, c=0.7, a=0.3, m=50, d=11, ry=50, part="weapon", tag="thrust", strike="punch", snd=None),
     "grab": dict(r=120, c=1.1, a=0.3, m=40, d=18, ry=60, part="rightArm", tag="grab", strike="punch", snd="sound_0008"),
 }
@@ -56,6 +57,10 @@ MISS_SOUND = "sound_0023"
 HIT_GAP = 0.18       # seconds between the strikes of a multi-hit attack
 STRIKE_LEN = 0.12    # seconds an attack window stays open
 GRID_REQ = [2, 2, 0, 0, 1, 1]  # opReqType of a book's attacks, in move order
+# The six skill keys of a battle and of the move-set editor, and the six moves of each page of its pool.
+KEYS = 6
+# Weapon families a fighter holds (the gloves of the boxing book are worn: that book fights bare-handed).
+HELD_WEAPONS = ("staff", "sword", "dao", "spear")
 SKELETON_FILE = "totalAnimSL.json"
 ATLAS_FILE = "common_tex.atlas"
 
@@ -282,6 +287,14 @@ def animation_of(skill_id, row, entry):
     kind = row["k"]
     if kind in ATTACKS:
         motion, strike = "attack", ATTACKS[kind]["strike"]
+        # A kick at the head is a high kick.
+        if strike == "kick" and row.get("aim") == "head":
+            strike = "highKick"
+        # A blow of the arm at the legs stoops to them; a weapon swung at the head is brought up level.
+        elif strike in ("punch", "chop", "swing") and row.get("aim") == "leg":
+            strike = "swingLow"
+        elif strike == "swing" and row.get("aim") == "head":
+            strike = "punch"
     else:
         motion, strike = row.get("anim") or MOTION[kind], None
         if motion not in ("idle", "run", "walk", "moveBack", "jump", "flip", "crouch", "hurt", "knockUp", "die",
@@ -292,6 +305,8 @@ def animation_of(skill_id, row, entry):
     a = {"name": skill_id, "kind": motion, "duration": entry["castTime"], "events": len(entry["eventArrayInfo"])}
     if strike:
         a["strike"] = strike
+    if motion == "attack" and entry.get("atkStartInfoArray"):
+        a["strikes"], a["eventTimes"] = strike_timing(entry)
     if entry.get("bodyMoveDist"):
         a["travel"] = entry["bodyMoveDist"]
     # The stair jumps end a floor higher: the first stair is 754 high (landing 15 above the new baseline),
@@ -299,6 +314,75 @@ def animation_of(skill_id, row, entry):
     if row.get("rise"):
         a["rise"] = row["rise"]
     return a
+
+
+def strike_timing(entry):
+    """The attack windows of a skill (each phase's start and end time) and the time of every event of its
+    timeline: each "atkStart" at its phase's start, each "atkEnd" at its end, and the events between them
+    spread evenly between their neighbours, so the skeleton's events open the windows when the skill says."""
+    starts = [p["castTime"] for p in entry["atkStartInfoArray"]]
+    ends = [p["castTime"] for p in entry["atkInfoArray"]]
+    duration = entry["castTime"]
+    events = entry["eventArrayInfo"]
+    anchors, k_start, k_end = {}, 0, 0
+    for i, ev in enumerate(events):
+        if ev["name"] == "atkStart" and k_start < len(starts):
+            anchors[i] = starts[k_start]
+            k_start += 1
+        elif ev["name"] == "atkEnd" and k_end < len(ends):
+            anchors[i] = ends[k_end]
+            k_end += 1
+    times = [0.0] * len(events)
+    i = 0
+    while i < len(events):
+        if i in anchors:
+            times[i] = anchors[i]
+            i += 1
+            continue
+        j = i
+        while j < len(events) and j not in anchors:
+            j += 1
+        lo = anchors[i - 1] if i > 0 else 0.0
+        hi = anchors[j] if j < len(events) else duration * 0.95
+        for k in range(i, j):
+            times[k] = r3(lo + (hi - lo) * (k - i + 1) / (j - i + 1))
+        i = j
+    return [[r3(a), r3(b)] for a, b in zip(starts, ends)], times
+
+
+def set_measured_ranges(skills, animations, poses_path):
+    """Writes each attack's ranges from what its animation reaches (reach.py): a phase's range is how far its
+    own window reaches, the skill's range the least of them, so a fighter that closes in to the skill's range
+    lands every blow on a standing target; a weapon's near limit stays at three tenths of the range."""
+    sys.path.insert(0, HERE)
+    import make_stickfighter
+    import reach
+    with open(poses_path, encoding="utf-8") as f:
+        poses = json.load(f)
+    with open(os.path.join(HERE, "stickfighter_animations.json"), encoding="utf-8") as f:
+        own = json.load(f)["animations"]
+    names = {a["name"] for a in animations}
+    skeleton, _ = make_stickfighter.build(poses, [a for a in own if a["name"] not in names] + animations)
+    measured = reach.measure(skills, skeleton)
+    for skill_id, found in measured.items():
+        e = skills[skill_id]
+        for j, r in enumerate(found):
+            for key in ("atkStartInfoArray", "atkInfoArray"):
+                if j < len(e[key]):
+                    e[key][j]["range"] = float(math.floor(r))
+        e["range"] = float(math.floor(min(found)))
+        if e.get("minRange"):
+            e["minRange"] = float(round(e["range"] * 0.3))
+
+
+def fragment_moves(attacks, k, total):
+    """Fragment k (from 1) of a book of `total` fragments teaches six of the book's moves of its own: a window
+    of the book's list starting further along for each fragment (wrapping round), so each fragment leads with
+    a different move and no two teach the same set."""
+    if len(attacks) < KEYS:
+        raise ValueError("a book needs at least %d moves" % KEYS)
+    start = round((k - 1) * len(attacks) / total)
+    return [attacks[(start + j) % len(attacks)] for j in range(KEYS)]
 
 
 def book_skill_id(n, i):
@@ -367,7 +451,7 @@ def build(tables):
         whole = "whole_book_%04d" % n
         ids = book_skills[n]
         attacks = [ids[i] for i in range(len(book["moves"]))]
-        basics = attacks[:4]
+        basics = attacks[:KEYS]
         poses = [ids[17], ids[18]]
         weapon = book.get("weapon", "")
         fam = tables["weapons"].get(weapon)
@@ -380,7 +464,7 @@ def build(tables):
         common = {"bookName": book["name"], "categoryId": book["cat"], "dropProb": 1.0, "anim_json_file": SKELETON_FILE,
                   "anim_atlas_file": ATLAS_FILE, "defaultWeaponItemId": default_weapon,
                   "roleAvatar": "playerinfobar/avatar_%02d.png" % n, "showRoleId": "role_show_%04d" % n,
-                  "hasWeapon": bool(weapon), "requiredUser": "",
+                  "hasWeapon": weapon in HELD_WEAPONS, "requiredUser": "",
                   "upgradeCoinCostArray": [float(500 * k * n) for k in range(1, 9)],
                   "upgradeTimeCostArray": [float(600 * k) for k in range(1, 9)],
                   "poseSkillIdArray": poses, "basicSkillIdArray": basics, "skelPartJson": parts,
@@ -391,9 +475,9 @@ def build(tables):
                             includeBookIdArray=["whole_book_%04d" % i for i in book.get("include", [])],
                             parentBookId=whole)
         for k, child in enumerate(children, start=1):
-            taught = [a for i, a in enumerate(attacks) if i % total == k - 1 or i < 2]
+            taught = fragment_moves(attacks, k, total)
             books[child] = dict(common, id=child, bookName=book["name"], skillSetIndex=k, skillSetTotalNum=0,
-                                childBookIdArray=[], skillIdArray=taught + [ids[10], ids[16]],
+                                basicSkillIdArray=taught, childBookIdArray=[], skillIdArray=taught + [ids[10], ids[16]],
                                 skillPackIdArray=[COMMON_PACK], includeBookIdArray=[], parentBookId=whole,
                                 skillReplaceJson={})
 
@@ -407,7 +491,7 @@ def build(tables):
         common = {"bookName": sb["name"], "categoryId": sb["cat"], "dropProb": 0.0, "anim_json_file": SKELETON_FILE,
                   "anim_atlas_file": ATLAS_FILE, "defaultWeaponItemId": default_weapon,
                   "roleAvatar": "playerinfobar/avatar_soldier.png", "showRoleId": "role_soldier_0001",
-                  "hasWeapon": bool(weapon), "requiredUser": "soldier", "upgradeCoinCostArray": [],
+                  "hasWeapon": weapon in HELD_WEAPONS, "requiredUser": "soldier", "upgradeCoinCostArray": [],
                   "upgradeTimeCostArray": [], "poseSkillIdArray": [], "basicSkillIdArray": attacks,
                   "skelPartJson": [], "skillReplaceJson": {}, "skillPackIdArray": [COMMON_PACK], "includeBookIdArray": []}
         child = sb["id"] + "_1"
@@ -426,7 +510,7 @@ def build(tables):
                      "iconFileName": "items/weapon/%s" % item_id, "bgFileName": "items/bg/quality%d.png" % quality,
                      "equipTexFileName": "weapon%s%d.png" % (fam_name[0].upper() + fam_name[1:], k),
                      "equipRequiredSkillBookConstId": book_id, "realGameItemId": item_id,
-                     "maxHp": float(fam["hp"] + 10 * k), "attack": r3(fam["attack"] * (1 + 0.1 * (k - 1)) / 100.0),
+                     "maxHp": float(fam["hp"] + 10 * k), "attack": r3(fam["attack"] * (1 + 0.1 * (k - 1))),
                      "bonusAtkFactor": r3(0.05 * quality), "basicAtkFactor": 1.0, "price": float(800 * k),
                      "requiredRoleLevel": 1 + 2 * (k - 1), "qualityLevel": quality, "requiredStarNum": k - 1,
                      "ignoreDamage": False, "itemTagArray": [fam_name, "weapon"], "width": 160.0, "height": 24.0,
@@ -470,6 +554,7 @@ def build(tables):
                                                               book["skillSetIndex"] if book["skillSetIndex"] else "zs"),
                           "realGameItemId": book_id, "qualityLevel": 3 if book["skillSetTotalNum"] else 2}
 
+    set_measured_ranges(skills, animations, os.path.join(HERE, "stickfighter_poses.json"))
     return skills, books, items, animations
 
 

@@ -71,6 +71,25 @@ def event_times(kind, duration, count):
     return [r4(duration * (lo + (hi - lo) * i / (count - 1))) for i in range(count)]
 
 
+def strike_sequence(strikes, duration):
+    """Key poses of an attack timed to its strikes: the wind-up just before the first, the striking pose held
+    through each attack window (so the blow is out while the hit test runs), a short draw-back between the
+    blows of a flurry, and the guard again after the last."""
+    seq = [(0, "guard", 0, 0)]
+    prev_end = None
+    for start, end in strikes:
+        if prev_end is None:
+            windup = max(start * 0.4, start - 0.12)
+        else:
+            windup = (prev_end + start) / 2
+        seq.append((windup / duration, "windup", 0, 0))
+        seq.append((start / duration, "STRIKE", 0, 0))
+        seq.append((end / duration, "STRIKE", 0, 0))
+        prev_end = end
+    seq.append((1, "guard", 0, 0))
+    return seq
+
+
 def animation_list(table, skills_path):
     """The table's animations; with a skill table, also every skill's animation, each with the skill's event count."""
     out = [dict(a) for a in table["animations"]]
@@ -137,6 +156,8 @@ def build(poses, animations):
             sys.exit("unknown motion kind %r for %s" % (kind, a["name"]))
         seq, default_travel = KINDS[kind]
         duration = float(a["duration"])
+        if kind == "attack" and a.get("strikes"):
+            seq = strike_sequence(a["strikes"], duration)
         travel = float(a.get("travel", default_travel))
         # roleRoot y moved up, all of it by three quarters of the animation (the stair jumps: the skill ends,
         # and the fighter lands, before the animation does).
@@ -160,8 +181,8 @@ def build(poses, animations):
                 sys.exit("pose names unknown bone %r" % bn)
             timelines[bn] = {"rotate": [{"time": r4(frac * duration), "angle": r4(p.get(bn, setup[bn]) - setup[bn])}
                                         for frac, p, _, _ in keys]}
-        events = [{"time": t, "name": EVENT_NAME, "int": i}
-                  for i, t in enumerate(event_times(kind, duration, int(a.get("events", 0))))]
+        times = a.get("eventTimes") or event_times(kind, duration, int(a.get("events", 0)))
+        events = [{"time": r4(t), "name": EVENT_NAME, "int": i} for i, t in enumerate(times)]
         anim = {"duration": r4(duration), "bones": timelines}
         if events:
             anim["events"] = events
