@@ -380,7 +380,7 @@ void MatchstickPlayer::placeShadow() {
 }
 
 void MatchstickPlayer::stepHitChecks() {
-    if (attackPhaseActive && !delegate->ignoreAttackAction()) {
+    if (hitWindowOpen && !delegate->ignoreAttackAction()) {
         if (getGameItemCD() <= kItemCDReady)
             for (GameItem* item : delegate->getNearbyGameItems(this))
                 checkHitWithGameItem(item);
