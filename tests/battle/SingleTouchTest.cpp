@@ -5,7 +5,9 @@
 #include "battle/GameItem.h"
 #include "core/GameGlobals.h"
 #include "engine/MotionStreak.h"
+#include "records/BattleRoleInfo.h"
 #include "records/PlayerInfo.h"
+#include "records/SkillInfo.h"
 
 namespace battle_test {
 namespace {
@@ -138,6 +140,28 @@ TEST_F(SingleTouchTest, SlideDirectionsAreReadAsTheFighterSeesThem) {
         EXPECT_EQ(op.relativeDirection, c.relative) << c.slide.x << "," << c.slide.y;
         game.stepSeconds(2.f);
     }
+}
+
+TEST_F(SingleTouchTest, ATapAgainstABlowThatCanBeCounteredChoosesTheCounter) {
+    MatchstickPlayer* enemy = addFighter(battle, 2, me->getPositionX() + 100.f);
+    game.step();
+    ASSERT_EQ(me->curTarget, enemy);
+    engine::RefPtr<BattleRoleInfo> record = engine::RefPtr<BattleRoleInfo>::adopt(new BattleRoleInfo());
+    record->stamina = 100.f;
+    me->setTheRoleInfo(record);
+    me->addOneSkillInfoWithSkillIdIfNeeded("skill_0058");
+    me->useCounterSkillProb = 0.f; // the tap's own counter, not the skill choice's counter roll
+    enemy->prepareToUseSkill("skill_0201", me, false); // a punch, which "skill_0058" counters
+    enemy->executeAction(false);
+    ASSERT_EQ(me->getCounterSkillForTarget(enemy, -1), "skill_0058");
+
+    const engine::Vec2 at = onScreen(me) + engine::Vec2(300.f, 0.f);
+    game.touchBegin(1, at.x, at.y);
+    game.touchEnd(1, at.x, at.y);
+    EXPECT_EQ(me->nextSkillInfo->name, "skill_0058");
+    EXPECT_TRUE(me->nextSkillInfo->needPerform);
+    EXPECT_TRUE(me->nextSkillInfo->isCounter);
+    EXPECT_EQ(me->nextSkillInfo->target.get(), enemy);
 }
 
 } // namespace
