@@ -485,6 +485,8 @@ public:
     void playGetHitSound();
     void hideComboLabel();
     void checkSmashOtherRoles();
+    // A flying body's smash into a movable prop within 100 (the prop's own smash reaction).
+    void checkSmashGameItem(GameItem* item);
     HitInfoStruct checkGetHitByGameItem(GameItem* item);
     void checkHitWithGameItem(GameItem* item);
     bool canAcceptManualCommand();

@@ -5,8 +5,12 @@
 #include <memory>
 
 #include "BattleFixture.h"
+#include "battle/GameItem.h"
+#include "battle/GroundInfo.h"
 #include "core/EventInfo.h"
 #include "core/GameGlobals.h"
+#include "engine/Random.h"
+#include "fighter/BoneInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillInfo.h"
 #include "skeleton/SkeletonData.h"
@@ -130,6 +134,84 @@ TEST_F(FighterInBattleTest, AGuardOrDodgeRaisedByASkillEndsWithItsSkillTheReadyP
         EXPECT_LT(enemy->getCurHP(), 95.f) << "the battle resolved the whole blow";
         me->showReadySkillAnim();
         game.step(2);
+    }
+}
+
+TEST_F(FighterInBattleTest, AKnockedUpBodyLeavesTheGroundSlamsItsNeighbourAndSmashesProps) {
+    // The enemy stands between the attacker and a fellow of the attacker's, next to a jar.
+    MatchstickPlayer* fellow = addBookFighter(1, 1250.f, false);
+    Json::Value d(Json::objectValue);
+    d["category"] = "jdjar";
+    d["x"] = enemy->getPositionX() + 100.f;
+    d["y"] = 273.f;
+    GameItem* jar = battle->addGameItemWithJsonData(d);
+    ASSERT_NE(jar, nullptr);
+    engine::RefPtr<GameItem> keepJar(jar);
+    game.step();
+    EXPECT_TRUE(enemy->onGround);
+    fellow->setTimeScale(0.f); // it stands still: its own moves would reach the jar
+
+    // Every roll low: the slam's 30 % chance comes up.
+    engine::Random::script(std::vector<uint32_t>(400, 0u));
+    EventInfo start = entry("atkStart");
+    start.atkSkels = {"righthand"};
+    start.damage = 1.f;
+    start.checkRadius = 5000.f;
+    start.getHitEffect = "skill_0106"; // a blow that throws the body up
+    start.bonusEffect = "knockUp";
+    start.bonusEffectValue = 500.f;
+    setTimeline(me, attackId(), {start});
+    me->prepareToUseSkill(attackId(), enemy, false);
+    me->attackAction(false);
+    fire(me);
+
+    bool leftTheGround = false;
+    game.stepUntil(
+        [&] {
+            leftTheGround = leftTheGround || !enemy->onGround;
+            return fellow->lastHitInfo.hitPart != 0 && fellow->getCurHP() < 100.f;
+        },
+        120);
+    engine::Random::script({});
+    EXPECT_TRUE(leftTheGround);
+    EXPECT_EQ(fellow->lastHitInfo.bonusEffect, "knockUp") << "slammed by the flying body";
+    EXPECT_LT(fellow->getCurHP(), 100.f) << "the battle resolved the slam";
+    EXPECT_EQ(fellow->getActState(), MatchstickPlayer::MotionHurt);
+    bool jarListed = false;
+    for (GameItem* item : battle->getGameItems())
+        jarListed = jarListed || item == jar;
+    EXPECT_FALSE(jarListed) << "the flying body broke the jar";
+
+    // Back on its feet the enemy is on the ground again.
+    EXPECT_TRUE(game.stepUntil([&] { return enemy->onGround && !enemy->getHurting(); }, 600));
+}
+
+TEST_F(FighterInBattleTest, AnAimedAttackMissesAFighterInTheAir) {
+    EventInfo start = entry("atkStart");
+    start.atkSkels = {"righthand"};
+    start.targetParts = {"body"};
+    start.damage = 1.f;
+    start.checkRadius = 5000.f;
+    setTimeline(me, attackId(), {start});
+    struct Case {
+        const char* what;
+        bool inTheAir;
+    } cases[] = {{"standing", false}, {"in the air", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enemy->showReadySkillAnim();
+        game.step(5);
+        if (c.inTheAir) {
+            enemy->setAnimation(0, "skill_0106", false, 0.f, nullptr);
+            ASSERT_TRUE(game.stepUntil([&] { return !enemy->onGround; }, 60));
+        }
+        enemy->lastHitInfo = HitInfoStruct();
+        me->prepareToUseSkill(attackId(), enemy, false);
+        me->attackAction(false);
+        fire(me);
+        game.step(2);
+        EXPECT_EQ(enemy->lastHitInfo.hitPart != 0, !c.inTheAir);
+        me->showReadySkillAnim();
     }
 }
 
