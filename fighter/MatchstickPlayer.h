@@ -517,6 +517,8 @@ public:
     bool addJumpStairTaskIfPossible();
     void addMoveToCenterOfCurGroundTask();
     bool addBackFlipAttackOnPillarTaskIfPossible();
+    // Walks to where one of its item skills reaches the item and performs it; whether it was queued.
+    bool addUseItemAttackTaskIfPossible(GameItem* item);
     void removeNeedsRemovingTasksIfNeeded();
     void cancelAllUndoneTasks();
     void setGroundYAccordingToFoot();
