@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and plays a short game headless: the boot's loading frames, the start
 # button pressed by a script, the hub, the tower map, the pre-battle selection, a tower floor fought by scripted
 # touches and won, its chest, the climb, the tower's last stage won, the next scene unlocked and the way back to
-# the hub. The game-server stand-in runs beside it on the settings' address so the start button's upload reaches
-# a server. It is the road the end-to-end test tests/e2e/BattleRoadTest.cpp plays, with its data.
+# the hub. The game-server stand-in runs beside it on free loopback ports, which the run's copy of the settings
+# names, so the start button's upload reaches a server. It is the road the end-to-end test tests/e2e/BattleRoadTest.cpp plays, with its data.
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -32,10 +32,11 @@ writable="$(pwd)/$out/writable"
 rm -rf "$writable"
 mkdir -p "$writable"
 "$encipher" --settings host/settings.json --json "$road/save.json" "$writable/playerInfo.json"
-./build/default/tools/gameserver/quorlind-gameserver --port 8080 --push-port 8081 --db "$out/gameserver.sqlite" \
-  >"$out/gameserver.log" 2>&1 &
-server=$!
+# The stand-in on free loopback ports (another program may hold the usual 8080), the run's settings a copy of
+# host/settings.json pointing at them; without a server the run stops here and says why.
+server="$(./scripts/start-gameserver.sh ./build/default/tools/gameserver/quorlind-gameserver "$out" \
+  host/settings.json "$out/settings.json")"
 trap 'kill "$server" 2>/dev/null || true' EXIT INT TERM
-sleep 0.5
-./build/default/host/quorlind --settings host/settings.json --writable "$writable" --res "$out/res" \
+echo "game server: $(sed -n 's/^game server: //p' "$out/gameserver.log")"
+./build/default/host/quorlind --settings "$out/settings.json" --writable "$writable" --res "$out/res" \
   --frames 4800 --await-replies --seed 7 --screenshot-every 150 --input "$road/road.txt" --out "$out" "$@"

@@ -1,11 +1,14 @@
 #!/bin/sh
-# Installs what is missing, checks the include rule between source folders (scripts/check-includes.sh),
+# Installs what is missing, checks the include rule between source folders (scripts/check-includes.sh) and
+# that outside text becomes JSON only through the one safe entry (scripts/check-json-readers.sh),
 # builds and runs every test: the default build, then the address and undefined-behaviour sanitizer build,
-# then the thread sanitizer build for the tests that run threads.
+# then the thread sanitizer build for the tests that run threads, then the fuzz targets built with libFuzzer
+# replaying their corpora.
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/check-includes.sh
+./scripts/check-json-readers.sh
 jobs="$(nproc)"
 for preset in default asan; do
   echo "== $preset"
@@ -22,8 +25,8 @@ done
 
 # The thread sanitizer run: only the executables whose tests start threads (worker threads and their
 # virtual-clock sleeps, the HTTP client, the bridge's callbacks and ads, the game-server stand-in, the
-# battle's slow-motion workers), and of those only the tests that start threads; the long seeded fights
-# run in the other two builds.
+# battle's slow-motion workers), and of those only the tests that start threads, the seeded fights among
+# them (each seed its own case): their slow-motion workers run beside every frame.
 echo "== tsan"
 cmake --preset tsan >/dev/null
 cmake --build build/tsan -j"$jobs" --target engine_tests bridge_tests tools_tests core_tests battle_tests
@@ -31,4 +34,15 @@ thread_tests='AndroidLogTest|DirectorTest|ClockTest|FileUtilsTest|HttpClientTest
 thread_tests="$thread_tests|WeakRefTest|WorkerThreadTest|UserDefaultTest|AppBridgeTest|AppCallbackTest|AdTest"
 thread_tests="$thread_tests|GameServerStandInTest|PushStandInTest|NetWorkTest|NetWorkChallengeTest|LaunchTest"
 thread_tests="$thread_tests|ForegroundTest|NativeEntries|SlowMotionTest|BattleLayerTest|RenderTest"
+thread_tests="$thread_tests|ComputerFightTest|Seeds/SeededFloorTest"
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan -R "^($thread_tests)\\." -j"$jobs" --output-on-failure
+if [ -n "${CI:-}" ]; then rm -rf build/tsan; fi
+
+# The fuzz targets as libFuzzer builds them (Debian's clang, address and undefined-behaviour sanitizers),
+# each replaying its committed corpus once (-runs=0), so a change that breaks a target or its build fails
+# here; scripts/fuzz.sh does the fuzzing itself.
+echo "== fuzz"
+cmake --preset fuzz >/dev/null
+cmake --build build/fuzz -j"$jobs" --target quorlind_fuzz_targets
+ctest --test-dir build/fuzz -R '^fuzz\.' -j"$jobs" --output-on-failure
+if [ -n "${CI:-}" ]; then rm -rf build/fuzz; fi

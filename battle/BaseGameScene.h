@@ -107,6 +107,7 @@ private:
     void landOnNewFloor();
     void startNextFloor();
     void arriveOnSpecialFloor(int floor);
+    void resetFloorEntryState();
     // The tutorial step's skill reach in x and y (100 each without a skill).
     engine::Vec2 tutorialSkillRange() const;
     engine::Vec2 mainRoleWorldPos() const;

@@ -158,6 +158,9 @@ void BaseGameScene::landOnNewFloor() {
     GM::RolesPosY = mainRole->getPositionY() - 15.f;
     GM::defaultGroundY = GM::RolesPosY - 110.f;
     if (engine::Sprite* shadow = mainRole->getShadowPic()) shadow->setPositionY(GM::defaultGroundY);
+    // The side marker keeps its place at the bottom of the screen, whatever floor the base layer shows.
+    if (engine::Sprite* marker = mainRole->indicator.get(); marker && baseLayer)
+        marker->setPositionY(marker->getContentSize().height * 0.35f - baseLayer->getPositionY());
     if (mainRole->curGround) mainRole->curGround->rect.origin.y = GM::defaultGroundY;
     checkNeedShowRecoverHPView();
 }
@@ -216,6 +219,7 @@ void BaseGameScene::willGoSpecialFloor(int floor) {
     if (ContentNode) ContentNode->stopAllActions();
     if (baseLayer) baseLayer->stopAllActions();
     unscheduleStep();
+    resetFloorEntryState();
 
     // Everyone but the player's fighter leaves now; the player's fighter stays listed (and so retained) until
     // it is dismissed on the new floor. Every item and fighter forgets the ones that leave first.
@@ -242,6 +246,21 @@ void BaseGameScene::willGoSpecialFloor(int floor) {
     baseLayer->runAction(engine::Sequence::create(
         engine::MoveTo::create(kRestartMoveSeconds, engine::Vec2(baseLayer->getPositionX(), baseLayerY)),
         engine::CallFunc::create([this, floor] { arriveOnSpecialFloor(floor); })));
+}
+
+// The floor starts again as it was entered: no boss phase, no entrance under way (its shows stopped with
+// the content node's actions, the boss's delayed entry on the layer too), input and stick free, the camera
+// following both fighters at its base zoom.
+void BaseGameScene::resetFloorEntryState() {
+    stopActionByTag(kBossEntryTag);
+    LastStage = false;
+    BossAppearInterval = false;
+    leftBarHidden = rightBarHidden = false;
+    if (PlayerInfo* p = profile()) p->inputLocked = p->stickLocked = false;
+    focusNode = nullptr;
+    cameraTypeDelay = 0.f;
+    setCameraCenterType(CameraCenterBetweenRoles);
+    if (ContentNode) ContentNode->setScale(contentScale);
 }
 
 void BaseGameScene::arriveOnSpecialFloor(int floor) {

@@ -13,6 +13,7 @@
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
+#include "core/SRE.h"
 #include "core/SoundManager.h"
 #include "core/UIButtonAction.h"
 #include "engine/CaptureScreen.h"
@@ -279,6 +280,7 @@ void GameScene::showPauseView() {
     if (!battleRunning) return;
     if (!pauseViewShown) {
         pauseScene(false, false);
+        if (GM::SRE::getIsRecording()) GM::SRE::pauseRecord();
         SoundManager::sharedManager()->pauseBGM();
         // A second call while the view is open (the app back in the foreground) adds no second view.
         if (PauseViewLayer* view = PauseViewLayer::create()) {
@@ -331,4 +333,12 @@ engine::Node* GameScene::findHudChild(const std::string& name, engine::Node* par
         if (engine::Node* found = findHudChild(name, child)) return found;
     }
     return nullptr;
+}
+
+void GameScene::setPlayersArray(const engine::Vector<MatchstickPlayer*>& roles) {
+    PlayersArray = roles;
+}
+
+void GameScene::setdeadPlayersArray(const engine::Vector<MatchstickPlayer*>& roles) {
+    deadPlayersArray = roles;
 }

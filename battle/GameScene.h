@@ -52,6 +52,7 @@ class Widget;
 
 class BattleRoleInfo;
 class GameItemInfo;
+class GameitemMenuBar;
 class SkillBookInfo;
 class SkillInfo;
 class MatchstickPlayer;
@@ -69,6 +70,8 @@ public:
     static constexpr int kWinSequenceTag = 54321;
     static constexpr int kMaxBodies = 10;
     static constexpr int kRippleTag = 54322;
+    // The delayed entry of a boss on the layer (a restart of the floor drops it).
+    static constexpr int kBossEntryTag = 54323;
     // Children of a gesture hint by tag.
     static constexpr int kOpHintArrowTag = 1, kOpHintFillTag = 1, kOpHintDotTag = 2, kOpHintShiningTag = 3,
                          kOpHintEndTag = 5, kOpHintHandTag = 6;
@@ -221,6 +224,9 @@ public:
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    // While the pause view or the lose view covers the battle, the handlers take no new touch and no move:
+    // a held stick lets go at the first move, and only a touch begun before the view may end in a handler.
+    bool isTouchInputCovered() const;
     // The stick's gesture turned into walking, guarding, jumps, crouches, blocks and backflips; once per step.
     void dealWithMoveOpInfo(OpInfoStruct& op);
     // A dodge of a thrown weapon (or, outside dodgeOnly, a counter skill) for the main fighter; whether one
@@ -575,6 +581,48 @@ public:
     float getBattleClock() const { return battleClock; }
     const std::string& getBossId() const { return BossId; }
 
+    // The layer's properties as get/set pairs (the getters above that read them stay).
+    void setbaseLayer(engine::Node* node) { baseLayer = node; }
+    void setContentNode(engine::Node* node) { ContentNode = node; }
+    void setPlayersArray(const engine::Vector<MatchstickPlayer*>& roles);
+    void setdeadPlayersArray(const engine::Vector<MatchstickPlayer*>& roles);
+    bool getShowingArrow() const { return ShowingArrow; }
+    void setShowingArrow(bool on) { ShowingArrow = on; }
+    bool getNeedFocal() const { return NeedFocal; }
+    void setNeedFocal(bool on) { NeedFocal = on; }
+    engine::Node* getSwipeLayer() const { return SwipeLayer; }
+    void setSwipeLayer(engine::Node* node) { SwipeLayer = node; }
+    bool getBossAppearInterval() const { return BossAppearInterval; }
+    bool getLastStage() const { return LastStage; }
+    int getAtkInterval() const { return AtkInterval; }
+    void setAtkInterval(int interval) { AtkInterval = interval; }
+    bool getTaskScene() const { return TaskScene; }
+    void setTaskScene(bool on) { TaskScene = on; }
+    void setBossId(const std::string& id) { BossId = id; }
+    void setPressType(int type) { pressType = type; }
+    void setHeadATKCount(int count) { HeadATKCount = count; }
+    // The item slot bar: a property the battle offers; no battle screen creates a bar for it.
+    GameitemMenuBar* getItemMenuBar() const { return ItemMenuBar; }
+    void setItemMenuBar(GameitemMenuBar* bar) { ItemMenuBar = bar; }
+    void setExpProgressBar(engine::ProgressTimer* bar) { ExpProgressBar = bar; }
+    engine::ui::TextBMFont* getLevelLabel() const { return LevelLabel; }
+    void setLevelLabel(engine::ui::TextBMFont* label) { LevelLabel = label; }
+    void setKungfuIcon(engine::ui::ImageView* icon) { KungfuIcon = icon; }
+    void setTimeLabel(engine::ui::TextBMFont* label) { TimeLabel = label; }
+    void setFloorLabel(engine::ui::Text* label) { FloorLabel = label; }
+    void setGoldLabel(engine::ui::TextBMFont* label) { GoldLabel = label; }
+    engine::Node* getSlotView() const { return SlotView; }
+    void setSlotView(engine::Node* node) { SlotView = node; }
+    engine::Node* getPlayerCountIcon() const { return PlayerCountIcon; }
+    void setPlayerCountIcon(engine::Node* node) { PlayerCountIcon = node; }
+    engine::Node* getPlayerCountLab() const { return PlayerCountLab; }
+    void setPlayerCountLab(engine::Node* node) { PlayerCountLab = node; }
+    void setPauseBtn(engine::ui::Widget* button) { PauseBtn = button; }
+    engine::Node* getIngot_btn() const { return Ingot_btn; }
+    void setIngot_btn(engine::Node* node) { Ingot_btn = node; }
+    void setKungfuBagView(engine::ui::ScrollView* view) { kungfuBagView = view; }
+    void setTrack(engine::MotionStreak* streak) { track = streak; }
+
     // A HUD child by name anywhere under `parent` (the HUD root by default), or null.
     engine::Node* findHudChild(const std::string& name, engine::Node* parent = nullptr) const;
 
@@ -648,6 +696,13 @@ protected:
     engine::Label* roleCountdownLabel = nullptr;     // child of roleCountSprite
     engine::Label* roleCountNumLabel = nullptr;      // child of roleCountSprite
     engine::Node* boxLayout = nullptr;               // the box effect's layout while it plays
+    GameitemMenuBar* ItemMenuBar = nullptr;          // not owned; nothing fills it
+    engine::Node* SwipeLayer = nullptr;              // nothing fills it
+    engine::Node* SlotView = nullptr;                // nothing fills it
+    engine::Node* PlayerCountIcon = nullptr;         // nothing fills it
+    engine::Node* PlayerCountLab = nullptr;          // nothing fills it
+    bool ShowingArrow = false, NeedFocal = false;
+    int AtkInterval = 0;
     float timeScaleBase = 1.f;
     bool practiceSkillRequested = false;
     bool pressDef = false;

@@ -6,7 +6,7 @@
 #include "engine/ActionFade.h"
 #include "engine/ActionInstants.h"
 #include "engine/ActionMove.h"
-#include "engine/Blink.h"
+#include "engine/ActionScale.h"
 #include "engine/DelayTime.h"
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
@@ -158,13 +158,33 @@ void GameScene::updateRolesIcon(bool self, int index) {
     const std::vector<engine::ui::ImageView*>& icons = self ? selfDuelIcons : enemyDuelIcons;
     if (index < 0 || static_cast<std::size_t>(index) >= icons.size()) return;
     engine::ui::ImageView* icon = icons[static_cast<std::size_t>(index)];
-    icon->stopAllActions();
-    icon->setVisible(true);
-    if (engine::Node* fork = icon->getChildByName("fork")) fork->setVisible(true);
+    // The icon is named after the book's beaten look.
+    icon->loadTexture(icon->getName());
+    if (engine::Node* fork = icon->getChildByName("fork")) {
+        fork->setVisible(true);
+        fork->setScale(3.f);
+        fork->runAction(engine::ScaleTo::create(0.2f, 1.f));
+    }
+    std::vector<engine::FiniteTimeAction*> shake;
+    for (float dy : {15.f, -30.f, 15.f, 15.f, -30.f, 15.f})
+        shake.push_back(engine::MoveBy::create(0.05f, engine::Vec2(0.f, dy)));
+    icon->runAction(engine::Sequence::create(shake));
+    if (auto* border = dynamic_cast<engine::Sprite*>(icon->getChildByName("border")))
+        border->setTexture("kungfuIcon/border_1.png");
 }
 
 void GameScene::imgBlink(bool self, int index) {
     const std::vector<engine::ui::ImageView*>& icons = self ? selfDuelIcons : enemyDuelIcons;
     if (index < 0 || static_cast<std::size_t>(index) >= icons.size()) return;
-    icons[static_cast<std::size_t>(index)]->runAction(engine::Blink::create(1.f, 3));
+    engine::ui::ImageView* icon = icons[static_cast<std::size_t>(index)];
+    const engine::Size size = icon->getContentSize();
+    engine::ui::ImageView* glow = engine::ui::ImageView::create("playerinfobar/fraglight.png");
+    glow->ignoreContentAdaptWithSize(false);
+    glow->setContentSize(engine::Size(size.width + 5.f, size.height + 5.f));
+    glow->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+    icon->addChild(glow);
+    glow->runAction(engine::Sequence::create(
+        engine::FadeOut::create(0.2f), engine::FadeIn::create(0.2f), engine::FadeOut::create(0.2f),
+        engine::CallFunc::create([] { SoundManager::sharedManager()->play(11); }),
+        engine::RemoveSelf::create()));
 }

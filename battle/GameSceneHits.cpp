@@ -66,6 +66,7 @@ void GameScene::SkillCopyDeleter::operator()(SkillInfo* skill) const {
 void GameScene::playerAttackDidReachBody(MatchstickPlayer* attacker, MatchstickPlayer* victim,
                                          SkillInfo* skill, engine::Vec2& hitPoint) {
     if (!attacker || !victim) return;
+    NeedFocal = false;
     std::unique_ptr<SkillInfo, SkillCopyDeleter> copy(new SkillInfo());
     if (skill) copy->initWithSkillInfo(*skill);
     queuedHits.push_back({attacker, victim, std::move(copy), hitPoint});

@@ -307,7 +307,11 @@ MatchstickPlayer* GameScene::changeRoleSkillBook(MatchstickPlayer* old, std::str
     if (isMain) mainRole = role;
     addRoleToBattle(role, isMain);
     if (facing == MatchstickPlayer::DirectionLeft) role->fixDirection(false);
-    if (isMain) switchKungfu(false);
+    if (isMain) {
+        // The skill buttons, the grid panels and the kungfu icon follow the new book.
+        setTheSkillPanels(true);
+        switchKungfu(false);
+    }
     return role;
 }
 

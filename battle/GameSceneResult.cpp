@@ -162,7 +162,8 @@ void GameScene::onLoseViewChoice(const std::string& button) {
         SoundManager::sharedManager()->resumeBGM();
         ignoreAttacks = true;
         if (p) p->continueGameIfPossible();
-        // The gold counter's ingot flight belongs to the HUD's gold effects.
+        // The gold just paid leaves the HUD's counter.
+        IngotAnimation();
         scheduleOnce([this](float) { ignoreAttacks = false; }, kRecoverDelay, "_mainroleRecoverDelay_");
     }
 }
@@ -181,9 +182,10 @@ void GameScene::continueGame(bool revive) {
     if (!mainRole) return;
     if (MatchstickPlayer* target = mainRole->curTarget; alive(target)) target->showReadySkillAnim();
     mainRole->setTimeScale(1.f);
-    // A revive also plays the fighter's revive effect, which comes with the fighter's effects.
-    (void)revive;
-    mainRole->showReadySkillAnim();
+    if (revive)
+        mainRole->PlayResurgenceEffect();
+    else
+        mainRole->showReadySkillAnim();
 }
 
 void GameScene::reviveTheMainRole() {
@@ -242,7 +244,10 @@ void GameScene::battleWin() {
     BattleLevelInfo* level = currentLevel();
     PlayerInfo* p = profile();
     if (level) level->battleResult = 1;
-    if (p && level && p->timeLimitFinishLevelId == level->id) p->resetBattleTimeLimitData();
+    if (p && level && p->timeLimitFinishLevelId == level->id) {
+        p->resetBattleTimeLimitData();
+        updateBattleTimeLabel();
+    }
 
     pendingDropCount = 0;
     battleEndCallback = [this] {
@@ -279,6 +284,7 @@ void GameScene::showBattleWinView() {
     view->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const engine::Size& size = getContentSize();
     view->setPosition(size.width * 0.5f, size.height * 0.5f);
+    view->setName(kPauseViewName);
     addChild(view, kHudZ);
     view->setHandler([this] {
         engine::RefGuard keep(this);

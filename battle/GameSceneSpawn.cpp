@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/GameScene.h"
+#include "battle/OpHandlerForAtk.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
@@ -137,6 +138,7 @@ void GameScene::checkAndSpawnEnemyForNormalMode() {
 
     if (level->battleMode == "1vN" && level->bossesToAddNum > 0) {
         level->hasBossBeenSent = true;
+        if (TimeLabel) updateBattleTimeLabel();
         // A copy: the bosses' entries stay with the level, which holds one reference to each.
         const std::vector<BattleRoleInfo*> bosses = level->bossesToAddArray;
         for (std::size_t i = 0; i < bosses.size(); ++i) {
@@ -150,6 +152,7 @@ void GameScene::checkAndSpawnEnemyForNormalMode() {
         if (level->hasBossBeenSent) return;
         ++level->enemiesOnFieldNum;
         level->hasBossBeenSent = true;
+        if (TimeLabel) updateBattleTimeLabel();
         if (level->bossesToAddNum > 0) --level->bossesToAddNum;
         bossComein(fromRight, true, nullptr);
         return;
@@ -166,18 +169,20 @@ void GameScene::checkAndSpawnEnemyForNormalMode() {
         setCameraCenterType(CameraCenterFixed);
         const float s = contentScale;
         engine::RefPtr<MatchstickPlayer> caller = soldier;
-        engine::Action* show = ContentNode->runAction(
-            engine::Sequence::create(engine::DelayTime::create(1.f), engine::CallFunc::create([this, caller] {
-                                         setCameraBlend(caller->getPositionX(), 0.3f);
-                                         setCameraCenterType(CameraCenterBlendStoredX);
-                                     }),
-                                     engine::DelayTime::create(1.f), engine::ScaleTo::create(0.5f, s * 1.5f),
-                                     engine::DelayTime::create(0.5f), engine::DelayTime::create(2.5f),
-                                     engine::ScaleTo::create(0.5f, s), engine::DelayTime::create(0.5f),
-                                     engine::CallFunc::create([this] {
-                                         setCameraCenterType(CameraCenterBetweenRoles);
-                                         BossAppearInterval = false;
-                                     })));
+        engine::Action* show = ContentNode->runAction(engine::Sequence::create(
+            engine::DelayTime::create(1.f), engine::CallFunc::create([this, caller] {
+                setCameraBlend(caller->getPositionX(), 0.3f);
+                setCameraCenterType(CameraCenterBlendStoredX);
+            }),
+            engine::DelayTime::create(1.f), engine::ScaleTo::create(0.5f, s * 1.5f),
+            engine::DelayTime::create(0.5f),
+            engine::CallFunc::create([this, caller] { showAskForSupportAnim(caller); }),
+            engine::DelayTime::create(2.5f), engine::ScaleTo::create(0.5f, s),
+            engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
+                setCameraCenterType(CameraCenterBetweenRoles);
+                BossAppearInterval = false;
+                startBlinkAnimation();
+            })));
         show->setTag(kCameraShowTag);
     }
 }
@@ -188,6 +193,7 @@ void GameScene::bossComein(bool fromRight, bool withShow, BattleRoleInfo* record
     LastStage = true;
     BossAppearInterval = true;
     if (PlayerInfo* p = profile()) p->inputLocked = true;
+    pressType = 0; // the touch under way no longer counts
     if (opHintNode) opHintNode->setVisible(false);
     if (mainRole) mainRole->addReadySkillAnim();
 
@@ -253,7 +259,9 @@ void GameScene::bossComein(bool fromRight, bool withShow, BattleRoleInfo* record
         enter();
         return;
     }
-    runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(enter)));
+    engine::Action* entry = runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(enter)));
+    entry->setTag(kBossEntryTag);
 }
 
 void GameScene::checkAndSpawnEnemyForByTimeMode(float dt) {
@@ -300,7 +308,11 @@ void GameScene::checkAndSpawnMainRoleForDuelMode() {
         engine::RefPtr<MatchstickPlayer> kept = role;
         engine::Action* entrance = ContentNode->runAction(engine::Sequence::create(
             engine::DelayTime::create(i >= 1 ? 2.f : 0.f), engine::CallFunc::create([this, i] {
-                if (i > 0) updateRolesIcon(true, i - 1);
+                if (i > 0) {
+                    updateRolesIcon(true, i - 1);
+                    // The buttons take the moves of the book the next fighter fights with.
+                    if (atkHandler) atkHandler->updateSkillBtns();
+                }
             }),
             engine::DelayTime::create(0.3f), engine::CallFunc::create([this, i] { imgBlink(true, i); }),
             engine::DelayTime::create(i >= 1 ? 1.f : 0.f), engine::CallFunc::create([kept] {
@@ -317,7 +329,7 @@ void GameScene::checkAndSpawnMainRoleForDuelMode() {
                     if (profileNow) profileNow->inputLocked = profileNow->stickLocked = false;
                 }
                 BossAppearInterval = false;
-                updateHpBars();
+                drawHpBar("leftBar", kept, false);
             })));
         entrance->setTag(kDuelEntranceTag);
     }

@@ -20,7 +20,12 @@ constexpr float kJumpLength = 160.f;
 constexpr float kThrowThreatRange = 1000.f;
 } // namespace
 
+bool GameScene::isTouchInputCovered() const {
+    return pauseViewShown || loseView.get() != nullptr;
+}
+
 void GameScene::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    if (isTouchInputCovered()) return;
     for (engine::Touch* touch : touches) {
         const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
         if (p.x <= touchLeftBound) {
@@ -33,7 +38,9 @@ void GameScene::onTouchesBegan(const std::vector<engine::Touch*>& touches, engin
 
 void GameScene::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event*) {
     bool leftTouched = false;
+    const bool covered = isTouchInputCovered();
     for (engine::Touch* touch : touches) {
+        if (covered) break;
         const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
         if (p.x <= touchLeftBound) {
             leftTouched = true;
@@ -47,23 +54,25 @@ void GameScene::onTouchesMoved(const std::vector<engine::Touch*>& touches, engin
 }
 
 void GameScene::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    const bool covered = isTouchInputCovered();
     for (engine::Touch* touch : touches) {
         const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
         if (p.x <= touchLeftBound) {
-            if (moveHandler) moveHandler->onTouchEnd(p);
+            if (moveHandler && (!covered || moveHandler->isTouching())) moveHandler->onTouchEnd(p);
         } else if (p.x >= touchRightBound) {
-            if (atkHandler) atkHandler->onTouchEnd(p);
+            if (atkHandler && (!covered || atkHandler->isTouching())) atkHandler->onTouchEnd(p);
         }
     }
 }
 
 void GameScene::onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    const bool covered = isTouchInputCovered();
     for (engine::Touch* touch : touches) {
         const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
         if (p.x <= touchLeftBound) {
-            if (moveHandler) moveHandler->onTouchCancel(p);
+            if (moveHandler && (!covered || moveHandler->isTouching())) moveHandler->onTouchCancel(p);
         } else if (p.x >= touchRightBound) {
-            if (atkHandler) atkHandler->onTouchCancel(p);
+            if (atkHandler && (!covered || atkHandler->isTouching())) atkHandler->onTouchCancel(p);
         }
     }
 }

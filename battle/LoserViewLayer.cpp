@@ -11,6 +11,9 @@
 #include "core/UIButtonAction.h"
 #include "core/UMeng.h"
 #include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/LayerColor.h"
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"
@@ -100,6 +103,13 @@ bool LoserViewLayer::initCSB(Statistics statistics) {
     loadUI(statistics);
     if (!m_pvp && (!p || p->curScene != kEndlessScene))
         scheduleOnce([this](float dt) { Animation(dt); }, 0.5f, "_bossDrops_");
+    // The view is modal: a touch that none of its own buttons takes reaches nothing under it (the HUD's
+    // and the skill buttons, the battle's handlers).
+    auto* modal = engine::EventListenerTouchOneByOne::create();
+    modal->setSwallowTouches(true);
+    modal->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(modal,
+                                                                                                  this);
     if (m_rootNode) m_rootNode->runAction(engine::FadeIn::create(0.3f));
     return true;
 }
@@ -169,16 +179,7 @@ void LoserViewLayer::loadUI(Statistics statistics) {
                     auto* text = noAd ? noAd->getChildByName<engine::ui::Text*>("text") : nullptr;
                     auto* numb = noAd ? noAd->getChildByName<engine::ui::TextBMFont*>("numb") : nullptr;
                     engine::Node* icon = noAd ? noAd->getChildByName("icon_gold1_1") : nullptr;
-                    localise(text);
-                    if (numb) numb->setString(std::to_string(m_price));
-                    if (p && p->getGold() < m_price) {
-                        if (numb) numb->setColor(engine::Color3B(kRed.r, kRed.g, kRed.b));
-                        if (text) {
-                            text->setString(GM::Local::localString("继续游戏"));
-                            text->setPositionX(text->getPositionX() + 10.f);
-                            if (english) text->setPosition(text->getPosition() + engine::Vec2(-20.f, -10.f));
-                        }
-                    }
+                    fillGoldForm(noAd);
                     if (text && numb) {
                         const float numbY = numb->getPositionY();
                         numb->setScale(numb->getScale() * 0.6f);
@@ -213,6 +214,40 @@ void LoserViewLayer::loadUI(Statistics statistics) {
                                             uid == level->pkRoleData.end() ? std::string() : uid->second, 0,
                                             [](bool, Json::Value) {});
     }
+}
+
+void LoserViewLayer::fillGoldForm(engine::Node* noAd) {
+    if (!noAd) return;
+    PlayerInfo* p = profile();
+    auto* text = noAd->getChildByName<engine::ui::Text*>("text");
+    auto* numb = noAd->getChildByName<engine::ui::TextBMFont*>("numb");
+    localise(text);
+    if (numb) numb->setString(std::to_string(m_price));
+    if (!p || p->getGold() >= m_price) return;
+    if (numb) numb->setColor(engine::Color3B(kRed.r, kRed.g, kRed.b));
+    if (!text) return;
+    text->setString(GM::Local::localString("继续游戏"));
+    text->setPositionX(text->getPositionX() + 10.f);
+    if (!GM::Local::isChineseVersion()) text->setPosition(text->getPosition() + engine::Vec2(-20.f, -10.f));
+}
+
+void LoserViewLayer::ContinueClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (type == engine::ui::Widget::TouchEventType::BEGAN && sender)
+        static_cast<engine::Node*>(sender)->runAction(UIButtonAction::createBtnClick(1.f));
+}
+
+void LoserViewLayer::UpdateADView() {
+    engine::Node* button = m_rootNode ? m_rootNode->getChildByName("btn_3") : nullptr;
+    if (!button) return;
+    if (engine::Node* ad = button->getChildByName("Ad")) ad->setVisible(false);
+    if (auto* icon = button->getChildByName<engine::ui::ImageView*>("icon"))
+        icon->loadTexture("pauseView/icon_jix.png");
+    else if (auto* sprite = button->getChildByName<engine::Sprite*>("icon"))
+        sprite->setTexture("pauseView/icon_jix.png");
+    engine::Node* noAd = button->getChildByName("NoAd");
+    if (!noAd) return;
+    noAd->setVisible(true);
+    fillGoldForm(noAd);
 }
 
 void LoserViewLayer::loadModel(Statistics statistics) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Layer.h"
+#include "engine/ui/Widget.h"
 
 namespace engine::ui {
 class ImageView;
@@ -27,6 +28,11 @@ public:
     void loadModel(Statistics statistics);
     void Animation(float);
     void RestartClick(engine::Ref* sender);
+    // The press action of a button when a touch on it begins; the buttons' own listeners do the same.
+    void ContinueClick(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // "btn_3" in its gold form: the ad part hidden, the gold part shown with the price (red, with its
+    // continue text, when the gold is short).
+    void UpdateADView();
 
     virtual engine::Node* getRootNode() const { return m_rootNode; }
     virtual void setRootNode(engine::Node* node) { m_rootNode = node; }
@@ -39,6 +45,8 @@ public:
 
 private:
     void report(const std::string& name);
+    // The price, and the continue text in red when the gold is short, in "btn_3"'s gold part.
+    void fillGoldForm(engine::Node* noAd);
 
     engine::Node* m_rootNode = nullptr; // child
     Handler m_handler;

@@ -157,30 +157,10 @@ void OpHandlerForAtk::initOneSkillBtn(int index, SkillInfo* skill) {
     }
     button->setTouchIntervalEnabled(false);
     const std::string skillId = skill->name;
-    button->addTouchEventListener([this, index, button, skillId](engine::Ref*,
-                                                                 engine::ui::Widget::TouchEventType type) {
-        auto* icon = button->getChildByTag(kIconTag);
-        const float base = iconBaseScale(index);
-        switch (type) {
-        case engine::ui::Widget::TouchEventType::BEGAN:
-            if (icon) icon->setScale(base * 1.1f);
-            break;
-        case engine::ui::Widget::TouchEventType::CANCELED:
-            if (icon) icon->setScale(base);
-            break;
-        case engine::ui::Widget::TouchEventType::ENDED: {
-            if (icon) icon->setScale(base);
-            MatchstickPlayer* role = battle ? battle->getMainRole() : nullptr;
-            if (inputLocked() || !battle || !battle->isRunning() || !role) return;
-            if (role->needCheckOpForCombo) ++role->pendingComboInputs;
-            const std::string id = index == kBothSidesButton ? role->getOneSkillIdToHitBothSide() : skillId;
-            role->useOneSkillWithIdIfPossible(id);
-            break;
-        }
-        default:
-            break;
-        }
-    });
+    button->addTouchEventListener(
+        [this, index, button, skillId](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            onSkillButton(index, button, skillId, type);
+        });
 
     std::string image = "iconSkill/" + skill->chName + ".png";
     if (index == kBothSidesButton)
@@ -196,6 +176,30 @@ void OpHandlerForAtk::initOneSkillBtn(int index, SkillInfo* skill) {
     icon->setPosition(engine::Vec2(size.width / 2, size.height / 2));
     if (index == 0) icon->setScale(iconBaseScale(0));
     button->addChild(icon, 0, kIconTag);
+}
+
+void OpHandlerForAtk::onSkillButton(int index, engine::ui::Button* button, const std::string& skillId,
+                                    engine::ui::Widget::TouchEventType event) {
+    engine::Node* icon = button ? button->getChildByTag(kIconTag) : nullptr;
+    const float base = iconBaseScale(index);
+    switch (event) {
+    case engine::ui::Widget::TouchEventType::BEGAN:
+        if (icon) icon->setScale(base * 1.1f);
+        return;
+    case engine::ui::Widget::TouchEventType::CANCELED:
+        if (icon) icon->setScale(base);
+        return;
+    case engine::ui::Widget::TouchEventType::ENDED:
+        break;
+    default:
+        return;
+    }
+    if (icon) icon->setScale(base);
+    MatchstickPlayer* role = battle ? battle->getMainRole() : nullptr;
+    if (inputLocked() || !battle || !battle->isRunning() || !role) return;
+    if (role->needCheckOpForCombo) ++role->pendingComboInputs;
+    role->useOneSkillWithIdIfPossible(index == kBothSidesButton ? role->getOneSkillIdToHitBothSide()
+                                                                : skillId);
 }
 
 void OpHandlerForAtk::showSkillBtnsRefreshHint() {

@@ -3,9 +3,11 @@
 // handler's gesture record, which the player's fighter matches to a skill in manual mode, and the handler
 // owns the seven skill buttons on the right edge: six for the skills of the fighter's kungfu book and a
 // seventh, shown only while opposing fighters stand on both sides, for a skill that hits both ways.
+#include <string>
 #include <vector>
 
 #include "battle/OpHandler.h"
+#include "engine/ui/Widget.h"
 
 namespace engine::ui {
 class Button;
@@ -49,13 +51,17 @@ public:
     // Shows or hides button 6.
     void update(float dt) override;
 
+    // A skill button's touch event: the icon grows while pressed; a release uses the button's skill (for
+    // button 6 the fighter's hit-both-sides skill of the moment) unless input is locked or the battle is
+    // not under way, and counts as a combo input while the fighter waits for one.
+    void onSkillButton(int index, engine::ui::Button* button, const std::string& skillId,
+                       engine::ui::Widget::TouchEventType event);
+
     // Button of an index, or null when it was not made.
     engine::ui::Button* getSkillButton(int index) const;
     const std::vector<engine::Vec2>& getButtonPositions() const { return buttonPositions; }
 
 private:
-    void onSkillButton(int index, engine::ui::Button* button, SkillInfo* skill, int event);
-
     // Buttons by index; a slot stays null for a skill the book does not have.
     std::vector<engine::ui::Button*> skillBtns;
     std::vector<engine::Vec2> buttonPositions;

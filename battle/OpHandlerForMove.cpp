@@ -148,9 +148,18 @@ void OpHandlerForMove::updateHintArrows() {
     if (index >= 0 && index < static_cast<int>(hintArrows.size())) hintArrows[index]->setOpacity(kArrowLit);
 }
 
-void OpHandlerForMove::dealWithTouchEnd1(engine::Vec2 point) {
-    (void)point;
-    resetTouchState();
+void OpHandlerForMove::dealWithTouchEnd1(engine::Vec2) {
+    // The release alone: neither the knob's update from the point nor the arrows.
+    touching = false;
+    pressType = 0;
+    opInfo.opType = OpInfoStruct::kOpNone;
+    if (isFixed) {
+        knob->setPosition(centre);
+    } else {
+        background->setVisible(false);
+        knob->setVisible(false);
+    }
+    moved = false;
     MatchstickPlayer* role = battle ? battle->getMainRole() : nullptr;
     if (role && role->getActState() == MatchstickPlayer::MotionCrouch) role->stopBlockDownIfNeeded();
 }

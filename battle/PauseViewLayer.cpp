@@ -9,6 +9,9 @@
 #include "core/SoundManager.h"
 #include "core/UIButtonAction.h"
 #include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -63,6 +66,13 @@ bool PauseViewLayer::initCSB() {
         loadUI();
         root->runAction(engine::FadeIn::create(kRootFade));
     }
+    // The view is modal: a touch that none of its own buttons takes reaches nothing under it (the HUD's
+    // and the skill buttons, the battle's handlers).
+    auto* modal = engine::EventListenerTouchOneByOne::create();
+    modal->setSwallowTouches(true);
+    modal->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(modal,
+                                                                                                  this);
     m_ready = true;
     return true;
 }

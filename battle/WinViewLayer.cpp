@@ -231,9 +231,11 @@ void WinViewLayer::treasureBelonging(float) {
                 ingot->setVisible(false);
                 layout->addChild(ingot);
                 ingot->runAction(flight(d, target - tile->getPosition(), true));
-                ingot->runAction(engine::Sequence::create(engine::DelayTime::create(d),
-                                                          engine::FadeOut::create(0.25f),
-                                                          engine::RemoveSelf::create()));
+                // Made transparent to wait its turn, it is seen in full as it sets off and fades on the way.
+                ingot->runAction(
+                    engine::Sequence::create(engine::DelayTime::create(d),
+                                             engine::CallFunc::create([ingot] { ingot->setOpacity(255); }),
+                                             engine::FadeOut::create(0.25f), engine::RemoveSelf::create()));
             } else {
                 tile->runAction(flight(d, target, false));
                 tile->runAction(

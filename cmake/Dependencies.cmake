@@ -10,6 +10,8 @@ pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 # Optional: without it JPEG images load as placeholders.
 pkg_check_modules(LIBJPEG IMPORTED_TARGET libjpeg)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+# The host's window, its mouse and keys, and its speakers.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)

@@ -13,7 +13,9 @@ function(quorlind_test name dir)
   target_link_libraries(${name} PRIVATE ${QT_LIBS} ${QT_SUPPORT} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE QUORLIND_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              QUORLIND_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  # The list is read when ctest starts; on a busy machine (or in a sanitizer build) listing a few hundred
+  # cases can take longer than the default 5 s, which would fail the whole run.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
                        PROPERTIES TIMEOUT 300)
 endfunction()
 

@@ -20,10 +20,15 @@ std::string AES::getString(const std::string& path) {
 }
 
 bool AES::setString(const std::string& text, const std::string& path) {
+    int error = 0;
+    return setString(text, path, error);
+}
+
+bool AES::setString(const std::string& text, const std::string& path, int& error) {
     const std::string enciphered = bridge::AESUtils::encrypt(getKeyString(), text);
     // A failed cipher answers "": writing that would replace a good file with an empty one.
     if (enciphered.empty() && !text.empty()) return false;
-    return engine::FileUtils::writeStringToFile(enciphered, path);
+    return engine::FileUtils::writeStringToFile(enciphered, path, error);
 }
 
 } // namespace GM

@@ -13,6 +13,9 @@ public:
     // content is complete on disk, and nothing is written when enciphering fails. False when nothing was
     // written.
     static bool setString(const std::string& text, const std::string& path);
+    // The same, saying why nothing was written: `error` gets the file store's errno, or stays 0 when the
+    // cipher failed.
+    static bool setString(const std::string& text, const std::string& path, int& error);
     // The 16-character file key, built once from the settings' table of character codes.
     static std::string getKeyString();
 };

@@ -168,8 +168,11 @@ public:
     // into *doc. False, with *doc untouched, when the file is missing or does not decipher or parse.
     bool loadJsonDataFromFile(std::string name, Json::Value* doc);
     // Writes the document, enciphered, over the writable directory's copy of `name`. The old file stays
-    // whole until the new one is complete; nothing is written when enciphering fails.
-    void saveJsonDataToFile(std::string name, Json::Value& doc);
+    // whole until the new one is complete; nothing is written when enciphering fails. A failed save is
+    // logged with its reason and counted; the caller's next save point writes the whole document again.
+    bool saveJsonDataToFile(std::string name, Json::Value& doc);
+    // Saves through saveJsonDataToFile that failed since the process started (the host's summary shows it).
+    static int getFailedSaveCount();
     // The document as JSON text by the default stream writer ("{}" for an empty object, "null" for null).
     static std::string getStringWithJsonData(const Json::Value& doc);
 

@@ -1,6 +1,7 @@
 // The JSON file store and the game record.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "core/AES.h"
 #include "core/GameManager.h"
+#include "engine/AndroidLog.h"
 #include "engine/FileUtils.h"
 #include "jsontext/JsonText.h"
 
@@ -23,6 +25,11 @@ namespace GM {
 namespace {
 
 constexpr const char* kGameRecordFile = "gameRecord2.txt";
+
+std::atomic<int>& failedSaves() {
+    static std::atomic<int> count{0};
+    return count;
+}
 
 // The stored documents' text: the library's compact form (no indentation, ":" between key and value), written
 // straight into one buffer. The library's own writer goes through a stream and builds a text per number; on
@@ -213,7 +220,7 @@ bool GameManager::loadJsonDataFromFile(std::string name, Json::Value* doc) {
     return jsontext::parse(text, *doc);
 }
 
-void GameManager::saveJsonDataToFile(std::string name, Json::Value& doc) {
+bool GameManager::saveJsonDataToFile(std::string name, Json::Value& doc) {
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
     // Every stored document is read back by the library's reader, which takes the compact form as it takes
     // the indented one; the compact text is about a third smaller to encipher, write and parse again.
@@ -221,7 +228,17 @@ void GameManager::saveJsonDataToFile(std::string name, Json::Value& doc) {
     std::string text;
     CompactJsonWriter(text, sizeHint).write(doc);
     sizeHint = std::max(sizeHint, text.size() + text.size() / 8);
-    AES::setString(text, path);
+    int error = 0;
+    if (AES::setString(text, path, error)) return true;
+    // Nothing here keeps the document back: each save point writes it whole, so the next one tries again.
+    failedSaves().fetch_add(1, std::memory_order_relaxed);
+    engine::androidLog(engine::ANDROID_LOG_ERROR, "GameManager", "could not save %s: %s", path.c_str(),
+                       error ? std::strerror(error) : "the file cipher failed");
+    return false;
+}
+
+int GameManager::getFailedSaveCount() {
+    return failedSaves().load(std::memory_order_relaxed);
 }
 
 std::string GameManager::getStringWithJsonData(const Json::Value& doc) {
@@ -240,3 +257,8 @@ bool GameManager::saveGameRecord() {
 }
 
 } // namespace GM
+
+// The host's seam (host/GameEntry.cpp): it knows the game only through such entry points.
+int gameFailedSaveCount() {
+    return GM::GameManager::getFailedSaveCount();
+}

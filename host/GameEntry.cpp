@@ -4,6 +4,8 @@
 
 // Defined by the game library (battle/BattleLevelEntry.cpp).
 int gameLevelEntry(const char* levelId);
+// Defined by the game library (core/GameManagerFiles.cpp).
+int gameFailedSaveCount();
 
 engine::Application* callLibraryEntry() {
     quorlindLibraryEntry();
@@ -12,4 +14,8 @@ engine::Application* callLibraryEntry() {
 
 int callLevelEntry(const char* levelId) {
     return gameLevelEntry(levelId);
+}
+
+int callFailedSaveCount() {
+    return gameFailedSaveCount();
 }

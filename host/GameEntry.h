@@ -8,3 +8,6 @@ engine::Application* callLibraryEntry();
 // The game's battle-level entry for --level: 0 while the boot is still loading, 1 when the level is being
 // entered, -1 for an unknown level.
 int callLevelEntry(const char* levelId);
+
+// Saves of the game's documents that failed in this process (the summary counts them).
+int callFailedSaveCount();

@@ -5,15 +5,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
 #include "GameEntry.h"
+#include "HostWindow.h"
 
 #include "bridge/JavaStandIn.h"
 #include "bridge/NativeEntries.h"
 #include "bridge/Settings.h"
 #include "engine/Application.h"
+#include "engine/AudioEngine.h"
 #include "engine/CaptureScreen.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -24,6 +27,7 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/UserDefault.h"
 
 namespace {
 
@@ -59,6 +63,15 @@ const char* sourceName(bridge::Settings::Source source) {
         return "not a JSON object, development defaults";
     }
     return "";
+}
+
+// "Scene, 1 children (MainScene)": the scene and its named children.
+std::string sceneText(const engine::Scene* scene) {
+    std::string names;
+    for (engine::Node* child : scene->getChildren())
+        if (!child->getName().empty()) names += (names.empty() ? " (" : ", ") + child->getName();
+    if (!names.empty()) names += ")";
+    return scene->describe() + ", " + std::to_string(scene->getChildrenCount()) + " children" + names;
 }
 
 } // namespace
@@ -211,9 +224,22 @@ bool Host::startUp() {
         return false;
     }
     if (m_options.screenshotEvery > 0) m_shots = std::make_unique<Screenshots>(m_options.outDir);
+    if (m_options.window) {
+        m_window = std::make_unique<HostWindow>();
+        std::string error, note;
+        if (!m_window->open("Quorlind", error, note)) {
+            std::fprintf(stderr, "quorlind: cannot open a window: %s\n", error.c_str());
+            m_window.reset();
+            return false;
+        }
+        say("window " + std::to_string(m_window->width()) + " x " + std::to_string(m_window->height()) +
+            (m_window->speakers() ? ", sound through " + m_window->speakers()->driver() : std::string()));
+        if (!note.empty()) say(note);
+    }
     if (m_options.realtime) {
-        // As on the device, every frame is drawn, inside the director's frame.
-        engine::Renderer::attachToDirector(0, "", 1.f);
+        // As on the device, every frame is drawn, inside the director's frame (the window draws at its own
+        // size).
+        if (!m_window) engine::Renderer::attachToDirector(0, "", 1.f);
         m_frameTimes = std::make_unique<FrameTimes>(director->getAnimationInterval());
     }
     return true;
@@ -224,6 +250,10 @@ void Host::enterBackground() {
     m_inBackground = true;
     engine::Director* director = engine::Director::getInstance();
     director->getEventDispatcher()->cancelAllTouches();
+    if (m_window) {
+        m_window->forgetTouches();
+        m_window->setBackground(true);
+    }
     m_app->applicationDidEnterBackground();
     director->stopAnimation();
     say("frame " + std::to_string(m_ticks) + ": to the background");
@@ -233,6 +263,7 @@ void Host::enterForeground() {
     if (!m_inBackground) return;
     m_inBackground = false;
     engine::Director::getInstance()->startAnimation();
+    if (m_window) m_window->setBackground(false);
     m_app->applicationWillEnterForeground();
     say("frame " + std::to_string(m_ticks) + ": back to the foreground");
 }
@@ -255,6 +286,10 @@ void Host::loop() {
         // An ad on screen is the app's own screen: the game waits for it in real time, whatever the clock.
         while (java.isAdOnScreen() && !g_stopRequested) {
             if (m_backgroundRequested.exchange(false)) enterBackground();
+            if (m_window) { // the ad's screen: the window stays alive, the game gets no touches
+                pollWindow(false);
+                m_window->present(true);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (m_backgroundRequested.exchange(false)) enterBackground();
@@ -271,6 +306,7 @@ void Host::loop() {
 
         if (m_frameTimes) m_frameTimes->start();
         if (m_levelTimes) m_levelTimes->start();
+        if (m_window) pollWindow(director->isAnimationRunning());
         m_input.dispatchFrame(m_ticks, director->isAnimationRunning());
         // What a touch asked for (a removal, a request) is answered before the frame drains its main-thread
         // queue, rather than in it or in the next one depending on how fast the answer came.
@@ -283,6 +319,7 @@ void Host::loop() {
             last = now;
         }
         director->mainLoop(dt);
+        if (m_window) m_window->present(m_inBackground);
         ++m_ticks;
         // Screenshots are the host's own work, which a device does not do: the frame's time ends before them.
         if (m_frameTimes) m_frameTimes->stop(m_ticks - 1);
@@ -291,6 +328,11 @@ void Host::loop() {
             enterLevelIfReady();
             if (m_levelEntered && m_frameTimes)
                 m_levelTimes = std::make_unique<FrameTimes>(director->getAnimationInterval());
+        }
+        if (m_window && director->getRunningScene() != m_shownScene) {
+            m_shownScene = director->getRunningScene();
+            if (m_shownScene)
+                say("frame " + std::to_string(m_ticks) + ": the running scene is " + sceneText(m_shownScene));
         }
         if (m_shots && m_ticks % m_options.screenshotEvery == 0 && director->isAnimationRunning())
             m_shots->write(director->getSceneToDraw(), m_ticks);
@@ -303,6 +345,54 @@ void Host::loop() {
             if (next < now - interval) next = now; // fell behind: do not race to catch up
             std::this_thread::sleep_until(next);
         }
+    }
+}
+
+void Host::pollWindow(bool touching) {
+    const HostWindow::Input input = m_window->poll(touching);
+    if (input.closed) windowClosed();
+    // The game listens for no back key: on the phone too it is taken and nothing happens.
+    for (int i = 0; i < input.backKeys; ++i) {
+        ++m_backKeys;
+        say("frame " + std::to_string(m_ticks) + ": the back key");
+    }
+    if (input.home) {
+        if (m_inBackground)
+            enterForeground();
+        else
+            enterBackground();
+    }
+}
+
+void Host::windowClosed() {
+    // Closing the window is the app swiped away from the task list: the task list took it to the background
+    // first (the game saves there), then the system ends the process. Nothing else of the game runs; the
+    // files are as it left them.
+    say("frame " + std::to_string(m_ticks) + ": the window is closed: the app is killed from the task list");
+    enterBackground();
+    std::printf("window closed: the app was killed from the task list\n");
+    printSummary();
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+void Host::printWindowSummary() const {
+    std::printf("window: %d x %d, frames drawn at %.3f of the design size; %ld touches from the mouse; back "
+                "key pressed %d times\n",
+                m_window->width(), m_window->height(), static_cast<double>(m_window->renderScale()),
+                m_window->touchesSent(), m_backKeys);
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    const std::size_t asked = audio->countOf(engine::AudioEvent::Action::PlayEffect) +
+                              audio->countOf(engine::AudioEvent::Action::PlayMusic);
+    if (const Speakers* speakers = m_window->speakers()) {
+        std::string names;
+        for (const std::string& name : speakers->startedNames())
+            names += (names.empty() ? ": " : ", ") + name;
+        if (static_cast<std::size_t>(speakers->started()) > speakers->startedNames().size()) names += ", …";
+        std::printf("sounds: %zu asked for, %ld played through the speakers (%s)%s\n", asked,
+                    speakers->started(), speakers->driver().c_str(), names.c_str());
+    } else {
+        std::printf("sounds: %zu asked for, none played (no sound device)\n", asked);
     }
 }
 
@@ -333,6 +423,39 @@ void Host::printSummary() const {
         if (call.method == "showAlert" && !call.args.empty())
             alerts += (alerts.empty() ? "\"" : ", \"") + call.args.front() + "\"";
     std::printf("alerts: %s\n", alerts.empty() ? "none" : alerts.c_str());
+    // What the player heard: every sound and music the game started, and those with no file (silent).
+    std::size_t played = 0;
+    std::set<std::string> silent;
+    for (const engine::AudioEvent& event : engine::AudioEngine::getInstance()->getRecord()) {
+        if (event.action != engine::AudioEvent::Action::PlayEffect &&
+            event.action != engine::AudioEvent::Action::PlayMusic)
+            continue;
+        ++played;
+        if (event.missing) silent.insert(event.file);
+    }
+    std::string silentNames;
+    for (const std::string& file : silent)
+        silentNames += (silentNames.empty() ? " (" : ", ") + file;
+    if (!silentNames.empty()) silentNames += ")";
+    std::printf("sounds played: %zu, without a file: %zu%s\n", played, silent.size(), silentNames.c_str());
+    // What the player saw that has no picture: each name a renderer of the run (the screenshots', the real-time
+    // frames') drew as a placeholder.
+    std::set<std::string> placeholders;
+    for (const engine::Renderer* renderer : std::initializer_list<const engine::Renderer*>{
+             m_shots ? m_shots->renderer() : nullptr, engine::Renderer::getAttached()})
+        if (renderer)
+            placeholders.insert(renderer->placeholderNames().begin(), renderer->placeholderNames().end());
+    if (m_shots || engine::Renderer::getAttached()) {
+        std::string names;
+        for (const std::string& name : placeholders)
+            names += (names.empty() ? " (" : ", ") + name;
+        if (!names.empty()) names += ")";
+        std::printf("placeholders drawn: %zu%s\n", placeholders.size(), names.c_str());
+    }
+    // A save that could not be written is logged as it fails; the summary says how many there were.
+    std::printf("saves failed: %d (game documents %d, key-value store %d)\n",
+                callFailedSaveCount() + engine::UserDefault::getFailedFlushCount(), callFailedSaveCount(),
+                engine::UserDefault::getFailedFlushCount());
     if (m_shots) {
         std::printf("files written: %zu screenshot(s) in %s\n", m_shots->written().size(),
                     m_shots->directory().c_str());
@@ -343,6 +466,7 @@ void Host::printSummary() const {
     }
     if (m_frameTimes) m_frameTimes->print(stdout, "realtime");
     if (m_levelTimes) m_levelTimes->print(stdout, "realtime from the level's first frame");
+    if (m_window) printWindowSummary();
     std::printf("exit status: %d%s\n", m_exitStatus.value_or(0),
                 m_exitStatus ? " (asked for by the game)" : "");
     std::fflush(stdout);
@@ -350,6 +474,7 @@ void Host::printSummary() const {
 
 void Host::shutDown() {
     engine::utils::waitForCaptures(); // a screenshot of the game's own still being written
+    m_window.reset();
     if (m_frameTimes) engine::Renderer::detachFromDirector();
     // Transfers and ads end while everything they call back into still exists.
     engine::HttpClient::destroyInstance();

@@ -16,7 +16,10 @@
 
 namespace engine {
 class Application;
-}
+class Scene;
+} // namespace engine
+
+class HostWindow;
 
 class Host {
 public:
@@ -42,6 +45,10 @@ private:
     void say(const std::string& line) const;
     // --level: enters the battle level once the boot has loaded the game.
     void enterLevelIfReady();
+    // --window: the player's input since the last frame; a closed window ends the process here.
+    void pollWindow(bool touching);
+    [[noreturn]] void windowClosed();
+    void printWindowSummary() const;
 
     std::string settingsPath() const;
     std::string writableDirectory() const;
@@ -56,8 +63,11 @@ private:
     long m_ticks = 0;
     std::optional<int> m_exitStatus;
     std::unique_ptr<Screenshots> m_shots;
-    std::unique_ptr<FrameTimes> m_frameTimes; // --realtime
-    std::unique_ptr<FrameTimes> m_levelTimes; // --realtime with --level: the frames after it was entered
+    std::unique_ptr<FrameTimes> m_frameTimes;    // --realtime
+    std::unique_ptr<FrameTimes> m_levelTimes;    // --realtime with --level: the frames after it was entered
+    std::unique_ptr<HostWindow> m_window;        // --window
+    const engine::Scene* m_shownScene = nullptr; // --window: the running scene last reported
+    int m_backKeys = 0;
     bool m_inBackground = false;
     bool m_levelEntered = false;
 

@@ -52,6 +52,9 @@ const char* HostOptions::usage() {
            "  --realtime               real time at 60 frames a second (--frames N: N of them), every "
            "frame drawn;\n"
            "                           the summary counts the frames that missed their deadline\n"
+           "  --window                 play in a window on the real clock: the mouse is the finger (Shift "
+           "keeps it\n"
+           "                           down for a second one), Escape the back key, H home; sounds play\n"
            "  --quiet                  print only the summary\n"
            "  --help                   this text\n";
 }
@@ -76,6 +79,8 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
             out.quiet = true;
         } else if (arg == "--realtime") {
             out.realtime = true;
+        } else if (arg == "--window") {
+            out.window = true;
         } else if (arg == "--await-replies") {
             out.awaitReplies = true;
         } else if (arg == "--settings") {
@@ -142,6 +147,8 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& out, std::string& er
         error = "--screenshot-every needs --out DIR";
         return false;
     }
+    // A window runs on the real clock, every frame drawn and timed.
+    if (out.window) out.realtime = true;
     if (out.awaitReplies && out.realtime) {
         error = "--await-replies runs on the virtual clock, not with --realtime";
         return false;

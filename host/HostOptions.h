@@ -24,6 +24,9 @@ struct HostOptions {
     // --realtime: the real clock at 60 frames a second (with --frames N, N of them), every frame drawn, and
     // the frames that missed their deadline reported
     bool realtime = false;
+    // --window: the game in a window (on the real clock, as --realtime), the mouse as the finger, the sounds
+    // played
+    bool window = false;
     bool help = false;
 
     // Parses argv; false with a message for the user on a bad command line.

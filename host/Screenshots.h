@@ -19,6 +19,8 @@ public:
     bool write(engine::Scene* scene, long frame);
     const std::vector<std::string>& written() const { return m_written; }
     const std::string& directory() const { return m_directory; }
+    // The renderer the pictures were drawn with (null before the first one).
+    const engine::Renderer* renderer() const { return m_renderer.get(); }
 
 private:
     std::string m_directory;

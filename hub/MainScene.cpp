@@ -322,6 +322,10 @@ void MainScene::enableMenuButtons() {
         button->setEnabled(true);
         button->setOpacity(255);
     }
+    if (m_pvpBadgeBtn) {
+        m_pvpBadgeBtn->setEnabled(true);
+        m_pvpBadgeBtn->setOpacity(255);
+    }
 }
 
 void MainScene::setClickEnable(const std::string& pressedName) {
@@ -385,6 +389,16 @@ void MainScene::reloadMoreGameItem() {
         if (PlayerInfo* p = profile()) p->pkFacebookFriend(friendUid);
         return;
     }
-    // No cross-promotion entry is ever built (its builder has no caller), so there is nothing to refresh.
     GM::Admob::showFullscreenAd({});
+    // The cross-promotion entry follows the game the app promotes now; with none it goes.
+    if (!m_moreGameBtn) return;
+    const std::string name = GM::Platform::getMoreGame();
+    if (name.empty()) {
+        m_moreGameBtn->removeFromParent();
+        m_moreGameBtn = nullptr;
+        return;
+    }
+    m_moreGameBtn->loadTextureNormal("moreGames/" + name + ".png");
+    if (auto* txt = m_moreGameBtn->getChildByName<engine::ui::Text*>("txt")) txt->setString(name);
+    checkUpdatePKRecord();
 }

@@ -91,7 +91,8 @@ public:
     // The lottery button's state: a spin ready, a countdown to the next ad spin, or used up.
     void initLotteryIcon();
 
-    // On return to the foreground: looks for a friend's challenge, else shows a full-screen ad.
+    // On return to the foreground: looks for a friend's challenge, else shows a full-screen ad and refreshes
+    // the cross-promotion entry.
     void reloadMoreGameItem();
 
     // ---- Arrival and leaving (MainSceneEvents.cpp)
@@ -103,8 +104,17 @@ public:
     // Opens the kungfu package list on the map layer (not while the new-player guide shows). The menu stays
     // as it is: the shop calls this and then removes itself.
     void popUPInAppView();
-    // Fetches the player's new PvP records and takes their lost gold. Nothing in the game calls it.
+    // Fetches the player's new PvP records, takes their lost gold and shows their count on the PvP badge.
+    // Nothing in the game reaches it.
     void checkUpdatePKRecord();
+    // The cross-promotion entry left of the lottery button, when the app names a game to promote. Nothing in
+    // the game calls it.
+    void loadMoreGames();
+    // The share button at the bottom right. Nothing in the game calls it.
+    void shareBtn();
+    void shareBtnClick(engine::Ref* sender);
+    static constexpr const char* kPkRecordCountKey = "_twPKRecordCount_";
+    static constexpr const char* kShareButtonImage = "clickPage/lottery/lottery_back.png";
 
     static constexpr const char* kGivingKey = "_Giving_";
     static constexpr const char* kLaunchedKey = "_Launched_";
@@ -135,6 +145,9 @@ public:
     engine::ui::TextBMFont* getGoldLabel() const { return m_goldLabel; }
     engine::Sprite* getGoldIcon() const { return m_goldIcon; }
     engine::ui::Button* getBadgeKungfuButton() const { return m_badgeKungfuBtn; }
+    // The PvP badge's button; no widget of the hub's layout takes the role, so it stays empty unless set.
+    engine::ui::Button* getPvpBadgeButton() const { return m_pvpBadgeBtn; }
+    void setPvpBadgeButton(engine::ui::Button* button) { m_pvpBadgeBtn = button; }
 
     static constexpr const char* kGiftTimer = "_givingGold_";
     static constexpr const char* kIngotTimer = "_delaytime_";
@@ -152,6 +165,7 @@ private:
     void showGold(int gold);
     void onHeadClicked();
     void enableMenuButtons();
+    void showPvpBadge();
 
     engine::Node* m_rootNode = nullptr;
     engine::ui::ScrollView* m_rootScroll = nullptr;
@@ -168,5 +182,6 @@ private:
     engine::Sprite* m_shopIcon = nullptr;
     engine::Sprite* m_lotteryLight = nullptr;
     engine::ui::Button* m_badgeKungfuBtn = nullptr;
+    engine::ui::Button* m_pvpBadgeBtn = nullptr;
     std::string m_lotteryFireKey; // the layout's text of the lottery button's "fire"
 };

@@ -1,10 +1,16 @@
-// The hub's arrival and leaving hooks, the package list it opens, the PvP record fetch, and the menu rows of
-// the economy screens (shop, gold, lottery).
+// The hub's arrival and leaving hooks, the package list it opens, the PvP record fetch and its badge, the
+// cross-promotion entry, the share button, and the menu rows of the economy screens (shop, gold, lottery).
 #include <cstdio>
 
+#include "bridge/Settings.h"
 #include "core/GameManager.h"
+#include "core/Local.h"
 #include "core/NetWork.h"
 #include "core/Platform.h"
+#include "core/Share.h"
+#include "core/SoundManager.h"
+#include "core/UIButtonAction.h"
+#include "engine/LayerColor.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
@@ -22,6 +28,13 @@ namespace {
 PlayerInfo* profile() {
     return GM::GameManager::sharedManager()->getPlayerInfo();
 }
+
+constexpr float kMoreGameSize = 100.f;
+constexpr float kMoreGameOffsetX = -200.f;
+constexpr float kMoreGameTextSize = 30.f;
+const engine::Vec2 kSharePosition(2078.f, 113.f);
+constexpr float kShareTextSize = 32.f;
+constexpr float kShareTextY = -20.f;
 
 } // namespace
 
@@ -43,6 +56,14 @@ void MainScene::onEnterTransitionDidFinish() {
         store->flush();
     }
     GM::Platform::showBannerAd(true);
+    if (!m_pvpBadgeBtn) return;
+    showPvpBadge();
+    const std::string friendUid = GM::Platform::getFriendGameUid();
+    if (!friendUid.empty()) {
+        if (PlayerInfo* p = profile()) p->pkFacebookFriend(friendUid);
+    } else {
+        checkUpdatePKRecord();
+    }
 }
 
 void MainScene::onExit() {
@@ -74,7 +95,83 @@ void MainScene::checkUpdatePKRecord() {
             if (PlayerInfo* player = profile()) player->offlineLostGold(lost);
             hub->UpdateGold();
         }
+        hub->showPvpBadge();
     });
+}
+
+void MainScene::showPvpBadge() {
+    engine::Node* badge = m_pvpBadgeBtn ? m_pvpBadgeBtn->getChildByName("numbBack") : nullptr;
+    if (!badge) return;
+    const int count = engine::UserDefault::getInstance()->getIntegerForKey(kPkRecordCountKey, 0);
+    if (count < 1) {
+        badge->setVisible(false);
+        return;
+    }
+    badge->setVisible(true);
+    if (auto* text = badge->getChildByName<engine::ui::Text*>("Text_2")) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%d", count);
+        text->setString(digits);
+    }
+}
+
+// ---- The cross-promotion entry and the share button
+
+void MainScene::loadMoreGames() {
+    const std::string name = GM::Platform::getMoreGame();
+    if (!m_lotteryBtn || !m_rootNode || name.empty()) return;
+    auto* holder = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), kMoreGameSize, kMoreGameSize);
+    if (!holder) return;
+    holder->setIgnoreAnchorPointForPosition(false);
+    holder->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    holder->setPosition(m_lotteryBtn->getPositionX() + kMoreGameOffsetX, m_lotteryBtn->getPositionY());
+    m_rootNode->addChild(holder);
+
+    auto* button = engine::ui::Button::create("moreGames/" + name + ".png");
+    if (!button) return;
+    button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    button->setPosition(engine::Vec2(kMoreGameSize * 0.5f, kMoreGameSize * 0.5f));
+    holder->addChild(button);
+    button->addTouchEventListener([](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+        if (type != engine::ui::Widget::TouchEventType::BEGAN) return;
+        SoundManager::sharedManager()->play(0);
+        static_cast<engine::Node*>(sender)->runAction(UIButtonAction::createBtnClick(1.f));
+    });
+    button->addClickEventListener([](engine::Ref*) { GM::Platform::downloadMoreGame(); });
+
+    if (auto* txt = engine::ui::Text::create(name, GM::Local::gameFont(), kMoreGameTextSize)) {
+        txt->setTextColor(engine::Color4B(255, 255, 255, 255));
+        txt->setAnchorPoint(engine::Vec2(0.5f, 1.f));
+        txt->setPosition(engine::Vec2(button->getContentSize().width * 0.5f, 0.f));
+        txt->setName("txt");
+        button->addChild(txt);
+    }
+    m_moreGameBtn = button;
+}
+
+void MainScene::shareBtn() {
+    if (!m_rootNode) return;
+    auto* button = engine::ui::Button::create(kShareButtonImage);
+    if (!button) return;
+    button->setPosition(kSharePosition);
+    m_rootNode->addChild(button);
+    button->addClickEventListener([this](engine::Ref* sender) { shareBtnClick(sender); });
+    const engine::Size size = button->getContentSize();
+    if (auto* icon = engine::Sprite::create("facebook1.png")) {
+        icon->setPosition(size.width * 0.5f, size.height * 0.5f);
+        button->addChild(icon);
+    }
+    if (auto* txt =
+            engine::ui::Text::create(GM::Local::localString("分享"), GM::Local::gameFont(), kShareTextSize)) {
+        txt->setPosition(engine::Vec2(size.width * 0.5f, kShareTextY));
+        button->addChild(txt);
+    }
+}
+
+void MainScene::shareBtnClick(engine::Ref* sender) {
+    if (auto* node = dynamic_cast<engine::Node*>(sender))
+        node->runAction(UIButtonAction::createBtnClick(1.f));
+    GM::Share::shareLinkToFacebook(bridge::Settings::current().shareLink(), [](bool) {});
 }
 
 bool MainScene::openEconomyScreen(const std::string& name) {

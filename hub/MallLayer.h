@@ -12,6 +12,7 @@
 #include "core/BasicLayer.h"
 #include "engine/RefPtr.h"
 
+#include "hub/PopUpPurchaseLayer.h"
 #include "records/SkillBookInfo.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ class Sprite;
 namespace ui {
 class Button;
 class ScrollView;
+class Text;
 class TextBMFont;
 } // namespace ui
 } // namespace engine
@@ -77,6 +79,14 @@ public:
     void updateTime(engine::ui::TextBMFont* bigLabel, engine::ui::TextBMFont* smallLabel);
     // Texts of a countdown of whole seconds: "HH:MM:SS", hours not wrapped.
     static std::string clockText(long long remaining);
+    // The time left of the timed special offer, in days and hours, hours or minutes. A countdown run out
+    // takes the offer's end time from the store once and counts again.
+    void spCountdown(engine::ui::Text* label);
+    // Redraws the slots firstSlot to 5, each a fragment of a random book by its fragment count.
+    static void defauleUpdateChip(int firstSlot);
+    // Larger counts first.
+    static bool compareSort(const bookCountData& a, const bookCountData& b);
+    double getSpCountdownTarget() const { return m_spCountdownTarget; }
 
     virtual engine::Node* getRootNode() const { return m_rootNode; }
     virtual void setRootNode(engine::Node* node) { m_rootNode = node; }
@@ -94,6 +104,12 @@ public:
     virtual void setChipNode(engine::Node* node) { m_chipNode = node; }
     virtual engine::Node* getADVideoNode() const { return m_adVideoNode; }
     virtual void setADVideoNode(engine::Node* node) { m_adVideoNode = node; }
+    virtual engine::Sprite* getbuyIcon1() const { return m_buyIcons[0]; }
+    virtual void setbuyIcon1(engine::Sprite* icon) { m_buyIcons[0] = icon; }
+    virtual engine::Sprite* getbuyIcon2() const { return m_buyIcons[1]; }
+    virtual void setbuyIcon2(engine::Sprite* icon) { m_buyIcons[1] = icon; }
+    virtual engine::Sprite* getbuyIcon3() const { return m_buyIcons[2]; }
+    virtual void setbuyIcon3(engine::Sprite* icon) { m_buyIcons[2] = icon; }
     double getBigTime() const { return m_bigTime; }
     double getSmallTime() const { return m_smallTime; }
 

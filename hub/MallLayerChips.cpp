@@ -1,5 +1,6 @@
 // The shop's two fragment rows: drawing them, keeping them current on their periods, showing them and
 // selling them.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -85,6 +86,39 @@ void MallLayer::RandomChipArray(int kind) {
         SkillBookInfo* fragment = fragments[engine::Random::arc4random() % fragments.size()];
         if (fragment) store->setStringForKey(chipKey(slot), fragment->id);
     }
+}
+
+void MallLayer::defauleUpdateChip(int firstSlot) {
+    PlayerInfo* p = profile();
+    if (!p) return;
+    const std::vector<std::string>& books = p->wholeSkillBookIdArray;
+    auto* store = engine::UserDefault::getInstance();
+    for (int slot = std::max(firstSlot, 0); slot <= 5; ++slot) {
+        if (books.empty()) return;
+        SkillBookInfo* book =
+            p->getOneSkillBookConstInfoWithConstId(books[engine::Random::arc4random() % books.size()]);
+        // A book without fragments has nothing to offer: the slot keeps what it had.
+        if (!book || book->skillSetTotalNum <= 0) continue;
+        const std::vector<SkillBookInfo*> fragments = book->getChildrenBookArray();
+        const std::size_t index =
+            engine::Random::arc4random() % static_cast<unsigned>(book->skillSetTotalNum);
+        if (index < fragments.size() && fragments[index])
+            store->setStringForKey(chipKey(slot), fragments[index]->id);
+    }
+}
+
+bool MallLayer::compareSort(const bookCountData& a, const bookCountData& b) {
+    return a.count > b.count;
+}
+
+void MallLayer::spCountdown(engine::ui::Text* label) {
+    long long remaining = static_cast<long long>(m_spCountdownTarget - now());
+    if (remaining <= 0) {
+        m_spCountdownTarget =
+            engine::UserDefault::getInstance()->getDoubleForKey(PopUpPurchaseLayer::kEndKey, 0.0);
+        remaining = static_cast<long long>(m_spCountdownTarget - now());
+    }
+    if (label) label->setString(PopUpPurchaseLayer::countdownText(remaining));
 }
 
 void MallLayer::InitChipTime() {

@@ -87,6 +87,12 @@ public:
     // A new role (one reference for the caller) from a received PvP description, or null when it is not a
     // non-empty object.
     BattleRoleInfo* dealWithPkRoleJsonData(const Json::Value& data);
+    // The kungfu book a received PvP description fights with, when the game has it; "" when it names none
+    // the game knows (an unknown or newer book, or members of the wrong type).
+    static std::string pkOpponentBookId(const Json::Value& data);
+    // Whether the game can field the opponent a PvP description describes: without a book it knows, the
+    // opponent would stand in the battle as a shadow nobody can beat.
+    static bool canFieldPkOpponent(const Json::Value& data) { return !pkOpponentBookId(data).empty(); }
     void initSoldiersToAddIdArray();
     void dealWithRolesConfigData(const Json::Value& entry, int groupIndex);
 

@@ -348,6 +348,17 @@ void BattleLevelInfo::initRolesToAddInfoForPk() {
     bossesToAddNum = static_cast<int>(bossesToAddArray.size());
 }
 
+std::string BattleLevelInfo::pkOpponentBookId(const Json::Value& data) {
+    if (!data.isObject() || data.empty()) return std::string();
+    const Json::Value* bookData = &GM::jsonMember(data, "skillBook");
+    if (bookData->isNull()) bookData = &GM::jsonMember(data, "skillbook");
+    if (!bookData->isObject()) return std::string();
+    const Json::Value& constId = GM::jsonMember(*bookData, "constId");
+    if (!constId.isString()) return std::string();
+    const std::string id = constId.asString();
+    return GameManager::sharedManager()->checkIfThereIsSkillBookConstInfo(id) ? id : std::string();
+}
+
 BattleRoleInfo* BattleLevelInfo::dealWithPkRoleJsonData(const Json::Value& data) {
     // A received description is outside input: every member is type-checked and nothing indexes by it.
     if (!data.isObject() || data.empty()) return nullptr;
@@ -375,15 +386,12 @@ BattleRoleInfo* BattleLevelInfo::dealWithPkRoleJsonData(const Json::Value& data)
     role->teamId = 2;
 
     GameManager* man = GameManager::sharedManager();
-    if (bookData->isObject()) {
-        const std::string constId = GM::jsonString(GM::jsonMember(*bookData, "constId"));
-        if (man->checkIfThereIsSkillBookConstInfo(constId)) {
-            auto* book = new SkillBookInfo(true);
-            Json::Value form = *bookData;
-            book->updateWithJsonData(form);
-            role->setUsingSkillBookInfo(book);
-            book->release();
-        }
+    if (!pkOpponentBookId(data).empty()) {
+        auto* book = new SkillBookInfo(true);
+        Json::Value form = *bookData;
+        book->updateWithJsonData(form);
+        role->setUsingSkillBookInfo(book);
+        book->release();
     }
     const std::string weapon = text("weapon");
     if (!weapon.empty() && man->getGameItemConstInfo(weapon).isObject()) role->equippedWeaponId = weapon;

@@ -371,7 +371,8 @@ bool PlayerInfo::continueGameIfPossible() {
 }
 
 void PlayerInfo::continueGame() {
-    continueGameIfPossible();
+    // Only resumes the fight: no extra time, no revival, the running flag as it is.
+    if (GameScene* battle = getRunningGameScene()) battle->continueGame(false);
 }
 
 void PlayerInfo::continueForNextBattle(const std::string& id) {

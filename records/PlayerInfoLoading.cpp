@@ -2,12 +2,14 @@
 // account binding and the skeleton preloading of the whole books.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "core/AES.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
+#include "engine/AndroidLog.h"
 #include "engine/FileUtils.h"
 #include "fighter/MatchstickPlayer.h"
 #include "process/ProcessResets.h"
@@ -195,7 +197,24 @@ bool PlayerInfo::loadSaveDocument() {
     const std::string path = files->getWritablePath() + kSaveFileName;
     if (files->isFileExist(path)) {
         const std::string damaged = files->getStringFromFile(path);
-        engine::FileUtils::writeStringToFile(damaged, files->getWritablePath() + kDamagedSaveFileName);
+        // Each damaged save is kept (the first may hold the real progress); the same one read again at a
+        // later start, while the fresh profile could not save over it, is not copied twice.
+        for (const std::string& copy : engine::FileUtils::damagedCopiesOf(path)) {
+            if (files->getStringFromFile(copy) == damaged) {
+                engine::androidLog(engine::ANDROID_LOG_WARN, "PlayerInfo",
+                                   "damaged save %s already kept as %s", path.c_str(), copy.c_str());
+                return false;
+            }
+        }
+        const std::string aside = engine::FileUtils::damagedCopyPathFor(path);
+        int error = 0;
+        if (engine::FileUtils::writeStringToFile(damaged, aside, error))
+            engine::androidLog(engine::ANDROID_LOG_WARN, "PlayerInfo", "damaged save %s set aside as %s",
+                               path.c_str(), aside.c_str());
+        else
+            engine::androidLog(engine::ANDROID_LOG_WARN, "PlayerInfo",
+                               "damaged save %s could not be set aside as %s: %s", path.c_str(),
+                               aside.c_str(), std::strerror(error));
     }
     return false;
 }

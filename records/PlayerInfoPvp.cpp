@@ -25,9 +25,10 @@
 namespace {
 
 // A reply that names nobody: null, or an array or object without elements. Anything that is not an object
-// cannot describe a fighter either.
+// cannot describe a fighter either, nor can a description whose book the game does not have (a newer app's):
+// its fighter could neither strike nor be beaten.
 bool namesNoOpponent(const Json::Value& data) {
-    return !data.isObject() || data.empty();
+    return !BattleLevelInfo::canFieldPkOpponent(data);
 }
 
 constexpr const char* kPkRequestLevelId = "pkLevel_0001";

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "hub/MainScene.h"
 #include "hub/PopupChrome.h"
+#include "records/BattleLevelInfo.h"
 #include "records/GameItemInfo.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
@@ -345,8 +346,8 @@ void Props::restore() {
 }
 
 void Props::searchReply(bool ok, const Json::Value& data) {
-    // Two members or fewer describe nobody.
-    if (!ok || !data.isObject() || data.size() <= 2) {
+    // Two members or fewer describe nobody; a fighter with a book the game does not have cannot be fought.
+    if (!ok || !data.isObject() || data.size() <= 2 || !BattleLevelInfo::canFieldPkOpponent(data)) {
         m_opponentFound = false;
         unschedule(kSearchTimer);
         restore();
@@ -365,7 +366,7 @@ void Props::revengePKPlayer(const std::string& uid, int index) {
     NetWork::sharedInstance()->pkQuest(p->getUUID(), uid, [self, index](bool ok, Json::Value data) {
         revengeReply(ok, data, index);
         // The profile has entered the battle; a screen still there closes.
-        if (ok && data.isObject() && !data.empty())
+        if (ok && BattleLevelInfo::canFieldPkOpponent(data))
             if (Props* screen = self.get()) screen->leaveForBattle();
     });
 }
@@ -376,7 +377,7 @@ void Props::revengeReply(bool ok, const Json::Value& data, int index) {
         return;
     }
     LoadingView::dismiss(true);
-    if (!data.isObject() || data.empty()) {
+    if (!BattleLevelInfo::canFieldPkOpponent(data)) {
         GM::Platform::showAlert("", GM::Local::localString("匹配失败"), nullptr);
         return;
     }

@@ -142,6 +142,8 @@ private:
     void showAdOffer();
     void showGoldCost();
     void stopStartButtonActions();
+    void chooseWeapon(const std::string& weaponId, int price, int index);
+    void equipChosenWeapons();
     void startBattle(int total);
     void startPvp();
     float storedMaxHp() const;
@@ -164,6 +166,11 @@ private:
     engine::ui::TextBMFont* goldText = nullptr;
     engine::Node* weaponView = nullptr;
     int weaponPrice = 0;
+    // The weapon of the page shown: only this battle's choice until the start pays for it (a free one is
+    // the player's at once). The duel card keeps one per slot.
+    std::string chosenWeapon;
+    std::string duelWeaponA;
+    std::string duelWeaponB;
     int previousPrice = 0;
     int fullHpCost = 0;
     bool fullHpDeclined = false;

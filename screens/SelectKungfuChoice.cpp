@@ -66,6 +66,7 @@ void SelectKungfu::selectKf(engine::ui::Widget* item, SkillBookInfo* book, int i
         weaponView->removeFromParent();
         weaponView = nullptr;
         weaponPrice = 0;
+        chosenWeapon.clear();
     }
     item->setName(book->categoryId);
     if (index != kDuelIndex && selectMarker) selectMarker->setVisible(false);
@@ -169,6 +170,7 @@ void SelectKungfu::selectTwoKf(engine::ui::Widget* item, SkillBookInfo* book, en
             duelPricingA = false;
             duelPricingB = true;
             duelPriceA = 0;
+            duelWeaponA.clear();
             hideMarker();
             hideSlot(m_slotImg1);
             duelBookIds.erase(duelBookIds.begin());
@@ -178,6 +180,7 @@ void SelectKungfu::selectTwoKf(engine::ui::Widget* item, SkillBookInfo* book, en
             storeDuelBooks();
         } else if (item == duelSlotB) {
             duelPriceB = 0;
+            duelWeaponB.clear();
             duelPricingA = true;
             duelPricingB = false;
             duelRollPending = true;
@@ -206,6 +209,7 @@ void SelectKungfu::selectTwoKf(engine::ui::Widget* item, SkillBookInfo* book, en
             if (!duelBookIds.empty()) duelBookIds.erase(duelBookIds.begin());
             duelSlotA = nullptr;
             duelPriceA = 0;
+            duelWeaponA.clear();
             duelBothChosen = true;
         } else {
             duelSlotB = item;
@@ -228,6 +232,7 @@ void SelectKungfu::selectTwoKf(engine::ui::Widget* item, SkillBookInfo* book, en
         if (!duelBookIds.empty()) duelBookIds.pop_back();
         duelSlotB = nullptr;
         duelPriceB = 0;
+        duelWeaponB.clear();
         duelBothChosen = true;
     } else {
         duelSlotA = item;

@@ -264,6 +264,7 @@ void SelectKungfu::buildWeaponPages(SkillBookInfo* book, int index) {
     view->runAction(engine::MoveTo::create(kWeaponSlideSeconds, engine::Vec2(x, y)));
 
     weaponPrice = 0;
+    chosenWeapon.clear();
     if (index == kDuelIndex) {
         if (goldText) goldText->setString(std::to_string(duelPriceA + duelPriceB));
     } else {
@@ -350,7 +351,7 @@ void SelectKungfu::buildWeaponPages(SkillBookInfo* book, int index) {
     }
     if (anyFree) {
         pages->setCurrentPageIndex(freePage);
-        equipWeapon(freeWeapon);
+        chooseWeapon(freeWeapon, 0, index);
     }
 }
 
@@ -417,8 +418,31 @@ void SelectKungfu::onWeaponPageEvent(engine::ui::PageView* pages, int eventType,
             m_startButton->setTouchEnabled(true);
         }
     }
-    // Showing a page equips its weapon, also one the player's level does not allow yet.
-    if (auto* weaponId = child<engine::ui::Text>(page, "weaponid")) equipWeapon(weaponId->getString());
+    if (auto* weaponId = child<engine::ui::Text>(page, "weaponid"))
+        chooseWeapon(weaponId->getString(), weaponPrice, index);
+}
+
+// A page shown is only this battle's choice: its weapon becomes the player's when the start pays for it.
+// Leaving the selection without starting keeps the weapon the player had; a free weapon is theirs at once.
+void SelectKungfu::chooseWeapon(const std::string& weaponId, int price, int index) {
+    if (index == kDuelIndex && !m_pvpMode) {
+        if (duelPricingA)
+            duelWeaponA = weaponId;
+        else if (duelPricingB)
+            duelWeaponB = weaponId;
+    } else {
+        chosenWeapon = weaponId;
+    }
+    if (price == 0) equipWeapon(weaponId);
+}
+
+void SelectKungfu::equipChosenWeapons() {
+    if (m_index == kDuelIndex && !m_pvpMode) {
+        equipWeapon(duelWeaponA);
+        equipWeapon(duelWeaponB);
+        return;
+    }
+    equipWeapon(chosenWeapon);
 }
 
 // ---- Full HP
@@ -520,6 +544,7 @@ void SelectKungfu::startBattle(int total) {
     if (!player) return;
     m_leaving = true;
     player->spendGold(total);
+    equipChosenWeapons();
     // The refill comes before the entry: the battle saves the profile as it is made, and that save must
     // hold what the price paid for, or a killed app comes back having paid for HP it never got.
     if (!fullHpDeclined) player->recoverFullHP(nullptr);
@@ -531,6 +556,7 @@ void SelectKungfu::startPvp() {
     if (weaponPrice >= 1 && player->getGold() < weaponPrice) return;
     m_leaving = true;
     player->spendGold(weaponPrice);
+    equipChosenWeapons();
     if (MainScene* hub = MainScene::currentScene()) hub->UpdateGold();
     if (m_pvpDelegate) m_pvpDelegate();
     removeFromParent();

@@ -2,7 +2,7 @@
 // lookup gives; an unbound one logs in and asks the account server to bind. The server's reply marks the
 // profile bound (code 11) or becomes the save document as a whole and the hub is built anew (another code
 // of 1 or more). On this platform the facades never call back; bindReply is the reply step on its own.
-#include <json/json.h>
+#include <json/value.h>
 
 #include "core/GameManager.h"
 #include "core/Local.h"
@@ -14,6 +14,7 @@
 #include "engine/TransitionScene.h"
 #include "engine/ui/Button.h"
 #include "hub/MainScene.h"
+#include "jsontext/JsonText.h"
 #include "records/PlayerInfo.h"
 #include "screens/SettingLayer.h"
 
@@ -78,8 +79,7 @@ void SettingLayer::bindReply(engine::WeakRef<engine::ui::Button> button, bool we
                              const std::string& reply) {
     if (!canCBK) return;
     Json::Value doc;
-    Json::Reader reader;
-    const bool parsed = !reply.empty() && reader.parse(reply, doc);
+    const bool parsed = !reply.empty() && jsontext::parse(reply, doc);
     // Only an object carries a code; anything else is a failed reply.
     const bool object = parsed && doc.isObject();
     const int value = object && doc["code"].isInt() ? doc["code"].asInt() : 0;

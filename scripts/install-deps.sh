@@ -5,7 +5,8 @@ set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
   libjsoncpp-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libcurl4-openssl-dev libcairo2-dev libpng-dev libjpeg-dev libpugixml-dev libfreetype-dev
-  libsqlite3-dev python3"
+  libsqlite3-dev python3 clang python3-cairo python3-pil fonts-dejavu-core
+  libsdl2-dev xvfb xdotool imagemagick"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kDevAdUnits[2] = {"dev-ad-unit-0", "dev-ad-unit-1"};
 constexpr const char* kDevServerBase = "http://127.0.0.1:8080";
 constexpr const char* kDevPushEndpoint = "http://127.0.0.1:8081/fcm/send";
+constexpr const char* kDevShareLink = "https://play.google.com/store/apps/details?id=com.tarnwillow.quorlind";
 constexpr const char* kDevLanguage = "en";
 
 constexpr std::size_t kCipherKeyLength = 16;
@@ -145,7 +146,7 @@ Current& current() {
 
 Settings::Settings()
     : adUnitIds_{kDevAdUnits[0], kDevAdUnits[1]}, serverBaseUrl_(kDevServerBase),
-      pushEndpoint_(kDevPushEndpoint), deviceLanguage_(kDevLanguage) {
+      pushEndpoint_(kDevPushEndpoint), shareLink_(kDevShareLink), deviceLanguage_(kDevLanguage) {
     answers_.isCN = isChineseLanguage(deviceLanguage_);
     answers_.deviceName = "Player";
     answers_.verName = "1.0.0";
@@ -207,6 +208,13 @@ Settings Settings::fromJsonText(const std::string& text) {
             s.pushEndpoint_ = *url;
         } else {
             r.problem("pushEndpoint");
+        }
+    }
+    if (auto url = r.text(root, "shareLink", "")) {
+        if (isHttpUrl(*url)) {
+            s.shareLink_ = *url;
+        } else {
+            r.problem("shareLink");
         }
     }
     if (auto dir = r.text(root, "writableDirectory", "")) s.writableDirectory_ = *dir;
@@ -291,8 +299,8 @@ void Settings::setServerBaseUrl(std::string url) {
 bool Settings::sameValues(const Settings& other) const {
     return adUnitIds_[0] == other.adUnitIds_[0] && adUnitIds_[1] == other.adUnitIds_[1] &&
            serverBaseUrl_ == other.serverBaseUrl_ && pushEndpoint_ == other.pushEndpoint_ &&
-           writableDirectory_ == other.writableDirectory_ && deviceLanguage_ == other.deviceLanguage_ &&
-           answers_ == other.answers_ && ads_ == other.ads_;
+           shareLink_ == other.shareLink_ && writableDirectory_ == other.writableDirectory_ &&
+           deviceLanguage_ == other.deviceLanguage_ && answers_ == other.answers_ && ads_ == other.ads_;
 }
 
 } // namespace bridge

@@ -80,6 +80,8 @@ public:
     // Game server base address without a trailing '/', e.g. "http://127.0.0.1:8080".
     std::string serverBaseUrl() const { return serverBaseUrl_; }
     std::string pushEndpoint() const { return pushEndpoint_; }
+    // The promotional link the hub's share button shares.
+    std::string shareLink() const { return shareLink_; }
     // The host's writable directory; empty means the host's own default.
     std::string writableDirectory() const { return writableDirectory_; }
 
@@ -95,6 +97,7 @@ public:
     void setAdUnitIds(std::string first, std::string second);
     void setServerBaseUrl(std::string url);
     void setPushEndpoint(std::string url) { pushEndpoint_ = std::move(url); }
+    void setShareLink(std::string url) { shareLink_ = std::move(url); }
     void setWritableDirectory(std::string dir) { writableDirectory_ = std::move(dir); }
     void setJavaAnswers(const JavaAnswers& answers) { answers_ = answers; }
     void setAdBehaviour(const AdBehaviour& ads) { ads_ = ads; }
@@ -111,6 +114,7 @@ private:
     std::string adUnitIds_[2];
     std::string serverBaseUrl_;
     std::string pushEndpoint_;
+    std::string shareLink_;
     std::string writableDirectory_;
     std::string deviceLanguage_;
     JavaAnswers answers_;

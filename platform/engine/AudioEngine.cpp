@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/AudioOutput.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "process/ProcessResets.h"
@@ -69,7 +70,10 @@ unsigned int AudioEngine::playEffect(const std::string& file, bool loop, float p
     e.volume = gain;
     e.id = id;
     e.missing = !fileExists(file);
-    if (!e.missing) m_effects[id] = file;
+    if (!e.missing) {
+        m_effects[id] = file;
+        if (m_output) m_output->playEffect(id, file, loop, std::clamp(gain, 0.f, 1.f), pan);
+    }
     return id;
 }
 
@@ -79,12 +83,14 @@ void AudioEngine::stopEffect(unsigned int id) {
     if (auto it = m_effects.find(id); it != m_effects.end()) {
         e.file = it->second;
         m_effects.erase(it);
+        if (m_output) m_output->stopEffect(id);
     }
 }
 
 void AudioEngine::stopAllEffects() {
     record(AudioEvent::Action::StopAllEffects);
     m_effects.clear();
+    if (m_output) m_output->stopAllEffects();
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
@@ -95,6 +101,12 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     e.missing = !fileExists(file);
     m_musicFile = file;
     m_musicPlaying = !e.missing;
+    if (m_output) {
+        if (m_musicPlaying)
+            m_output->playMusic(file, loop, m_musicVolume);
+        else
+            m_output->stopMusic(); // a track that cannot be found replaces the last one with silence
+    }
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
@@ -102,6 +114,7 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
     AudioEvent& e = record(AudioEvent::Action::SetMusicVolume);
     e.volume = m_musicVolume;
     e.file = m_musicPlaying ? m_musicFile : std::string();
+    if (m_output) m_output->setMusicVolume(m_musicVolume);
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
@@ -110,6 +123,7 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
     e.releaseData = releaseData;
     m_musicPlaying = false;
     if (releaseData) m_musicFile.clear();
+    if (m_output) m_output->stopMusic();
 }
 
 std::size_t AudioEngine::countOf(AudioEvent::Action action) const {

@@ -3,6 +3,7 @@
 // headless on, so the backend records: every call is kept (what, which file, loop, volume, id, and when on
 // engine::Clock) for tests and the host's summary. A file that cannot be found is silent, like a real player
 // that fails to open it: the call is still recorded, flagged missing, and an effect still gets an id.
+// An output (AudioOutput.h), when one is set, hears every call whose file exists.
 //
 // Main thread only.
 #include <cstddef>
@@ -13,6 +14,8 @@
 #include "engine/AudioEvent.h"
 
 namespace engine {
+
+class AudioOutput;
 
 class AudioEngine {
 public:
@@ -43,6 +46,10 @@ public:
     std::size_t countOf(AudioEvent::Action action) const;
     void clearRecord() { m_record.clear(); }
 
+    // Not owned; null (the default) only records. The output must outlive its use or be unset first.
+    void setOutput(AudioOutput* output) { m_output = output; }
+    AudioOutput* getOutput() const { return m_output; }
+
 private:
     AudioEngine() = default;
     AudioEvent& record(AudioEvent::Action action);
@@ -54,6 +61,7 @@ private:
     bool m_musicPlaying = false;
     float m_musicVolume = 1.f;
     std::vector<AudioEvent> m_record;
+    AudioOutput* m_output = nullptr;
 };
 
 } // namespace engine

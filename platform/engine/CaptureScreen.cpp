@@ -101,8 +101,11 @@ void capture(Scene* scene, const Done& done, const std::string& path) {
         deliver(done, false, path, generation);
         return;
     }
-    auto [pixels, from] = pixelsOf(scene);
-    auto shot = std::make_shared<Renderer::Snapshot>(std::move(pixels));
+    // Named members, not a structured binding: the worker's lambda below captures `from`, which older
+    // compilers refuse for a binding.
+    auto taken = pixelsOf(scene);
+    const auto from = taken.second;
+    auto shot = std::make_shared<Renderer::Snapshot>(std::move(taken.first));
     if (Clock::isVirtual()) {
         deliver(done, writeWhole(*shot, path), path, generation, shot, from);
         return;

@@ -7,13 +7,19 @@
 #include <thread>
 #include <vector>
 
+#include "engine/AndroidLog.h"
+
 namespace engine {
 namespace {
 
 // How long one frame waits, in all, for the workers it released (and the workers started since the last
-// frame) to reach their next sleep. A worker that does real work between sleeps gets this long each frame;
-// one that hangs cannot stall the game.
-constexpr auto kBarrierTimeout = std::chrono::milliseconds(200);
+// frame) to reach their next sleep. Each tick lands on its frame however slowly the system schedules the
+// threads (a new thread under a thread sanitizer on a busy machine can take a second to run at all): the
+// frame waits for it, so one seed plays one game. Only a worker that has not slept for this long counts as
+// hung: the wait gives up, says so, and later frames wait only the short time until every worker has slept
+// again, so a hung worker cannot stall the game.
+constexpr auto kBarrierTimeout = std::chrono::seconds(20);
+constexpr auto kStalledBarrierTimeout = std::chrono::milliseconds(200);
 
 struct Sleeper {
     int64_t deadline;
@@ -32,6 +38,7 @@ struct ClockState {
     uint64_t generation = 0; // bumped by reset(): every sleeper returns
     uint64_t round = 0;      // bumped by each releaseDueSleepers()
     int running = 0;         // workers released or started that have not slept (or ended) yet
+    bool stalled = false;    // a frame gave up on a worker; cleared when all have slept again
     std::vector<Sleeper*> sleeping;
     std::chrono::steady_clock::time_point realStart = std::chrono::steady_clock::now();
 };
@@ -126,7 +133,8 @@ void Clock::releaseDueSleepers() {
     if (s.mode != Mode::Virtual) return;
     std::unique_lock lock(s.mutex);
     const uint64_t round = ++s.round;
-    const auto giveUp = std::chrono::steady_clock::now() + kBarrierTimeout;
+    const auto giveUp =
+        std::chrono::steady_clock::now() + (s.stalled ? kStalledBarrierTimeout : kBarrierTimeout);
     for (;;) {
         // Every due sleeper is counted as running before it wakes, so the wait below cannot pass before it
         // has had its turn. A worker started since the last frame reaches its first sleep during the wait;
@@ -140,9 +148,25 @@ void Clock::releaseDueSleepers() {
                 woke = true;
             }
         }
-        if (s.running == 0) return;
+        if (s.running == 0) {
+            s.stalled = false;
+            return;
+        }
         if (woke) s.sleepers.notify_all();
-        if (!s.barrier.wait_until(lock, giveUp, [&] { return s.running == 0; })) return;
+        if (!s.barrier.wait_until(lock, giveUp, [&] { return s.running == 0; })) {
+            if (!s.stalled) {
+                const int running = s.running;
+                lock.unlock();
+                androidLog(ANDROID_LOG_WARN, "Clock",
+                           "%d worker(s) did not reach their sleep in %lld s: frames go on without them",
+                           running,
+                           static_cast<long long>(
+                               std::chrono::duration_cast<std::chrono::seconds>(kBarrierTimeout).count()));
+                lock.lock();
+            }
+            s.stalled = true;
+            return;
+        }
     }
 }
 
@@ -209,6 +233,7 @@ void Clock::reset(Mode mode, double wallEpochSeconds) {
     s.realStart = std::chrono::steady_clock::now();
     ++s.generation;
     s.running = 0;
+    s.stalled = false;
     s.sleepers.notify_all();
     s.barrier.notify_all();
 }

@@ -75,6 +75,7 @@ bool writeAll(int fd, std::string_view text) {
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         p += n;
         left -= static_cast<size_t>(n);
@@ -188,21 +189,59 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& filename
 }
 
 bool FileUtils::writeStringToFile(std::string_view text, const std::string& path) {
-    if (path.empty()) return false;
+    int error = 0;
+    return writeStringToFile(text, path, error);
+}
+
+bool FileUtils::writeStringToFile(std::string_view text, const std::string& path, int& error) {
+    if (path.empty()) {
+        error = ENOENT;
+        return false;
+    }
     const std::string tmp = temporaryPathFor(path);
     std::lock_guard lock(writeMutex());
 
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!ok) error = errno;
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
         ::unlink(tmp.c_str());
         return false;
     }
     // The rename is in place; a failed folder sync only weakens durability across a power cut.
     syncDirectoryOf(path);
     return true;
+}
+
+std::string FileUtils::damagedCopyPathFor(const std::string& path) {
+    std::string slot;
+    for (int n = 1; n <= kDamagedCopyLimit; ++n) {
+        slot = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+        struct stat st {};
+        if (::lstat(slot.c_str(), &st) != 0) return slot;
+    }
+    return slot; // all taken: the newest copy kept gives way
+}
+
+std::vector<std::string> FileUtils::damagedCopiesOf(const std::string& path) {
+    std::vector<std::string> copies;
+    for (int n = 1; n <= kDamagedCopyLimit; ++n) {
+        std::string slot = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+        if (isRegularFile(slot)) copies.push_back(std::move(slot));
+    }
+    return copies;
 }
 
 bool FileUtils::removeFile(const std::string& path) {

@@ -62,9 +62,20 @@ public:
     // and renamed over the target, and the folder is synced. A reader (or a crash) sees the old content or
     // the new one, never a mix. False when any step fails; the target is then untouched.
     static bool writeStringToFile(std::string_view text, const std::string& path);
+    // The same, saying why it failed: `error` gets the errno of the step that failed (untouched on success).
+    static bool writeStringToFile(std::string_view text, const std::string& path, int& error);
     // The temporary file writeStringToFile uses for `path` (a crash may leave it behind; the next write
     // replaces it).
     static std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
+
+    // How many damaged copies of one file are kept aside.
+    static constexpr int kDamagedCopyLimit = 5;
+    // Where the next damaged copy of `path` is set aside: "<path>.damaged" the first time, then
+    // "<path>.damaged.2" up to "<path>.damaged.5". Once all are taken the last one is replaced: the oldest
+    // copies, of which the first may hold the player's real progress, are dropped last.
+    static std::string damagedCopyPathFor(const std::string& path);
+    // The damaged copies of `path` set aside so far, oldest first.
+    static std::vector<std::string> damagedCopiesOf(const std::string& path);
 
     // True when the file existed and is gone.
     static bool removeFile(const std::string& path);

@@ -613,6 +613,7 @@ void Renderer::paintImage(cairo_t* cr, cairo_surface_t* surface, const AffineTra
 }
 
 void Renderer::drawPlaceholder(const Rect& dest, const std::string& name) {
+    if (!name.empty()) m_placeholderNames.insert(name);
     // The name, as large as fits the box (within limits), centred.
     const float byWidth =
         dest.size.width * 0.9f / (0.6f * static_cast<float>(std::max<std::size_t>(name.size(), 1)));

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
 
     // Draws the node's tree (a scene, a transition or any node) into the image.
     void render(Node* root);
+    // Every name drawn as a placeholder since this renderer was made (an image the game asked for that has no
+    // picture), each once: the host's summary reports them.
+    const std::set<std::string>& placeholderNames() const { return m_placeholderNames; }
     // The director's frame count when the image was last drawn (UINT64_MAX before the first render).
     uint64_t getRenderedFrame() const { return m_renderedFrame; }
     // The last image's pixels. With a buffer kept (keepSnapshotBuffer), they are copied into it: taking a
@@ -128,6 +132,7 @@ private:
     AffineTransform m_device; // design space → image pixels
     AffineTransform m_transform;
     uint8_t m_opacity = 255;
+    std::set<std::string> m_placeholderNames;
     Color3B m_color;
     int m_clipDepth = 0;
     uint64_t m_renderedFrame = UINT64_MAX;

@@ -1,6 +1,8 @@
 #include "engine/UserDefault.h"
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -21,6 +23,11 @@ struct Holder {
         if (store) store->flush();
     }
 };
+
+std::atomic<int>& failedFlushes() {
+    static std::atomic<int> count{0};
+    return count;
+}
 
 Holder& holder() {
     static Holder h;
@@ -112,7 +119,8 @@ void UserDefault::load() {
     if (parseStore(text, m_values)) return;
 
     m_values.clear();
-    const std::string aside = m_path + kDamagedSuffix;
+    // Each damaged store is kept, not only the last: an earlier one may hold more of the player's settings.
+    const std::string aside = FileUtils::damagedCopyPathFor(m_path);
     if (std::rename(m_path.c_str(), aside.c_str()) == 0)
         androidLog(ANDROID_LOG_WARN, "UserDefault", "damaged store set aside as %s", aside.c_str());
     else
@@ -187,12 +195,19 @@ bool UserDefault::flush() {
     std::string text = Json::writeString(builder, root);
     text.push_back('\n');
 
-    if (!FileUtils::writeStringToFile(text, m_path)) {
-        androidLog(ANDROID_LOG_WARN, "UserDefault", "could not write %s", m_path.c_str());
+    int error = 0;
+    if (!FileUtils::writeStringToFile(text, m_path, error)) {
+        failedFlushes().fetch_add(1, std::memory_order_relaxed);
+        androidLog(ANDROID_LOG_WARN, "UserDefault", "could not write %s: %s", m_path.c_str(),
+                   std::strerror(error));
         return false;
     }
     m_dirty = false;
     return true;
+}
+
+int UserDefault::getFailedFlushCount() {
+    return failedFlushes().load(std::memory_order_relaxed);
 }
 
 } // namespace engine

@@ -12,7 +12,8 @@ namespace engine {
 // One JSON object in "UserDefault.json" in the writable directory, read once when the store is first used.
 // Changes live in memory until flush(), which replaces the file atomically, so a crash loses at most the
 // unflushed changes and never the last flushed state. A file that does not parse is set aside as
-// "UserDefault.json.damaged" and the store starts empty. Each value keeps its type across runs (an int stays
+// "UserDefault.json.damaged" (a later one as "UserDefault.json.damaged.2" and so on, see
+// FileUtils::damagedCopyPathFor) and the store starts empty. Each value keeps its type across runs (an int stays
 // an int, a double a double, a bool a bool); a getter of another type converts as engine::Value does.
 // Pending changes are also flushed when the process exits normally. Main thread only.
 class UserDefault {
@@ -56,6 +57,8 @@ public:
     // Writes the store when it changed since the last successful flush. False when the write failed (the
     // changes stay pending for the next flush).
     bool flush();
+    // Flushes that failed since the process started, in any store (the host's summary counts them).
+    static int getFailedFlushCount();
 
     const std::string& getFilePath() const { return m_path; }
 

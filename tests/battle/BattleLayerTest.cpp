@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "BattleFixture.h"
+#include "battle/GameitemMenuBar.h"
 #include "battle/GroundInfo.h"
 #include "battle/OverScene.h"
 #include "engine/UserDefault.h"
@@ -59,6 +60,23 @@ TEST_F(BattleLayerTest, APracticeBattlePausesTheComputerFightersOnlyForItself) {
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->isRunning());
     EXPECT_FALSE(man->m_bAIPaused) << "the next battle's computer fighters think again";
+}
+
+// The nodes other screens may hand the battle start empty, and a bar given to the item menu property is the
+// one the battle answers.
+TEST_F(BattleLayerTest, TheItemMenuBarPropertyStartsEmptyAndHoldsTheBarItIsGiven) {
+    BaseGameScene* battle = enterTower();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->getItemMenuBar(), nullptr);
+    EXPECT_EQ(battle->getSlotView(), nullptr);
+    EXPECT_EQ(battle->getSwipeLayer(), nullptr);
+    GameitemMenuBar* bar = GameitemMenuBar::create(3);
+    ASSERT_NE(bar, nullptr);
+    battle->addChild(bar);
+    battle->setItemMenuBar(bar);
+    EXPECT_EQ(battle->getItemMenuBar(), bar);
+    battle->setItemMenuBar(nullptr);
+    EXPECT_EQ(battle->getItemMenuBar(), nullptr);
 }
 
 TEST_F(BattleLayerTest, TheGoldLabelCapsAtFiveDigits) {

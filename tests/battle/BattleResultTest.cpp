@@ -2,7 +2,9 @@
 // view, a revive or more time, the win sequence up to the floor climb, the streak statistics and the PvP HP
 // record.
 #include "BattleFixture.h"
+#include "engine/ui/TextBMFont.h"
 #include "engine/ui/Widget.h"
+#include "fighter/SkillEffect.h"
 #include "records/BattleRoleInfo.h"
 
 namespace battle_test {
@@ -54,6 +56,12 @@ protected:
         enter();
     }
     void seconds(float s) { game.step(static_cast<int>(s * 60.f + 0.5f)); }
+    static int effectsOn(MatchstickPlayer* role) {
+        int n = 0;
+        for (engine::Node* child : role->getChildren())
+            if (dynamic_cast<SkillEffect*>(child)) ++n;
+        return n;
+    }
 
     ClimbCountingFloor* floor = nullptr;
     BattleLevelInfo* level = nullptr;
@@ -137,9 +145,12 @@ TEST_F(BattleResultTest, ALossSlowsOnTheWinnerShowsTheLoseViewAfterFiveSecondsAn
         EXPECT_EQ(stats.count(key), 1u) << key;
     EXPECT_EQ(stats.at("_curHp_"), 0);
 
-    // Continuing after paying: the fighter is back at 80 % and attacks have no effect for 2.5 s.
+    // Continuing after paying: the fighter is back at 80 %, rises with the revive effect, and attacks have no
+    // effect for 2.5 s.
     main->setMaxHP(250.f);
+    const int effects = effectsOn(main);
     floor->onLoseViewChoice("btn_3");
+    EXPECT_EQ(effectsOn(main), effects + 2) << "the glow below the fighter and the one above";
     EXPECT_FLOAT_EQ(main->getCurHP(), 200.f);
     EXPECT_FALSE(main->getDead());
     EXPECT_FALSE(main->getToBeDead());
@@ -163,7 +174,9 @@ TEST_F(BattleResultTest, ATimedLevelRunOutGetsFourMinutesMoreWithoutARevive) {
     game.step();
     EXPECT_EQ(level->battleResult, 2);
     EXPECT_TRUE(profile->isTimeOver);
+    const int effects = effectsOn(main);
     floor->onLoseViewChoice("btn_2");
+    EXPECT_EQ(effectsOn(main), effects) << "no revive effect for more time";
     EXPECT_FLOAT_EQ(profile->timeLimitLeftTime, 240.f);
     EXPECT_FALSE(profile->isTimeOver);
     EXPECT_FLOAT_EQ(main->getCurHP(), 40.f);
@@ -205,6 +218,24 @@ TEST_F(BattleResultTest, AWinZoomsCountsTheStreakAndClimbsOnceTheDropsAreReporte
         floor->showBattleWinView();
         EXPECT_EQ(profile->curWinningStreak, c.streak + 1) << "counted once";
     }
+}
+
+// A won floor that ends a time limit takes the clock off the HUD at once.
+TEST_F(BattleResultTest, AWinEndingTheTimeLimitHidesTheClock) {
+    profile->battleTimeLimit = 60.f;
+    profile->timeLimitLeftTime = 30.f;
+    profile->timeLimitFinishLevelId = level->id;
+    level->soldiersToAddNum = 0;
+    level->enemiesOnFieldNum = 1;
+    game.step(61);
+    ASSERT_NE(floor->getTimeLabel(), nullptr);
+    ASSERT_TRUE(floor->getTimeLabel()->isVisible());
+    level->enemiesOnFieldNum = 0;
+    game.step();
+    EXPECT_EQ(level->battleResult, 1);
+    EXPECT_FLOAT_EQ(profile->battleTimeLimit, 0.f);
+    EXPECT_FALSE(floor->getTimeLabel()->isVisible());
+    floor->stopSlowMotion();
 }
 
 TEST_F(BattleResultTest, OnlyAPvPFightKeepsItsHpRecord) {

@@ -132,19 +132,32 @@ TEST_F(ComputerFightTest, TheSameSeedReplaysAWholeFloorBattleAfterBattle) {
     }
 }
 
-TEST_F(ComputerFightTest, EverySeededFloorEndsWithNoFighterStuck) {
-    int won = 0, lost = 0;
-    for (int i = 0; i < 100; ++i) {
-        const int scene = i % 5;
-        const int floor = 1 + (i / 5) % 4;
-        const FloorRun run = playFloor(scene, floor, 1000 + static_cast<uint64_t>(i));
-        EXPECT_TRUE(run.stuck.empty()) << "scene " << scene << " floor " << floor << ": " << run.stuck;
-        EXPECT_NE(run.result, 0) << "scene " << scene << " floor " << floor << " undecided after 300 s";
-        (run.result == 1 ? won : lost) += run.result != 0;
-    }
+// The hundred seeded floors, each its own case (a case of its own for each seed keeps every case short, also
+// in the sanitizer builds on a busy machine): five scenes, their first four floors, every floor decided and
+// no fighter stuck.
+class SeededFloorTest : public ComputerFightTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SeededFloorTest, EndsWithNoFighterStuck) {
+    const int i = GetParam();
+    const int scene = i % 5;
+    const int floor = 1 + (i / 5) % 4;
+    const FloorRun run = playFloor(scene, floor, 1000 + static_cast<uint64_t>(i));
+    EXPECT_TRUE(run.stuck.empty()) << "scene " << scene << " floor " << floor << ": " << run.stuck;
+    EXPECT_NE(run.result, 0) << "scene " << scene << " floor " << floor << " undecided after 300 s";
+    RecordProperty("result", run.result == 1 ? "won" : run.result == 2 ? "lost" : "undecided");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededFloorTest, testing::Range(0, 100),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "seed" + std::to_string(1000 + info.param);
+                         });
+
+// The computer is not doomed: among the first scenes' first floors some are won.
+TEST_F(ComputerFightTest, SomeSeededFloorsAreWon) {
+    int won = 0;
+    for (int i = 0; i < 5 && won == 0; ++i)
+        won += playFloor(i, 1, 1000 + static_cast<uint64_t>(i)).result == 1;
     EXPECT_GT(won, 0);
-    RecordProperty("won", won);
-    RecordProperty("lost", lost);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "battle/LoserViewLayer.h"
 #include "bridge/JavaStandIn.h"
 #include "core/Admob.h"
+#include "core/Local.h"
 #include "engine/LibraryEntry.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Text.h"
@@ -80,10 +81,14 @@ TEST_F(LoseViewTest, GoldRevivesWhenThereIsEnoughAndOtherwiseTheViewStays) {
     EXPECT_EQ(profile->getGold(), 150);
 
     profile->gold = 500;
+    ASSERT_NE(battle->getGoldLabel(), nullptr);
+    ASSERT_NE(battle->getGoldLabel()->getString(), "300");
     press("btn_3");
     EXPECT_EQ(view(), nullptr);
     EXPECT_EQ(profile->getGold(), 300);
     EXPECT_FALSE(battle->isLoseViewShown());
+    game.stepSeconds(2.0);
+    EXPECT_EQ(battle->getGoldLabel()->getString(), "300") << "the HUD's counter rolls to the gold left";
 }
 
 // A ready rewarded ad shows "btn_2" instead of "btn_3"; an ad closed early reports nothing.
@@ -120,6 +125,38 @@ TEST_F(LoseViewTest, AnAdWatchedToTheEndRevivesTheFighter) {
     EXPECT_FALSE(main->getDead());
     EXPECT_TRUE(battle->isRunning());
     EXPECT_EQ(profile->getGold(), 50);
+}
+
+// With an ad ready the view opens on "btn_2"; its gold form of "btn_3" is filled on demand, and a touch that
+// begins on a button plays the press action.
+TEST_F(LoseViewTest, TheGoldFormOfTheContinueButtonAndThePressAction) {
+    setRewardAdReady(true);
+    profile->contineSelectBattleFloor(1);
+    profile->gold = 150;
+    battle->LoseViewShow();
+    ASSERT_NE(view(), nullptr);
+    auto* text = dynamic_cast<engine::ui::Text*>(child("btn_3/NoAd/text"));
+    auto* numb = dynamic_cast<engine::ui::TextBMFont*>(child("btn_3/NoAd/numb"));
+    ASSERT_TRUE(text && numb);
+    const float textX = text->getPositionX();
+    EXPECT_EQ(numb->getString(), "0") << "not filled while an ad is ready";
+    child("btn_3/Ad")->setVisible(true);
+    child("btn_3/NoAd")->setVisible(false);
+    view()->UpdateADView();
+    EXPECT_FALSE(child("btn_3/Ad")->isVisible());
+    EXPECT_TRUE(child("btn_3/NoAd")->isVisible());
+    EXPECT_EQ(numb->getString(), "200");
+    EXPECT_EQ(numb->getDisplayedColor(), engine::Color3B(255, 0, 0)) << "150 gold is short of 200";
+    EXPECT_EQ(text->getString(), GM::Local::localString("继续游戏"));
+    EXPECT_FLOAT_EQ(text->getPositionX(), textX + 10.f);
+
+    engine::Node* giveUp = child("btn_1");
+    giveUp->stopAllActions();
+    view()->ContinueClick(giveUp, engine::ui::Widget::TouchEventType::MOVED);
+    EXPECT_EQ(giveUp->getNumberOfRunningActions(), 0u);
+    view()->ContinueClick(giveUp, engine::ui::Widget::TouchEventType::BEGAN);
+    EXPECT_EQ(giveUp->getNumberOfRunningActions(), 1u);
+    EXPECT_NE(view(), nullptr) << "the press reports nothing";
 }
 
 TEST_F(LoseViewTest, GivingUpCountsTheFailureAndLeavesForTheHub) {

@@ -4,6 +4,7 @@
 
 #include "BattleFixture.h"
 #include "battle/OpHandlerForAtk.h"
+#include "battle/PauseViewLayer.h"
 #include "battle/SkillOpGridPanel.h"
 #include "core/AtkInfo.h"
 #include "core/GameGlobals.h"
@@ -279,6 +280,95 @@ TEST_F(SkillButtonsTest, ButtonsForTheBooksSkillsAndTheirUse) {
     EXPECT_FLOAT_EQ(second->getChildByTag(OpHandlerForAtk::kIconTag)->getScale(), 1.f);
     EXPECT_NE(me->getSkillName(), id);
     EXPECT_FALSE(me->nextSkillInfo->needPerform);
+}
+
+// The button operation itself: nothing under the input lock or before the battle runs; a release while the
+// fighter waits for combo input counts as one; button 6 asks for the both-sides skill of the moment.
+TEST_F(SkillButtonsTest, TheSkillButtonOperation) {
+    const std::vector<SkillInfo*>& skills = me->getSkillBook()->basicSkillInfoArray;
+    ASSERT_GE(skills.size(), 2u);
+    atk->initSkillBtns();
+    engine::ui::Button* first = atk->getSkillButton(0);
+    ASSERT_NE(first, nullptr);
+    engine::Node* icon = first->getChildByTag(OpHandlerForAtk::kIconTag);
+    using Event = engine::ui::Widget::TouchEventType;
+    const std::string id = skills[1]->name;
+    auto release = [&](int index) {
+        me->setSkillName("");
+        me->nextSkillInfo->needPerform = false;
+        atk->onSkillButton(index, first, id, Event::ENDED);
+        return me->getSkillName() == id && me->nextSkillInfo->needPerform;
+    };
+
+    atk->onSkillButton(0, first, id, Event::BEGAN);
+    EXPECT_FLOAT_EQ(icon->getScale(), 1.5f * 1.1f);
+    atk->onSkillButton(0, first, id, Event::MOVED);
+    EXPECT_FLOAT_EQ(icon->getScale(), 1.5f * 1.1f);
+    atk->onSkillButton(0, first, id, Event::CANCELED);
+    EXPECT_FLOAT_EQ(icon->getScale(), 1.5f);
+    EXPECT_NE(me->getSkillName(), id);
+
+    profile->inputLocked = true;
+    EXPECT_FALSE(release(0));
+    profile->inputLocked = false;
+    battle->setRunning(false);
+    EXPECT_FALSE(release(0));
+    battle->setRunning(true);
+
+    me->needCheckOpForCombo = true;
+    me->pendingComboInputs = 0;
+    EXPECT_TRUE(release(0));
+    EXPECT_EQ(me->pendingComboInputs, 1);
+    me->needCheckOpForCombo = false;
+    EXPECT_TRUE(release(0));
+    EXPECT_EQ(me->pendingComboInputs, 1);
+
+    me->hitBothSidesSkillIds = {id};
+    me->setSkillName("");
+    me->nextSkillInfo->needPerform = false;
+    atk->onSkillButton(OpHandlerForAtk::kBothSidesButton, first, skills[0]->name, Event::ENDED);
+    EXPECT_EQ(me->getSkillName(), id);
+}
+
+// The pause and lose views are modal: a skill button under them is not even pressed, while the views' own
+// buttons still answer.
+TEST_F(SkillButtonsTest, NoSkillButtonAnswersUnderThePauseOrLoseView) {
+    const std::vector<SkillInfo*>& skills = me->getSkillBook()->basicSkillInfoArray;
+    ASSERT_GE(skills.size(), 2u);
+    atk->initSkillBtns();
+    engine::ui::Button* button = atk->getSkillButton(1);
+    const engine::Vec2 at = worldOf(button);
+    const std::string id = skills[1]->name;
+    // Whether a press on the button reaches it (its icon grows), and whether the release picks its skill.
+    auto press = [&](bool& picked) {
+        me->setSkillName("");
+        game.touchBegin(3, at.x, at.y);
+        const bool pressed = button->getChildByTag(OpHandlerForAtk::kIconTag)->getScale() > 1.f;
+        game.touchEnd(3, at.x, at.y);
+        picked = me->getSkillName() == id;
+        return pressed;
+    };
+    bool picked = false;
+    ASSERT_TRUE(press(picked));
+    ASSERT_TRUE(picked);
+
+    battle->showPauseView();
+    EXPECT_FALSE(press(picked)) << "under the pause view";
+    EXPECT_FALSE(picked);
+    game.stepSeconds(1.1);
+    auto* pause = dynamic_cast<PauseViewLayer*>(battle->getChildByName(GameScene::kPauseViewName));
+    ASSERT_NE(pause, nullptr);
+    engine::Node* resume = support::EngineHarness::find("layout/btn_3", pause->getRootNode());
+    ASSERT_NE(resume, nullptr);
+    const engine::Size size = resume->getContentSize();
+    const engine::Vec2 p = resume->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    game.tap(p.x, p.y);
+    EXPECT_FALSE(battle->isShowingPauseView());
+    EXPECT_TRUE(press(picked)) << "the view gone";
+
+    battle->LoseViewShow();
+    EXPECT_FALSE(press(picked)) << "under the lose view";
+    EXPECT_FALSE(picked);
 }
 
 TEST_F(SkillButtonsTest, TheBothSidesButtonShowsWithASlowMotion) {

@@ -13,6 +13,7 @@
 #include "core/NetWork.h"
 #include "core/SoundManager.h"
 #include "engine/HttpClient.h"
+#include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBMFont.h"
 #include "hub/MainScene.h"
@@ -196,6 +197,7 @@ TEST_F(PvpPauseViewTest, AWinGrantsAThousandGoldReportsTheWinAndEndsOnItsButton)
     for (engine::Node* c : battle->getChildren())
         if (auto* v = dynamic_cast<PVPWinView*>(c)) view = v;
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getName(), GameScene::kPauseViewName);
     EXPECT_EQ(profile->getGold(), 1200);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (pkResults().empty() && std::chrono::steady_clock::now() < end) {
@@ -246,6 +248,88 @@ TEST_F(PvpPauseViewTest, ALossShowsTheThousandLostReportsItAndOffersARematch) {
     ASSERT_TRUE(game.stepUntil([&] { return layer() && layer() != lost.get(); }, 600));
     EXPECT_EQ(profile->curBattleLevelInfo->id, "towerLevel_002_0001");
     EXPECT_TRUE(profile->curBattleLevelInfo->isPkLevel);
+}
+
+// A boss floor restarted from the pause view comes back as it was entered: once its soldiers are beaten the
+// boss is sent again, its entrance plays and ends, and the player's input is free afterwards; whether the
+// restart falls during the boss's entrance or after it. Entered through the starting-floor choice, as a
+// returning player does.
+class BossFloorRestartTest : public BattleFixture {
+protected:
+    BaseGameScene* enterFloorFive(int scene, int tower) {
+        engine::UserDefault::getInstance()->setIntegerForKey(
+            ("__twMaxScene" + std::to_string(tower) + "__").c_str(), 5);
+        BaseGameScene* battle = enterTower(scene, 1);
+        if (!battle) return nullptr;
+        for (engine::Node* child : battle->getChildren())
+            if (child->getLocalZOrder() == GameScene::kFloorChoiceZ)
+                for (engine::Node* b : child->getChildren())
+                    if (b->getTag() == 5) {
+                        game.tap(b->getPositionX(), b->getPositionY());
+                        game.step();
+                        return battle;
+                    }
+        return nullptr;
+    }
+    static bool bossOnTheFloor(GameScene* battle) {
+        for (MatchstickPlayer* role : battle->getPlayersArray())
+            if (role->getisBoss() && !role->getDead()) return true;
+        return false;
+    }
+    // The floor's soldiers fall, one wave after another, until the boss is on the floor.
+    bool bossCame(GameScene* battle) {
+        return game.stepUntil(
+            [battle] {
+                for (MatchstickPlayer* role : battle->getPlayersArray())
+                    if (role != battle->getMainRole() && !role->getisBoss() && role->getCurHP() > 0.f)
+                        role->setCurHP(0.f);
+                return battle->getLastStage() && bossOnTheFloor(battle);
+            },
+            3600);
+    }
+    void restartFromThePauseView(GameScene* battle) {
+        battle->showPauseView();
+        game.stepSeconds(1.1);
+        auto* view = dynamic_cast<PauseViewLayer*>(battle->getChildByName(GameScene::kPauseViewName));
+        ASSERT_NE(view, nullptr);
+        engine::Node* restart = support::EngineHarness::find("layout/btn_2", view->getRootNode());
+        ASSERT_NE(restart, nullptr);
+        const engine::Size s = restart->getContentSize();
+        const engine::Vec2 p = restart->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+        game.tap(p.x, p.y);
+        game.step();
+        ASSERT_FALSE(battle->isShowingPauseView());
+    }
+};
+
+TEST_F(BossFloorRestartTest, TheBossIsSentAgainAndTheInputIsFreed) {
+    struct Case {
+        int scene, tower;
+        bool duringEntrance;
+    } cases[] = {{0, 1, true}, {0, 1, false}, {15, 4, true}, {15, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "tower " << c.tower << (c.duringEntrance ? ", in the entrance" : ""));
+        BaseGameScene* battle = enterFloorFive(c.scene, c.tower);
+        ASSERT_NE(battle, nullptr);
+        ASSERT_EQ(profile->curBattleLevelInfo->id, PlayerInfo::getTowerLevelIdForArgs(c.tower, 5));
+        ASSERT_TRUE(bossCame(battle)) << "the boss follows the floor's soldiers";
+        if (!c.duringEntrance) {
+            ASSERT_TRUE(game.stepUntil([battle] { return !battle->getBossAppearInterval(); }, 900));
+        }
+        ASSERT_EQ(battle->getBossAppearInterval(), c.duringEntrance);
+
+        restartFromThePauseView(battle);
+        game.stepSeconds(1.1);
+        EXPECT_EQ(profile->curBattleLevelInfo->id, PlayerInfo::getTowerLevelIdForArgs(c.tower, 5));
+        EXPECT_TRUE(battle->isRunning());
+        EXPECT_TRUE(bossCame(battle)) << "the boss comes again";
+        EXPECT_TRUE(game.stepUntil(
+            [this, battle] { return !battle->getBossAppearInterval() && !profile->inputLocked; }, 900))
+            << "its entrance ends and frees the input";
+        EXPECT_FLOAT_EQ(battle->getContentNode()->getScale(), battle->getContentScale());
+        leaveBattle();
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The battle's touches through the touch dispatcher on the virtual clock: zones, the attack side's taps,
 // long presses and slides, the movement stick's record and arrows, and the moves the stick starts.
 #include <cmath>
+#include <functional>
 
 #include "BattleFixture.h"
+#include "battle/LoserViewLayer.h"
 #include "battle/OpHandlerForAtk.h"
 #include "battle/OpHandlerForMove.h"
 #include "core/GameGlobals.h"
@@ -213,10 +215,67 @@ TEST_F(TouchControlTest, TheStickRecordAndItsArrows) {
     game.touchEnd(1, centre.x + 12.f, centre.y + 20.f);
 }
 
+// The release alone lets go of the stick but leaves the arrows as they were.
+TEST_F(TouchControlTest, TheBareReleaseLeavesTheArrows) {
+    face(MatchstickPlayer::DirectionRight);
+    game.touchBegin(1, centre.x, centre.y + 100.f);
+    ASSERT_EQ(litArrow(), 0);
+    stick->dealWithTouchEnd1(engine::Vec2(centre.x, centre.y + 100.f));
+    EXPECT_FALSE(stick->isTouching());
+    EXPECT_EQ(stick->getOpInfo().opType, OpInfoStruct::kOpNone);
+    EXPECT_EQ(stick->getKnob()->getPosition(), centre);
+    EXPECT_EQ(litArrow(), 0);
+    game.touchEnd(1, centre.x, centre.y + 100.f);
+    EXPECT_EQ(litArrow(), -1);
+}
+
 TEST_F(TouchControlTest, StickCentreFollowsThePhone) {
     EXPECT_EQ(centre, engine::Vec2(300.f, 295.f)); // the stand-in device is a phone
     EXPECT_EQ(stick->getBackground()->getPosition(), centre);
     EXPECT_TRUE(stick->getFixed());
+}
+
+// A view over the battle takes the stick out of play: a drag begun under it moves nothing, and a stick held
+// when the view opens lets go at its first move.
+TEST_F(TouchControlTest, APauseOrLoseViewOverTheBattleTakesTheStickOutOfPlay) {
+    const struct {
+        const char* what;
+        std::function<void()> open, close;
+    } views[] = {
+        {"pause view", [&] { battle->showPauseView(); }, [&] { battle->onPauseViewChoice("Continue"); }},
+        {"lose view", [&] { battle->LoseViewShow(); },
+         [&] {
+             battle->getLoseView()->removeFromParent();
+             game.step();
+         }},
+    };
+    const engine::Vec2 push(centre.x + 100.f, centre.y), drag(centre.x + 120.f, centre.y + 40.f);
+    for (const auto& v : views) {
+        v.open();
+        game.touchBegin(1, push.x, push.y);
+        game.touchMove(1, drag.x, drag.y);
+        EXPECT_EQ(stick->getKnob()->getPosition(), centre) << v.what;
+        EXPECT_FALSE(stick->isTouching()) << v.what;
+        EXPECT_EQ(stick->getOpInfo().opType, OpInfoStruct::kOpNone) << v.what;
+        game.touchEnd(1, drag.x, drag.y);
+        EXPECT_EQ(stick->getKnob()->getPosition(), centre) << v.what;
+        v.close();
+
+        game.touchBegin(1, push.x, push.y);
+        ASSERT_TRUE(stick->isTouching()) << v.what;
+        v.open();
+        game.touchMove(1, drag.x, drag.y);
+        EXPECT_EQ(stick->getKnob()->getPosition(), centre) << v.what;
+        EXPECT_FALSE(stick->isTouching()) << v.what;
+        game.touchMove(1, push.x, push.y);
+        EXPECT_EQ(stick->getKnob()->getPosition(), centre) << v.what;
+        game.touchEnd(1, push.x, push.y);
+        v.close();
+    }
+    // With the views gone the stick follows the finger again.
+    game.touchBegin(1, push.x, push.y);
+    EXPECT_EQ(stick->getKnob()->getPosition(), push);
+    game.touchEnd(1, push.x, push.y);
 }
 
 class StickMovesTest : public TouchControlTest {

@@ -2,6 +2,7 @@
 // landing, the chest view of a chest floor, the top stage, and the restart of a floor by number; and a whole
 // tower climbed floor by floor by the computer-fought battles themselves.
 #include <algorithm>
+#include <map>
 
 #include "BattleFixture.h"
 
@@ -174,6 +175,42 @@ TEST_F(TowerClimbTest, AChestFloorGrantsItsRewardsThenFliesThemOffAndClimbs) {
     game.stepSeconds(1.3);
     EXPECT_EQ(chestView(), nullptr);
     EXPECT_EQ(profile->curBattleLevelInfo->id, "towerLevel_001_0006");
+}
+
+// The gold of a chest flies as ingots ahead of its tile, and each one is seen on its way to the gold button.
+TEST_F(TowerClimbTest, TheChestsIngotsAreSeenAsTheyFly) {
+    profile->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo("towerLevel_001_0005");
+    profile->curFloor = 5;
+    Json::Value chest(Json::objectValue);
+    chest["maxDropNum"] = -1;
+    Json::Value money(Json::objectValue);
+    money["category"] = "money";
+    money["type"] = "gold";
+    money["minNum"] = 300;
+    money["maxNum"] = 300;
+    chest["itemList"].append(money);
+    profile->curBattleLevelInfo->jsonData["chestRewardConfigJson"] = chest;
+    battle->willGoUPStairs();
+    WinViewLayer* view = chestView();
+    ASSERT_NE(view, nullptr);
+    game.stepSeconds(0.85);
+    ASSERT_EQ(view->getRewardTiles().size(), 1u);
+    engine::Node* layout = view->getRewardTiles().front()->getParent();
+    ASSERT_NE(layout, nullptr);
+    std::vector<engine::Node*> dealt(layout->getChildren().begin(), layout->getChildren().end());
+    // Every ingot made for the fly-off, and the most opaque it was seen while shown.
+    std::map<engine::Node*, int> seen;
+    for (int frame = 0; frame < 240; ++frame) {
+        game.step();
+        for (engine::Node* child : layout->getChildren()) {
+            if (std::find(dealt.begin(), dealt.end(), child) != dealt.end()) continue;
+            int& best = seen[child];
+            if (child->isVisible()) best = std::max(best, static_cast<int>(child->getOpacity()));
+        }
+    }
+    ASSERT_EQ(seen.size(), 4u) << "five pieces: four ingots and the tile";
+    for (const auto& [ingot, opacity] : seen)
+        EXPECT_GT(opacity, 128) << "an ingot flew unseen";
 }
 
 // A chest of less than one gold flies its tile all the same, so the climb is not left waiting for "resume".

@@ -58,7 +58,7 @@ protected:
         description["uid"] = uid;
         description["name"] = "Friend";
         description["level"] = 3;
-        description["skillBook"]["id"] = "whole_book_0001";
+        description["skillBook"]["constId"] = "whole_book_0001_1";
         Reply r;
         // A second client's upload goes through our own client; the flag it sets does not matter here.
         NetWork::sharedInstance()->sendRequest(
@@ -125,6 +125,9 @@ TEST_F(NetWorkChallengeTest, UnusableRepliesChangeNothing) {
         {R"({"code": 0, "data": "someone"})", 200, "匹配失败"},
         {R"({"code": 0, "data": []})", 200, "匹配失败"},
         {R"({"code": 0})", 200, "匹配失败"},
+        // An opponent whose book the game does not have (a newer app's) could only stand unbeatable.
+        {R"({"code": 0, "data": {"uid": "x", "skillBook": {"constId": "whole_book_0099_1"}}})", 200, "匹配失败"},
+        {R"({"code": 0, "data": {"uid": "x", "skillBook": "whole_book_0001_1"}})", 200, "匹配失败"},
         {R"({"code": "0", "data": {"uid": "x"}})", 200, "网络错误"},
         {"<html>not json</html>", 200, "网络错误"},
         {R"({"code": 0, "data": {"uid": "x"}})", 503, "网络错误"},

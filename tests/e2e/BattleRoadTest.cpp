@@ -107,6 +107,8 @@ TEST_F(BattleRoad, TheTowerIsClimbedToItsLastStageAndTheProfileKeepsWhatTheRoadL
     EXPECT_NE(out.find("frames run: " + std::to_string(kRoadFrames)), std::string::npos) << out;
     // Back on the hub after the last stage: no battle is left running.
     EXPECT_NE(out.find(kHub), std::string::npos) << out;
+    // Every sound the road played (the buttons, the blows, the chests, the music) has its file.
+    EXPECT_NE(out.find(", without a file: 0\n"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("writable/specialBattle.png")))
         << "the battle's start writes its level screenshot";
 

@@ -2,6 +2,8 @@
 // player's PvP description uploaded to the game server, the hub, and the save the boot wrote read back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -115,6 +117,24 @@ TEST_F(BootRoad, ThePressBeforeTheLastLoadingFrameReachesNoButton) {
         EXPECT_EQ(player->token, "development-push-token");
         EXPECT_EQ(!player->description.empty(), cases[i].hub) << player->description;
     }
+}
+
+// A save that cannot be written (a folder stands where the save goes) is not silent: each failed save is
+// logged with its reason and the summary counts them; the game goes on to the hub.
+TEST_F(BootRoad, ASaveThatCannotBeWrittenIsLoggedAndCounted) {
+    const std::string writable = dir.file("writable");
+    std::filesystem::create_directories(writable + "/" + PlayerInfo::kSaveFileName);
+    auto run = host(writable, 330, e2e::sourceDir() + "/tests/e2e/data/boot/start-button.txt");
+    run->run();
+    expectCleanExit(*run);
+    const e2e::HostResult& r = run->result();
+    EXPECT_NE(r.out.find(kHub), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("could not save " + writable + "/" + PlayerInfo::kSaveFileName + ": Is a directory"),
+              std::string::npos)
+        << r.err;
+    const std::size_t at = r.out.find("saves failed: ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_GE(std::atoi(r.out.c_str() + at + std::strlen("saves failed: ")), 1) << r.out;
 }
 
 } // namespace

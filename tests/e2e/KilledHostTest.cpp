@@ -163,38 +163,46 @@ protected:
     Json::Value profile;
 };
 
-TEST_F(KilledHost, EveryKillRestartsIntoTheLastSaveOrTheOneBefore) {
+// Each road is a case of its own, so no case runs long in the sanitizer builds; the fifty rounds and their
+// kill frames are drawn in one sequence for all three roads, and each road takes every third.
+class KilledRoad : public KilledHost, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(KilledRoad, EveryKillRestartsIntoTheLastSaveOrTheOneBefore) {
     struct Round {
         const Road* road;
+        int index;
         int killAt;
         std::string writable;
         std::unique_ptr<e2e::HostRun> run;
         e2e::SaveFile left;
     };
-    std::vector<std::vector<Json::Value>> references;
-    for (const Road& road : kRoads)
-        references.push_back(referenceSaves(road));
+    const Road& road = kRoads[GetParam()];
+    const std::vector<Json::Value> saves = referenceSaves(road);
     ASSERT_FALSE(HasFailure());
     // The entry paid for the HP refill, and its save holds both.
-    for (std::size_t r = 0; r < std::size(kRoads); ++r) {
-        if (kRoads[r].entrySave == 0) continue;
-        const Json::Value& entered = references[r][kRoads[r].entrySave];
-        EXPECT_LT(entered["gold"].asInt(), profile["gold"].asInt()) << kRoads[r].name;
-        EXPECT_EQ(entered["curRemainHP"].asFloat(), entered["curMaxHP"].asFloat()) << kRoads[r].name;
+    if (road.entrySave != 0) {
+        const Json::Value& entered = saves[road.entrySave];
+        EXPECT_LT(entered["gold"].asInt(), profile["gold"].asInt()) << road.name;
+        EXPECT_EQ(entered["curRemainHP"].asFloat(), entered["curMaxHP"].asFloat()) << road.name;
     }
 
     std::mt19937 random(kSeed);
-    std::vector<Round> rounds(kRounds);
+    std::vector<Round> rounds;
     for (int i = 0; i < kRounds; ++i) {
-        Round& round = rounds[i];
-        round.road = &kRoads[i % std::size(kRoads)];
-        round.killAt =
-            std::uniform_int_distribution<int>(round.road->firstKill, round.road->lastKill)(random);
+        const Road& drawn = kRoads[static_cast<std::size_t>(i) % std::size(kRoads)];
+        const int killAt = std::uniform_int_distribution<int>(drawn.firstKill, drawn.lastKill)(random);
+        if (&drawn != &road) continue;
+        Round round;
+        round.road = &road;
+        round.index = i;
+        round.killAt = killAt;
         round.writable = freshWritable("round-" + std::to_string(i));
+        rounds.push_back(std::move(round));
     }
+    const int count = static_cast<int>(rounds.size());
 
-    for (int first = 0; first < kRounds; first += kHostsAtOnce) {
-        const int end = std::min(kRounds, first + kHostsAtOnce);
+    for (int first = 0; first < count; first += kHostsAtOnce) {
+        const int end = std::min(count, first + kHostsAtOnce);
         for (int i = first; i < end; ++i) {
             rounds[i].run = killedRun(*rounds[i].road, rounds[i].writable, rounds[i].killAt);
             ASSERT_TRUE(rounds[i].run->start());
@@ -209,10 +217,8 @@ TEST_F(KilledHost, EveryKillRestartsIntoTheLastSaveOrTheOneBefore) {
         }
         for (int i = first; i < end; ++i) {
             Round& round = rounds[i];
-            SCOPED_TRACE(std::string("round ") + std::to_string(i) + ": the " + round.road->name +
+            SCOPED_TRACE(std::string("round ") + std::to_string(round.index) + ": the " + round.road->name +
                          " road killed before frame " + std::to_string(round.killAt));
-            const std::size_t roadIndex = static_cast<std::size_t>(round.road - kRoads);
-            const std::vector<Json::Value>& saves = references[roadIndex];
 
             if (round.left.state != e2e::SaveFile::State::Read) {
                 ADD_FAILURE() << "the save does not read: " << round.left.text;
@@ -252,5 +258,10 @@ TEST_F(KilledHost, EveryKillRestartsIntoTheLastSaveOrTheOneBefore) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, KilledRoad, testing::Range<std::size_t>(0, std::size(kRoads)),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(kRoads[info.param].name);
+                         });
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <json/value.h>
+#include <json/writer.h>
 
 #include "bridge/Settings.h"
 #include "core/NetWork.h"
@@ -294,6 +295,57 @@ TEST_F(PvpRoad, AChallengeWithoutAnOpponentOrWithoutAServerAlertsOnTheHub) {
         EXPECT_NE(out.find("ads requested: 0 full-screen"), std::string::npos) << out;
     }
     EXPECT_TRUE(server.store().recordsFor(uidA, 0, 100).empty());
+}
+
+// A description the game cannot field (its kungfu book is one the game does not have, or its members have the
+// wrong types) is refused as a reply without an opponent is: the alert, the hub still running (challenge()
+// checks it), so no stake taken and no result sent. Fielded, its fighter would stand unbeatable and the only way out costs 1000 gold.
+TEST_F(PvpRoad, AnOpponentTheGameCannotFieldIsRefusedBeforeTheBattle) {
+    const std::optional<tools::GameServerStore::Player> ayla = server.store().player(uidA);
+    ASSERT_TRUE(ayla.has_value());
+    const Json::Value fieldable = e2e::jsonOf(ayla->description);
+    ASSERT_TRUE(fieldable["skillBook"]["constId"].isString()) << ayla->description;
+
+    struct Case {
+        const char* challenger;
+        const char* uid;
+        void (*damage)(Json::Value&);
+    };
+    const Case cases[] = {
+        {"Finn", "10000000000000000000000000000001",
+         [](Json::Value& d) { d["skillBook"]["constId"] = "whole_book_0099_1"; }}, // a newer app's book
+        {"Gwen", "10000000000000000000000000000002",
+         [](Json::Value& d) { d["skillBook"] = "whole_book_0001_1"; }},
+        {"Hugo", "10000000000000000000000000000003", [](Json::Value& d) { d["skillBook"]["constId"] = 7; }},
+        {"Ines", "10000000000000000000000000000004", [](Json::Value& d) { d.removeMember("skillBook"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.challenger);
+        Json::Value description = fieldable;
+        description["uid"] = c.uid;
+        description["name"] = "Stranger";
+        c.damage(description);
+        tools::GameServerStore::Player stranger;
+        stranger.uid = c.uid;
+        stranger.name = "Stranger";
+        stranger.level = description["level"].asInt();
+        stranger.description = Json::writeString(Json::StreamWriterBuilder(), description);
+        ASSERT_TRUE(server.store().putDescription(stranger, 0));
+
+        const std::string writable = dir.file(c.challenger);
+        ASSERT_TRUE(e2e::writeSave(writable, e2e::jsonOf(e2e::readFile(data("strong-challenger.json")))));
+        e2e::HostRun run;
+        challenge(run, challengerSettings(c.challenger, c.uid), writable, "start-button.txt", 700);
+        const std::string& out = run.result().out;
+        EXPECT_NE(out.find("alerts: \"Match failed\""), std::string::npos) << out;
+        EXPECT_NE(out.find("ads requested: 0 full-screen"), std::string::npos) << out;
+        const e2e::SaveFile save = e2e::readSave(writable);
+        ASSERT_EQ(save.state, e2e::SaveFile::State::Read);
+        // The hub's first-visit gift is kept, as the challenge did not take the player away; no stake taken.
+        EXPECT_EQ(save.doc["gold"].asInt(), kStartGold + kGiftGold);
+        EXPECT_EQ(save.doc["pkLossTimes"].asInt(), 0);
+        EXPECT_TRUE(server.store().recordsFor(c.uid, 0, 100).empty());
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "HubFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "hub/KungfuPackagePurchaseLayer.h"
 #include "screens/NoviceGuideView.h"
 
@@ -109,6 +111,58 @@ TEST_F(MainSceneEventsTest, TheForegroundStartsAFriendsChallengeOrElseAFullScree
     java.setAnswers(answers);
     GameApplication::current()->applicationWillEnterForeground();
     EXPECT_EQ(java.callCount("showFullScreenAd"), adsBefore + 1);
+}
+
+// The cross-promotion entry and the share button, which nothing in the game builds, and the foreground's
+// refresh of the entry.
+TEST_F(MainSceneEventsTest, TheCrossPromotionEntryAndTheShareButton) {
+    bridge::JavaStandIn& java = bridge::JavaStandIn::instance();
+    man->m_bDataReady = true;
+    MainScene* hub = openHub();
+    hub->loadMoreGames(); // the app promotes no game: nothing is built
+    EXPECT_EQ(hub->getMoreGameBtn(), nullptr);
+
+    bridge::JavaAnswers answers = java.answers();
+    answers.moreGameName = "sprinter";
+    java.setAnswers(answers);
+    hub->loadMoreGames();
+    engine::ui::Button* entry = hub->getMoreGameBtn();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getNormalFile(), "moreGames/sprinter.png");
+    engine::Node* holder = entry->getParent();
+    EXPECT_EQ(holder->getParent(), hub->getRootNode());
+    EXPECT_EQ(holder->getPosition(), hub->getLotteryBtn()->getPosition() + engine::Vec2(-200.f, 0.f));
+    EXPECT_EQ(entry->getChildByName<engine::ui::Text*>("txt")->getString(), "sprinter");
+    java.clearCalls();
+    // The promoted game's picture comes with the app's downloads, not with the game: give it its size.
+    entry->ignoreContentAdaptWithSize(false);
+    entry->setContentSize(engine::Size(100.f, 100.f));
+    tapNode(entry);
+    EXPECT_EQ(java.callCount("downLoadGame"), 1u);
+
+    // The foreground follows the game promoted now, then drops the entry when there is none.
+    answers.moreGameName = "climber";
+    java.setAnswers(answers);
+    GameApplication::current()->applicationWillEnterForeground();
+    EXPECT_EQ(entry->getNormalFile(), "moreGames/climber.png");
+    EXPECT_EQ(entry->getChildByName<engine::ui::Text*>("txt")->getString(), "climber");
+    answers.moreGameName = "";
+    java.setAnswers(answers);
+    GameApplication::current()->applicationWillEnterForeground();
+    EXPECT_EQ(hub->getMoreGameBtn(), nullptr);
+    EXPECT_EQ(entry->getParent(), nullptr);
+
+    const std::size_t before = root(hub)->getChildrenCount();
+    hub->shareBtn();
+    ASSERT_EQ(root(hub)->getChildrenCount(), before + 1);
+    auto* share = dynamic_cast<engine::ui::Button*>(root(hub)->getChildren().back());
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->getNormalFile(), MainScene::kShareButtonImage);
+    EXPECT_EQ(share->getPosition(), engine::Vec2(2078.f, 113.f));
+    share->ignoreContentAdaptWithSize(false);
+    share->setContentSize(engine::Size(150.f, 150.f));
+    tapNode(share);
+    EXPECT_GT(share->getNumberOfRunningActions(), 0u) << "the press action";
 }
 
 } // namespace

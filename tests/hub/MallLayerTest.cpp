@@ -50,6 +50,45 @@ protected:
     static bool live(Button* button) { return button && button->isEnabled() && button->isTouchEnabled(); }
 };
 
+// The three operations nothing in the game reaches: the timed offer's countdown, the redraw by fragment
+// count and the ordering of counts.
+TEST_F(MallLayerTest, TheSpecialCountdownTheCountRedrawAndTheOrdering) {
+    MainScene* hub = openHub();
+    MallLayer* shop = openShop(hub);
+    ASSERT_NE(shop, nullptr);
+    auto* label = engine::ui::Text::create();
+    label->retain();
+    // No target yet: the offer's end time is read from the store, once; here it has passed too.
+    store()->setDoubleForKey(PopUpPurchaseLayer::kEndKey, now() - 10.0);
+    shop->spCountdown(label);
+    EXPECT_EQ(label->getString(), "00分");
+    // Run out: read anew.
+    store()->setDoubleForKey(PopUpPurchaseLayer::kEndKey, now() + 86400.0 + 3600.0 + 61.0);
+    shop->spCountdown(label);
+    EXPECT_EQ(label->getString(), "1天01时");
+    EXPECT_EQ(shop->getSpCountdownTarget(), now() + 86400.0 + 3600.0 + 61.0);
+    // Still ahead: the store is not read.
+    store()->setDoubleForKey(PopUpPurchaseLayer::kEndKey, now() + 3599.0);
+    shop->spCountdown(label);
+    EXPECT_EQ(label->getString(), "1天01时");
+    label->release();
+
+    // Slots 4 and 5 redrawn: a book by the ten-book list, its fragment by its count.
+    for (int i = 0; i < 6; ++i)
+        store()->setStringForKey(MallLayer::chipKey(i), "kept");
+    engine::Random::script({6, 2, 0, 0});
+    MallLayer::defauleUpdateChip(4);
+    EXPECT_EQ(store()->getStringForKey(MallLayer::chipKey(3)), "kept");
+    EXPECT_EQ(store()->getStringForKey(MallLayer::chipKey(4)), "whole_book_0007_3");
+    EXPECT_EQ(store()->getStringForKey(MallLayer::chipKey(5)), "whole_book_0001_1");
+    MallLayer::defauleUpdateChip(6);
+    EXPECT_EQ(store()->getStringForKey(MallLayer::chipKey(5)), "whole_book_0001_1");
+
+    EXPECT_TRUE(MallLayer::compareSort({"whole_book_0002", 5}, {"whole_book_0001", 2}));
+    EXPECT_FALSE(MallLayer::compareSort({"whole_book_0002", 2}, {"whole_book_0001", 2}));
+    EXPECT_FALSE(MallLayer::compareSort({"whole_book_0002", 1}, {"whole_book_0001", 2}));
+}
+
 TEST_F(MallLayerTest, FirstOpeningDrawsAllSixSlotsAndShowsFullCountdowns) {
     MainScene* hub = openHub();
     MallLayer* shop = openShop(hub);

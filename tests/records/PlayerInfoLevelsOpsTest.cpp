@@ -12,6 +12,7 @@
 #include "bridge/JavaStandIn.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "fighter/MatchstickPlayer.h"
 #include "hub/MainScene.h"
 #include "records/BattleLevelInfo.h"
 
@@ -84,6 +85,40 @@ TEST_F(LevelsOpsTest, TheEnteredBattleIsTheProfilesRunningBattleAndStartingTheLe
     EXPECT_EQ(GameScene::getCurrent(), nullptr);
     EXPECT_EQ(profile->getRunningGameScene(), nullptr);
     EXPECT_NE(MainScene::currentScene(), nullptr);
+}
+
+TEST_F(LevelsOpsTest, AContinueAfterALossGivesTimeOrRevivesButAPlainContinueOnlyResumes) {
+    game.runScene(MainScene::createScene());
+    game.step();
+    profile->curScene = 5;
+    profile->enterGameScene();
+    game.step(2);
+    GameScene* battle = GameScene::getCurrent();
+    ASSERT_NE(battle, nullptr);
+    MatchstickPlayer* main = battle->getMainRole();
+    ASSERT_NE(main, nullptr);
+
+    // Lost on time: more time, and the battle runs again.
+    battle->setRunning(false);
+    profile->timeLimitLeftTime = 10.f;
+    EXPECT_TRUE(profile->continueGameIfPossible());
+    EXPECT_FLOAT_EQ(profile->timeLimitLeftTime, 250.f);
+    EXPECT_TRUE(battle->isRunning());
+
+    // The plain continue resumes the fight and gives nothing: a fallen fighter stays down, the clock stays.
+    battle->setRunning(false);
+    main->setCurHP(0.f);
+    main->setDead(true);
+    profile->continueGame();
+    EXPECT_FLOAT_EQ(profile->timeLimitLeftTime, 250.f);
+    EXPECT_FLOAT_EQ(main->getCurHP(), 0.f);
+    EXPECT_TRUE(main->getDead());
+    EXPECT_FALSE(battle->isRunning());
+
+    // Lost by death: the continue revives at 80 % of the maximum HP.
+    EXPECT_TRUE(profile->continueGameIfPossible());
+    EXPECT_FLOAT_EQ(main->getCurHP(), 0.8f * main->getMaxHP());
+    EXPECT_FALSE(main->getDead());
 }
 
 TEST_F(LevelsOpsTest, ATowerWithoutAFirstFloorLeavesTheHubRunning) {

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "PlayerInfoFixture.h"
 #include "core/AES.h"
 #include "core/GameManager.h"
 #include "core/Platform.h"
+#include "engine/AndroidLog.h"
 #include "fighter/MatchstickPlayer.h"
 #include "jsontext/JsonText.h"
 #include "records/GameItemInfo.h"
@@ -231,6 +233,75 @@ TEST_F(PlayerInfoSaveTest, ADamagedSaveIsKeptAsideAndTheProfileStartsFresh) {
         // The fresh profile's first save is whole.
         EXPECT_EQ(storedSave()["usingSkillBookConstId"].asString(), "whole_book_0001_1");
     }
+}
+
+// The log lines of one stretch of a test, as one text.
+class LogCapture {
+public:
+    LogCapture() {
+        engine::setAndroidLogSink([this](int, const std::string& tag, const std::string& text) {
+            m_text += tag + ": " + text + "\n";
+        });
+    }
+    ~LogCapture() { engine::setAndroidLogSink({}); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+// Each damaged save is kept, not only the last one: the first may hold the real progress. Up to five are
+// kept, the oldest longest (a sixth and seventh replace only the newest one kept), and the log says where
+// each went. The same damaged file read again at a later start is not kept twice.
+TEST_F(PlayerInfoSaveTest, EveryDamagedSaveIsKeptAsideTheOldestLongest) {
+    const std::string aside = savePath() + ".damaged";
+    const std::string slots[] = {aside, aside + ".2", aside + ".3", aside + ".4", aside + ".5"};
+    std::vector<std::string> damaged;
+    for (int i = 1; i <= 7; ++i) {
+        SCOPED_TRACE(i);
+        damaged.push_back("damaged save number " + std::to_string(i));
+        game.writeWritable(PlayerInfo::kSaveFileName, damaged.back());
+        LogCapture log;
+        EXPECT_TRUE(bootProfile()->isNewUser);
+        const std::string& kept = slots[std::min(i, 5) - 1];
+        EXPECT_EQ(readRaw(kept), damaged.back());
+        EXPECT_NE(log.text().find("set aside as " + kept), std::string::npos) << log.text();
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(readRaw(slots[i]), damaged[static_cast<std::size_t>(i)]);
+    EXPECT_FALSE(std::filesystem::exists(aside + ".6"));
+
+    // A fresh profile that could not save over the damaged file meets it again at the next start.
+    std::filesystem::remove(slots[4]);
+    game.writeWritable(PlayerInfo::kSaveFileName, damaged[1]);
+    LogCapture log;
+    EXPECT_TRUE(bootProfile()->isNewUser);
+    EXPECT_FALSE(std::filesystem::exists(slots[4]));
+    EXPECT_NE(log.text().find("already kept as " + slots[1]), std::string::npos) << log.text();
+}
+
+// A save that cannot be written (a folder stands where the save goes) is logged with its reason and counted,
+// and the next save point writes the whole profile once it can.
+TEST_F(PlayerInfoSaveTest, AFailedSaveIsLoggedCountedAndWrittenAtTheNextSavePoint) {
+    PlayerInfo* p = bootProfile();
+    std::filesystem::remove(savePath());
+    std::filesystem::create_directory(savePath());
+    const int failedBefore = GM::GameManager::getFailedSaveCount();
+    {
+        LogCapture log;
+        p->gold = 777;
+        p->saveJsonData();
+        EXPECT_EQ(GM::GameManager::getFailedSaveCount(), failedBefore + 1);
+        EXPECT_NE(log.text().find("could not save " + savePath() + ": Is a directory"), std::string::npos)
+            << log.text();
+    }
+    std::filesystem::remove(savePath());
+    p->gold = 778;
+    p->saveJsonData();
+    EXPECT_EQ(GM::GameManager::getFailedSaveCount(), failedBefore + 1);
+    EXPECT_EQ(storedSave()["gold"].asInt(), 778);
 }
 
 // A whole save with one member too deeply nested to read (however the nesting is written) is damaged as a

@@ -5,7 +5,8 @@
 // enciphered through the real file store. Ten families in page order: "sl" has eight fragments and a default
 // list of eight moves, "cq" a single fragment, the others four fragments; the others' default list holds
 // four moves. "yc" lacks the record of its third fragment, and a stray fragment of a family "xx" that has
-// no whole book stands beside them. The profile starts from an empty save.
+// no whole book stands beside them. The profile starts from an empty save. A fixture that sets
+// shippedContent runs on the shipped books instead.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -100,9 +101,11 @@ protected:
         profile = man->getPlayerInfo();
         for (int type : {kRoleDoc, kSkillDoc, kBattleLevelDoc})
             man->loadConstData(type);
-        const std::string file = GM::GameManager::constDataFileName(kSkillBookDoc);
-        std::filesystem::create_directories(game.writableDir() + "res");
-        support::GameHarness::writeEnciphered(game.writableDir() + file, booksDocument());
+        if (!shippedContent) {
+            const std::string file = GM::GameManager::constDataFileName(kSkillBookDoc);
+            std::filesystem::create_directories(game.writableDir() + "res");
+            support::GameHarness::writeEnciphered(game.writableDir() + file, booksDocument());
+        }
         man->loadConstData(kSkillBookDoc);
         profile->initSkillBookConstData();
         for (int frame = 21; frame <= 199; ++frame)
@@ -190,6 +193,8 @@ protected:
         return engine::AudioEngine::getInstance()->countOf(engine::AudioEvent::Action::PlayEffect);
     }
 
+    // Set by a fixture that runs the screens on the books the game ships in place of the document above.
+    bool shippedContent = false;
     support::GameHarness game;
     GM::GameManager* man = nullptr;
     PlayerInfo* profile = nullptr;

@@ -83,11 +83,13 @@ protected:
         return pred();
     }
     // Another player on the server, made from this player's own description.
-    void addRival(const std::string& uid) {
+    // `bookId`, when not empty, replaces the rival's kungfu book (one the game may not have).
+    void addRival(const std::string& uid, const std::string& bookId = "") {
         Json::Value description;
         ASSERT_TRUE(Json::Reader().parse(profile->getPVPData(), description));
         description["uid"] = uid;
         description["name"] = "Rival";
+        if (!bookId.empty()) description["skillBook"]["constId"] = bookId;
         bool done = false;
         NetWork::sharedInstance()->sendRequest(
             "upData", "json=" + NetWork::urlEncode(Json::FastWriter().write(description)),
@@ -198,6 +200,17 @@ TEST_F(PropsTest, ASearchThatFindsNobodyOrFailsRestoresTheScreenWithItsAlert) {
     tools::GameServerStandIn::ForcedReply two;
     two.body = R"({"code": 0, "data": {"uid": "x", "name": "y"}})";
     server.forceReply("pkQuest", two);
+    before = alerts();
+    tapNode(screen->getSearchButton());
+    ASSERT_TRUE(waitFor([&] { return alerts() > before; }));
+    EXPECT_EQ(lastAlert(), "匹配失败");
+    EXPECT_FALSE(screen->isOpponentFound());
+
+    // Nor does a fighter whose kungfu book the game does not have: it could not be fought.
+    tools::GameServerStandIn::ForcedReply newer;
+    newer.body = R"({"code": 0, "data": {"uid": "x", "name": "y", "level": 3,
+                     "skillBook": {"constId": "whole_book_0099_1"}}})";
+    server.forceReply("pkQuest", newer);
     before = alerts();
     tapNode(screen->getSearchButton());
     ASSERT_TRUE(waitFor([&] { return alerts() > before; }));
@@ -318,6 +331,26 @@ TEST_F(PropsTest, RevengeMarksTheRecordAndFightsAndARevengeOnNobodyAlerts) {
     EXPECT_EQ(profile->pkOpponentData["uid"].asString(), "rival-1");
     game.step(3);
     EXPECT_TRUE(inBattle());
+}
+
+// A rival the game cannot field (a newer app's book) is refused as nobody is: the alert, the record not marked,
+// the screen staying, no battle.
+TEST_F(PropsTest, RevengeOnARivalWithAnUnknownBookAlertsAndFightsNobody) {
+    addRival("rival-new", "whole_book_0099_1");
+    hubScene = engine::Director::getInstance()->getRunningScene();
+    Json::Value records(Json::arrayValue);
+    records.append(record(false, 1, "rival-new", 500));
+    Props* screen = openScreen(records);
+    ASSERT_NE(screen, nullptr);
+    engine::WeakRef<Props> held(screen);
+    const std::size_t before = alerts();
+    tapNode(revengeButtons(screen)[0]);
+    ASSERT_TRUE(waitFor([&] { return alerts() > before; }));
+    EXPECT_EQ(lastAlert(), "匹配失败");
+    EXPECT_FALSE(GM::jsonBool(NetWork::sharedInstance()->getPKRecord()[0]["revenge"]));
+    game.step(3);
+    EXPECT_NE(held.get(), nullptr);
+    EXPECT_FALSE(inBattle());
 }
 
 TEST_F(PropsTest, ARevengeReplyAfterTheScreenWentStillFightsAndTouchesNoScreen) {

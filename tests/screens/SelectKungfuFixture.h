@@ -3,7 +3,8 @@
 // role, skill and battle-level documents; a kungfu-book document with the ten families (whole book
 // "whole_book_00NN" in page order, fragments "_1" to "_10", weapons for gs, ds, qs and js) and a small weapon
 // table of the fixture's own, both enciphered through the real file store; a profile restored from an empty
-// save, at 1000 of 1000 HP with no gold.
+// save, at 1000 of 1000 HP with no gold. A fixture that sets shippedContent runs on the shipped books and
+// weapons instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,8 +116,13 @@ protected:
         profile = man->getPlayerInfo();
         for (int type : {kRoleDoc, kSkillDoc, kBattleLevelDoc})
             man->loadConstData(type);
-        useDocument(kSkillBookDoc, booksDocument());
-        useDocument(kItemDoc, kWeapons);
+        if (shippedContent) {
+            man->loadConstData(kSkillBookDoc);
+            man->loadConstData(kItemDoc);
+        } else {
+            useDocument(kSkillBookDoc, booksDocument());
+            useDocument(kItemDoc, kWeapons);
+        }
         profile->initSkillBookConstData();
         for (int frame = 21; frame <= 199; ++frame)
             profile->loadSkillBookConstDataStep(frame);
@@ -260,6 +266,9 @@ protected:
         return false;
     }
 
+    // Set by a fixture that runs the screen on the books and weapons the game ships in place of the table
+    // above.
+    bool shippedContent = false;
     support::GameHarness game;
     GM::GameManager* man = nullptr;
     PlayerInfo* profile = nullptr;

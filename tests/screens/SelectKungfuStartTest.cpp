@@ -181,16 +181,70 @@ TEST_F(SelectionStart, TurningPagesRollsTheTotalAndLocksTheStart) {
     EXPECT_EQ(layer->getWeaponPrice(), 500);
     EXPECT_EQ(goldShown(layer), "605");
     EXPECT_EQ(layer->totalCost(), 605);
-    EXPECT_EQ(weaponInUse("dao"), "item_dao_0001");
 
     swipe(pages, -300.f);
     swipe(pages, -300.f); // 900, level 30
     EXPECT_EQ(startButton(layer)->getNormalFile(), kLockedStart);
     EXPECT_FALSE(startButton(layer)->isTouchEnabled());
-    EXPECT_EQ(weaponInUse("dao"), "item_dao_0003"); // shown, so equipped, though locked
     swipe(pages, 300.f);
     EXPECT_EQ(startButton(layer)->getNormalFile(), kStart);
     EXPECT_TRUE(startButton(layer)->isTouchEnabled());
+}
+
+// A page shown is only this battle's choice: its weapon is the player's once the start pays for it. Closing
+// keeps the weapon the player had; a locked page gives nothing; the duel pays and equips each slot's weapon.
+TEST_F(SelectionStart, AShownWeaponIsTheirsOnlyWhenTheStartPaysForIt) {
+    profile->gold = 100000;
+    own(bookId("sl", 1), false, true);
+    own(bookId("ds", 1));
+    SelectKungfu* layer = open();
+    layer->retain();
+    engine::ui::PageView* pages = chooseWeaponBook(layer, "ds", 1);
+    swipe(pages, -300.f); // 200
+    swipe(pages, -300.f); // 900, level 30
+    EXPECT_FALSE(profile->hasOwendWeapon("item_dao_0002"));
+    EXPECT_FALSE(profile->hasOwendWeapon("item_dao_0003"));
+    EXPECT_EQ(weaponInUse("dao"), "");
+    swipe(pages, 300.f);  // back to 200
+    game.tap(30.f, 30.f); // the close area around the panels
+    game.stepSeconds(0.3);
+    EXPECT_FALSE(layer->isRunning());
+    layer->release();
+    EXPECT_FALSE(profile->hasOwendWeapon("item_dao_0002"));
+    EXPECT_EQ(weaponInUse("dao"), "");
+    EXPECT_EQ(profile->gold, 100000);
+
+    // The next opening fights with what the start pays for.
+    layer = open();
+    pages = chooseWeaponBook(layer, "ds", 1);
+    swipe(pages, -300.f); // 200
+    tapNode(startButton(layer));
+    game.step();
+    EXPECT_TRUE(entered());
+    EXPECT_EQ(profile->gold, 99800);
+    EXPECT_TRUE(profile->hasOwendWeapon("item_dao_0002"));
+    EXPECT_EQ(weaponInUse("dao"), "item_dao_0002");
+}
+
+TEST_F(SelectionStart, TheDuelPaysAndEquipsEachSlotsWeapon) {
+    profile->gold = 100000;
+    own(bookId("sl", 1), false, true);
+    own(bookId("ds", 1));
+    own(bookId("ds", 2));
+    SelectKungfu* layer = open(SelectKungfu::kDuelIndex);
+    swipe(chooseWeaponBook(layer, "ds", 1), -300.f); // slot A: 200
+    engine::ui::PageView* pages = chooseWeaponBook(layer, "ds", 2);
+    swipe(pages, -300.f);
+    swipe(pages, 300.f); // slot B: 500
+    EXPECT_EQ(layer->totalCost(), 700);
+    EXPECT_FALSE(profile->hasOwendWeapon("item_dao_0001"));
+    EXPECT_FALSE(profile->hasOwendWeapon("item_dao_0002"));
+    tapNode(startButton(layer));
+    game.step();
+    EXPECT_TRUE(entered());
+    EXPECT_EQ(profile->gold, 99300);
+    EXPECT_TRUE(profile->hasOwendWeapon("item_dao_0002"));
+    EXPECT_EQ(weaponInUse("dao"), "item_dao_0001"); // slot B's, equipped last
 }
 
 TEST_F(SelectionStart, FullHpOptionAndTheStartButtonsLooks) {

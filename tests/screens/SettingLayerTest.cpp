@@ -266,12 +266,15 @@ protected:
 TEST_F(BindingTest, FailedRepliesAlertAndBindNothing) {
     SettingLayer* screen = open();
     ASSERT_NE(screen, nullptr);
-    for (const char* reply :
-         {"", "{\"code\": 0}", "not json", "[1, 2]", "{\"code\": \"11\"}", "{\"code\": -3}"}) {
+    // A reply nested deeper than any document reads as a failed one; it throws nothing out of the handler.
+    const std::string deep = "{\"code\": 11, \"x\": " + std::string(1200, '[') + std::string(1200, ']') + "}";
+    for (const std::string& reply :
+         {std::string(), std::string("{\"code\": 0}"), std::string("not json"), std::string("[1, 2]"),
+          std::string("{\"code\": \"11\"}"), std::string("{\"code\": -3}"), deep}) {
         const std::size_t before = alerts();
         SettingLayer::bindReply(weixin(screen), true, reply);
-        EXPECT_EQ(alerts(), before + 1) << reply;
-        EXPECT_FALSE(profile->getBindWechat()) << reply;
+        EXPECT_EQ(alerts(), before + 1) << reply.substr(0, 40);
+        EXPECT_FALSE(profile->getBindWechat()) << reply.substr(0, 40);
     }
     tapNode(part(screen, "btn_weixin")); // the login of this platform never answers
     game.step();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -368,6 +369,65 @@ TEST_F(GameServerStandInTest, SlowHeadsDoNotStarveOrdinaryClients) {
     trickle.join();
     for (const int fd : slow)
         ::close(fd);
+}
+
+// Two hundred clients trickle a 1000-byte body one byte every half second. Beside them an ordinary client
+// keeps being answered and a burst of two hundred requests at once is answered in full; the slow ones are cut
+// off (408) once the request's own time is up, however long they would go on.
+TEST_F(GameServerStandInTest, TwoHundredSlowBodiesNeitherStarveOthersNorHangOn) {
+    constexpr int kSlow = 200;
+    constexpr int kBurst = 200;
+    const std::string head = "POST /kungfu/app/pkData.do HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n";
+    const auto begin = std::chrono::steady_clock::now();
+    std::vector<int> slow;
+    for (int i = 0; i < kSlow; ++i) {
+        const int fd = toolstest::connectLoopback(m_server.port());
+        ASSERT_GE(fd, 0);
+        ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+        slow.push_back(fd);
+    }
+    std::atomic<bool> trickling{true};
+    std::thread trickle([&] {
+        while (trickling) {
+            // A client stops sending once its answer is there (sending on would only reset the connection).
+            for (const int fd : slow) {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 0) == 0) ::send(fd, "u", 1, MSG_NOSIGNAL);
+            }
+            for (int slice = 0; trickling && slice < 10; ++slice)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+
+    for (int i = 0; i < 10; ++i) {
+        const HttpReply reply = toolstest::post(m_server.port(), "/kungfu/app/pkData.do", "uid=a&appSign=x");
+        EXPECT_EQ(reply.status, 200) << i << ": " << reply.raw.substr(0, 80);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    std::vector<HttpReply> burst(kBurst);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kBurst; ++i)
+        clients.emplace_back([&, i] {
+            burst[static_cast<std::size_t>(i)] =
+                toolstest::post(m_server.port(), "/kungfu/app/pkData.do", "uid=b" + std::to_string(i));
+        });
+    for (std::thread& t : clients)
+        t.join();
+    int answered = 0;
+    for (const HttpReply& reply : burst)
+        answered += reply.status == 200;
+    EXPECT_EQ(answered, kBurst);
+
+    int cutOff = 0;
+    for (const int fd : slow)
+        cutOff += toolstest::readReply(fd, tools::HttpServer::kRequestTimeoutMs + 5000).status == 408;
+    const auto took = std::chrono::steady_clock::now() - begin;
+    trickling = false;
+    trickle.join();
+    for (const int fd : slow)
+        ::close(fd);
+    EXPECT_EQ(cutOff, kSlow);
+    EXPECT_LT(took, std::chrono::milliseconds(tools::HttpServer::kRequestTimeoutMs + 5000));
 }
 
 TEST_F(GameServerStandInTest, AHeadMustArriveWithinItsOwnTime) {

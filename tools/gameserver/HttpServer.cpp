@@ -128,11 +128,12 @@ struct ReadResult {
     int errorStatus = 0;
 };
 
-// The head has its own, shorter time: a client that trickles its head holds a slot for that long at most
-// (and less when the slots run out, see acceptLoop). The body's time starts once the head is in.
+// The head has its own, shorter time; the whole request has one time from the connection on, so a client that
+// trickles its head or its body holds a slot for that long at most (and less when the slots run out, see
+// acceptLoop).
 ReadResult readRequest(int fd, HttpRequest& request, const std::atomic<bool>& stopping,
-                       std::atomic<bool>& readingHead) {
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(HttpServer::kHeaderTimeoutMs);
+                       std::atomic<bool>& readingHead, std::atomic<bool>& begun, Clock::time_point opened) {
+    Clock::time_point deadline = opened + std::chrono::milliseconds(HttpServer::kHeaderTimeoutMs);
     std::string buffer;
     std::size_t headEnd = std::string::npos;
     long long wanted = -1; // body length, known once the head is parsed
@@ -152,7 +153,7 @@ ReadResult readRequest(int fd, HttpRequest& request, const std::atomic<bool>& st
                 wanted = requestBodyLength(request, status);
                 if (wanted < 0) return {false, status};
                 readingHead = false;
-                deadline = Clock::now() + std::chrono::milliseconds(HttpServer::kRequestTimeoutMs);
+                deadline = opened + std::chrono::milliseconds(HttpServer::kRequestTimeoutMs);
             }
         }
         if (headEnd != std::string::npos) {
@@ -182,6 +183,7 @@ ReadResult readRequest(int fd, HttpRequest& request, const std::atomic<bool>& st
         }
         if (n == 0) return {false, buffer.empty() ? 0 : 400}; // closed mid-request
         buffer.append(chunk, static_cast<std::size_t>(n));
+        begun = true;
     }
 }
 
@@ -305,7 +307,8 @@ bool HttpServer::start(std::uint16_t port, Handler handler) {
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(fd);
         return false;
@@ -355,7 +358,7 @@ void HttpServer::acceptLoop() {
         if (client < 0) continue;
 
         std::lock_guard lock(m_connectionsMutex);
-        if (live() >= kMaxConnections) evictSlowestHeadLocked();
+        if (live() >= kMaxConnections) evictSlowestRequestLocked();
         if (live() >= kMaxConnections || m_connections.size() >= 2 * kMaxConnections) {
             // Too many at once: say so without a thread and move on.
             std::string busy = serialise(errorResponse(503));
@@ -379,7 +382,9 @@ void HttpServer::acceptLoop() {
 
 void HttpServer::serve(Connection& connection) {
     HttpRequest request;
-    ReadResult read = readRequest(connection.fd, request, m_stopping, connection.readingHead);
+    ReadResult read = readRequest(connection.fd, request, m_stopping, connection.readingHead,
+                                  connection.begun, connection.opened);
+    connection.reading = false;
     if (!read.complete) {
         if (read.errorStatus != 0)
             finishConnection(connection.fd, errorResponse(read.errorStatus), m_stopping);
@@ -395,12 +400,13 @@ std::size_t HttpServer::live() const {
     return n;
 }
 
-void HttpServer::evictSlowestHeadLocked() {
-    // The connection that has spent longest on its head gives its slot up: an ordinary client sends its head
-    // at once, so only a trickling one is ever this far behind.
+void HttpServer::evictSlowestRequestLocked() {
+    // The connection that has spent longest on a request it has begun gives its slot up: an ordinary client
+    // sends its request at once, so only a trickling one is ever this far behind. One that has sent nothing
+    // yet may be a newcomer of a burst whose thread has not read yet: it keeps its slot.
     Connection* oldest = nullptr;
     for (const auto& connection : m_connections)
-        if (!connection->evicted && !connection->done && connection->readingHead &&
+        if (!connection->evicted && !connection->done && connection->reading && connection->begun &&
             (!oldest || connection->opened < oldest->opened))
             oldest = connection.get();
     if (!oldest) return;

@@ -42,18 +42,21 @@ struct HttpResponse {
 
 // A small HTTP/1.1 server on the loopback interface, for tools and tests only. One request per connection
 // (every reply closes it), bodies sized by Content-Length, one thread per connection with a cap on how many
-// run at once. The head must arrive within kHeaderTimeoutMs, the body within kRequestTimeoutMs after it;
-// when every slot is taken, the connection longest on its head is dropped for the newcomer, so clients
-// that trickle their heads cannot keep the others out. Requests that break the size limits or the grammar are
-// answered with a 4xx status by the server itself and never reach the handler. The handler may be called from
-// several threads at once.
+// run at once. The head must arrive within kHeaderTimeoutMs of the connection, the whole request within
+// kRequestTimeoutMs of it: a client that trickles its head or its body is answered 408 then, however slowly
+// it keeps sending. The cap is well above what a test or a few devices open at once, so a burst of clients
+// is answered in full; when every slot is taken all the same, the connection that has spent longest
+// sending a request it has begun is dropped for the newcomer (one that has sent nothing yet, as a newly
+// accepted one of a burst, is never chosen), so slow clients cannot keep the others out. Requests that break
+// the size limits or the grammar are answered with a 4xx status by the server itself and never reach the
+// handler. The handler may be called from several threads at once.
 class HttpServer {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
 
     static constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
     static constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
-    static constexpr std::size_t kMaxConnections = 64;
+    static constexpr std::size_t kMaxConnections = 512;
     static constexpr int kHeaderTimeoutMs = 3000;
     static constexpr int kRequestTimeoutMs = 10000;
 
@@ -77,6 +80,8 @@ private:
         std::thread thread;
         std::atomic<bool> done{false};
         std::atomic<bool> readingHead{true};
+        std::atomic<bool> begun{false};  // some of the request has arrived
+        std::atomic<bool> reading{true}; // the request is not complete yet
         std::chrono::steady_clock::time_point opened;
         bool evicted = false; // under m_connectionsMutex
     };
@@ -84,7 +89,7 @@ private:
     void acceptLoop();
     // Connections still counted against kMaxConnections. Caller holds m_connectionsMutex.
     std::size_t live() const;
-    void evictSlowestHeadLocked();
+    void evictSlowestRequestLocked();
     void serve(Connection& connection);
     void reapFinished(bool all);
 

@@ -1,5 +1,6 @@
 #include <cfloat>
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "StorageTestDirectory.h"
+#include "engine/AndroidLog.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "engine/Value.h"
@@ -154,6 +156,41 @@ TEST_F(UserDefaultTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         restart();
         EXPECT_EQ(store()->getIntegerForKey("_Launched_"), 1);
     }
+}
+
+// A second damaged store does not replace the first one set aside (which may hold more of the player's
+// settings): each goes to its own file, and the log says which.
+TEST_F(UserDefaultTest, EachDamagedStoreIsKeptInItsOwnFile) {
+    std::string log;
+    engine::setAndroidLogSink(
+        [&log](int, const std::string& tag, const std::string& text) { log += tag + ": " + text + "\n"; });
+    const std::string kept[] = {damagedPath(), damagedPath() + ".2"};
+    for (const std::string& aside : kept) {
+        writeRaw(storePath(), "damaged, to go to " + aside);
+        restart();
+        EXPECT_EQ(readRaw(aside), "damaged, to go to " + aside);
+        EXPECT_NE(log.find("set aside as " + aside), std::string::npos) << log;
+    }
+    EXPECT_EQ(readRaw(kept[0]), "damaged, to go to " + kept[0]);
+    engine::setAndroidLogSink({});
+}
+
+// A flush that cannot write says why and is counted; the changes wait for the next flush.
+TEST_F(UserDefaultTest, AFailedFlushIsLoggedCountedAndRetried) {
+    std::string log;
+    engine::setAndroidLogSink(
+        [&log](int, const std::string& tag, const std::string& text) { log += tag + ": " + text + "\n"; });
+    std::filesystem::create_directory(storePath());
+    const int before = UserDefault::getFailedFlushCount();
+    store()->setIntegerForKey("_Launched_", 2);
+    EXPECT_FALSE(store()->flush());
+    EXPECT_EQ(UserDefault::getFailedFlushCount(), before + 1);
+    EXPECT_NE(log.find("could not write " + storePath() + ": Is a directory"), std::string::npos) << log;
+    engine::setAndroidLogSink({});
+    std::filesystem::remove(storePath());
+    EXPECT_TRUE(store()->flush());
+    restart();
+    EXPECT_EQ(store()->getIntegerForKey("_Launched_"), 2);
 }
 
 TEST_F(UserDefaultTest, CrashBetweenWriteAndRenameKeepsTheOldValue) {

@@ -24,7 +24,9 @@ constexpr int64_t kFrameMicros = 16667;
 
 // A slow-motion style worker: started from a timer, it ticks `ticks` times one frame apart and reports its
 // last tick to the main thread. Answers the number of frames from the timer's frame to that report.
-int framesUntilWorkerEnds(int ticks, bool lateStart) {
+// `lateStartMs`: real time the new thread takes before it starts; `slowTickMs`: real time its first tick
+// works between two sleeps.
+int framesUntilWorkerEnds(int ticks, int lateStartMs, int slowTickMs = 0) {
     struct Run {
         std::atomic<bool> ending{false};
         uint64_t startFrame = 0, endFrame = 0; // main thread only
@@ -35,14 +37,15 @@ int framesUntilWorkerEnds(int ticks, bool lateStart) {
     auto* node = engine::Node::create();
     h.runningScene()->addChild(node);
     node->scheduleOnce(
-        [run, ticks, lateStart](float) {
+        [run, ticks, lateStartMs, slowTickMs](float) {
             run->startFrame = Director::getInstance()->getTotalFrames();
-            engine::WorkerThread::startDetached([run, ticks, lateStart] {
+            engine::WorkerThread::startDetached([run, ticks, lateStartMs, slowTickMs] {
                 // The system may get a new thread going only after the next frame has begun.
-                if (lateStart) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                std::this_thread::sleep_for(std::chrono::milliseconds(lateStartMs));
                 for (int i = 0; i < ticks; ++i) {
                     engine::Clock::sleepFor(kFrameMicros);
                     if (run->ending) return;
+                    if (i == 0) std::this_thread::sleep_for(std::chrono::milliseconds(slowTickMs));
                 }
                 Director::getInstance()->runOnMainThread(
                     [run] { run->endFrame = Director::getInstance()->getTotalFrames(); });
@@ -58,13 +61,20 @@ int framesUntilWorkerEnds(int ticks, bool lateStart) {
 TEST(WorkerThreadTest, WorkerStartedFromATimerEndsOnTheSameFrameEveryRun) {
     int same = 0;
     for (int run = 0; run < 200; ++run) {
-        const int frames = framesUntilWorkerEnds(36, run % 4 == 0);
+        const int frames = framesUntilWorkerEnds(36, run % 4 == 0 ? 3 : 0);
         if (frames == 36)
             ++same;
         else
             ADD_FAILURE() << "run " << run << ": " << frames << " frames";
     }
     EXPECT_EQ(same, 200);
+}
+
+// However long the system takes to run the worker (a new thread under a thread sanitizer on a busy machine
+// may wait most of a second), its ticks land on the same frames: the frame waits for it.
+TEST(WorkerThreadTest, AWorkerSlowToRunStillEndsOnItsFrame) {
+    EXPECT_EQ(framesUntilWorkerEnds(12, 700), 12);
+    EXPECT_EQ(framesUntilWorkerEnds(12, 0, 700), 12);
 }
 
 // A worker registered between frames counts from then; a worker that sleeps less than a frame right after it
