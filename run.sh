@@ -40,3 +40,16 @@ trap 'kill "$server" 2>/dev/null || true' EXIT INT TERM
 echo "game server: $(sed -n 's/^game server: //p' "$out/gameserver.log")"
 ./build/default/host/quorlind --settings "$out/settings.json" --writable "$writable" --res "$out/res" \
   --frames 4800 --await-replies --seed 7 --screenshot-every 150 --input "$road/road.txt" --out "$out" "$@"
+# The Chinese edition: the same road's first 600 frames (the hub, the map, the pre-battle selection) with the
+# Java layer answering as the Chinese edition, from a fresh copy of the save; its screenshots go to chinese/.
+python3 - "$out/settings.json" "$out/settings-chinese.json" <<'EOF'
+import json, sys
+settings = json.load(open(sys.argv[1], encoding="utf-8"))
+settings["javaLayer"].update({"deviceLanguage": "zh", "edition": "Chinese"})
+json.dump(settings, open(sys.argv[2], "w", encoding="utf-8"), indent=4)
+EOF
+rm -rf "$writable"
+mkdir -p "$writable"
+"$encipher" --settings host/settings.json --json "$road/save.json" "$writable/playerInfo.json"
+./build/default/host/quorlind --settings "$out/settings-chinese.json" --writable "$writable" --res "$out/res" \
+  --frames 600 --await-replies --seed 7 --screenshot-every 150 --input "$road/road.txt" --out "$out/chinese" "$@"

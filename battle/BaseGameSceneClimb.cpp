@@ -282,6 +282,11 @@ void BaseGameScene::arriveOnSpecialFloor(int floor) {
         if (p->curBattleLevelInfo) p->curBattleLevelInfo->startBattle();
     }
     checkAndSpawnRole(0.f);
+    // A duel starts over with both line-ups unbeaten.
+    for (engine::ui::ImageView* icon : selfDuelIcons)
+        icon->removeFromParent();
+    selfDuelIcons.clear();
+    loadFellowPlayers(0);
     scheduleStep();
     resumeScene(false);
     if (!sameBook && atkHandler) atkHandler->updateSkillBtns();

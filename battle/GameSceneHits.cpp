@@ -13,6 +13,7 @@
 #include "engine/Animate.h"
 #include "engine/Animation.h"
 #include "engine/DelayTime.h"
+#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Random.h"
 #include "engine/Sequence.h"
@@ -27,6 +28,10 @@
 namespace {
 constexpr int kAttackerZ = 112, kVictimZ = 114;
 constexpr int kBloodZ = 3, kSparkZ = 122, kDamageLabelZ = 123;
+// A damage number rises this far (battle-layer units) as it fades, and ends at least this far (screen units)
+// below the top of the frame.
+constexpr float kDamageRise = 100.f;
+constexpr float kDamageTopMargin = 10.f;
 constexpr float kFrameTime = 0.03f;
 constexpr int kTradeKeepChance = 29; // r % 100 at most this: the trade goes on in slow motion
 
@@ -220,12 +225,18 @@ void GameScene::showDamageLabel(MatchstickPlayer* victim) {
     std::snprintf(text, sizeof text, "-%.0f", static_cast<double>(damage) * 10.0);
     engine::Label* label = engine::Label::createWithBMFont("font/hpfont.fnt", text);
     if (!label) return;
-    label->setPosition(victim->getPositionX(), victim->getPositionY() + 2.f * victim->standHeight);
+    // Above the victim's head, but low enough that the camera's zoom never lifts the risen number past the
+    // top of the frame.
+    const float frameTop = engine::Director::getInstance()->getWinSize().height - kDamageTopMargin;
+    const float topInLayer = baseLayer->convertToNodeSpace(engine::Vec2(0.f, frameTop)).y;
+    const float highest = topInLayer - kDamageRise - label->getContentSize().height * 0.5f;
+    label->setPosition(victim->getPositionX(),
+                       std::min(victim->getPositionY() + 2.f * victim->standHeight, highest));
     baseLayer->addChild(label, kDamageLabelZ);
     label->runAction(engine::Sequence::create(
         engine::Spawn::create(
             engine::Sequence::create(engine::DelayTime::create(0.2f), engine::FadeOut::create(0.4f)),
-            engine::MoveBy::create(0.6f, engine::Vec2(0.f, 100.f))),
+            engine::MoveBy::create(0.6f, engine::Vec2(0.f, kDamageRise))),
         engine::RemoveSelf::create()));
 }
 

@@ -19,13 +19,12 @@ double threadCpuMs() {
 
 } // namespace
 
-void FrameTimes::start() {
-    m_wallStart = wallMs();
-    m_cpuStart = threadCpuMs();
+FrameTimes::Mark FrameTimes::now() {
+    return Mark{wallMs(), threadCpuMs()};
 }
 
-void FrameTimes::stop(long frame) {
-    const Frame f{frame, wallMs() - m_wallStart, threadCpuMs() - m_cpuStart};
+void FrameTimes::add(long frame, const Mark& start, const Mark& end) {
+    const Frame f{frame, end.wallMs - start.wallMs, end.cpuMs - start.cpuMs};
     ++m_frames;
     const double intervalMs = m_interval * 1e3;
     if (f.wallMs > intervalMs) ++m_late;

@@ -11,8 +11,16 @@ class FrameTimes {
 public:
     explicit FrameTimes(double intervalSeconds) : m_interval(intervalSeconds) {}
 
-    void start();
-    void stop(long frame);
+    // A moment on the two clocks a frame is timed with.
+    struct Mark {
+        double wallMs = 0;
+        double cpuMs = 0;
+    };
+    static Mark now();
+    // The frame's work ran from `start` to `end`. The host reads the clocks once a frame and hands the same
+    // marks to every report, so a frame has one time and a report over part of the run counts no frame the
+    // whole run's report does not.
+    void add(long frame, const Mark& start, const Mark& end);
 
     long frames() const { return m_frames; }
     long late() const { return m_late; }
@@ -29,7 +37,6 @@ private:
     static constexpr std::size_t kSlowestKept = 5;
 
     double m_interval;
-    double m_wallStart = 0, m_cpuStart = 0;
     long m_frames = 0;
     long m_late = 0;
     long m_processorOverInterval = 0; // frames whose processor time alone passes the interval

@@ -304,8 +304,7 @@ void Host::loop() {
         // machine's speed.
         if (m_options.awaitReplies) awaitReplies();
 
-        if (m_frameTimes) m_frameTimes->start();
-        if (m_levelTimes) m_levelTimes->start();
+        const FrameTimes::Mark frameStart = m_frameTimes ? FrameTimes::now() : FrameTimes::Mark{};
         if (m_window) pollWindow(director->isAnimationRunning());
         m_input.dispatchFrame(m_ticks, director->isAnimationRunning());
         // What a touch asked for (a removal, a request) is answered before the frame drains its main-thread
@@ -322,8 +321,11 @@ void Host::loop() {
         if (m_window) m_window->present(m_inBackground);
         ++m_ticks;
         // Screenshots are the host's own work, which a device does not do: the frame's time ends before them.
-        if (m_frameTimes) m_frameTimes->stop(m_ticks - 1);
-        if (m_levelTimes) m_levelTimes->stop(m_ticks - 1);
+        if (m_frameTimes) {
+            const FrameTimes::Mark frameEnd = FrameTimes::now();
+            m_frameTimes->add(m_ticks - 1, frameStart, frameEnd);
+            if (m_levelTimes) m_levelTimes->add(m_ticks - 1, frameStart, frameEnd);
+        }
         if (!m_options.level.empty() && !m_levelEntered) {
             enterLevelIfReady();
             if (m_levelEntered && m_frameTimes)

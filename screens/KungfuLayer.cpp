@@ -5,6 +5,7 @@
 #include "core/Local.h"
 #include "core/Platform.h"
 #include "core/SoundManager.h"
+#include "core/TextFit.h"
 #include "core/UIButtonAction.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -48,9 +49,13 @@ constexpr float kMinimumInnerWidth = 1400.f;
 constexpr int kFifthCell = 4;
 constexpr float kFifthCellInset = 24.f;
 constexpr float kNameSize = 34.f;
-constexpr float kLabelY = 8.f;
+constexpr float kLabelY = 22.f;
 constexpr float kCountScale = 0.54f;
 constexpr float kLatinLabelShift = 26.f;
+// Room left between one cell's name and count and the next cell's name.
+constexpr float kCellGap = 24.f;
+// Between an English name and its count.
+constexpr float kCountGap = 8.f;
 constexpr float kTitleSize = 55.f;
 
 float wideScaleX() {
@@ -269,12 +274,20 @@ void KungfuLayer::fillCell(Widget* cell, SkillBookInfo* book) {
                     nameLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
                     nameLabel->setPositionX(iconSize.width / 2);
                     nameLabel->setString(name + GM::Local::localString("(集齐)"));
+                    TextFit::shrinkToWidth(nameLabel, kCellStepX - kCellGap);
                 }
             } else {
                 count->setVisible(true);
                 float x = iconSize.width / 2 + 5.f;
-                if (!chinese && nameLabel)
-                    x = iconSize.width / 2 + nameLabel->getContentSize().width / 2 - kLatinLabelShift;
+                if (!chinese && nameLabel) {
+                    // Name and count side by side within one step of the grid.
+                    const float countWidth = count->getContentSize().width * kCountScale;
+                    TextFit::shrinkToWidth(nameLabel, kCellStepX - kCellGap - kCountGap - countWidth);
+                    nameLabel->setPositionX(iconSize.width / 2 + nameLabel->getContentSize().width / 2 -
+                                            kLatinLabelShift);
+                    x = iconSize.width / 2 + nameLabel->getContentSize().width / 2 - kLatinLabelShift +
+                        kCountGap;
+                }
                 count->setPositionX(x);
             }
         }

@@ -226,17 +226,18 @@ void KungfuLayer::assemble(engine::Node* panel, engine::Node* chipView, SkillBoo
 void KungfuLayer::chipSynthesis(engine::Node* node, SkillBookInfo* book) {
     engine::Node* view = node ? node->getChildByName("compositeView") : nullptr;
     if (!view || !book) return;
-    if (engine::Node* back = view->getChildByName("chipBack"))
-        if (auto* icon = child<engine::Sprite>(back, "icon"))
-            icon->setTexture(kungfu_parts::bookIcon(book->categoryId));
+    // The icon and the three figures sit on the panel's card; the line below it on the panel itself.
+    engine::Node* back = view->getChildByName("chipBack");
+    if (auto* icon = child<engine::Sprite>(back, "icon"))
+        icon->setTexture(kungfu_parts::bookIcon(book->categoryId));
     const std::string gap = "  ";
-    if (auto* t = child<Text>(view, "Text_1"))
+    if (auto* t = child<Text>(back, "Text_1"))
         t->setString(GM::Local::localString("招数") + gap + std::to_string(book->skillInfoArray.size()));
-    if (auto* t = child<Text>(view, "Text_2"))
+    if (auto* t = child<Text>(back, "Text_2"))
         t->setString(
             GM::Local::localString("伤害") + gap +
             std::to_string(static_cast<int>(SkillBookInfo::getDamageFactor(book->curLevel) * 100.f)));
-    if (auto* t = child<Text>(view, "Text_3"))
+    if (auto* t = child<Text>(back, "Text_3"))
         t->setString(GM::Local::localString("防御") + gap +
                      std::to_string(SkillBookInfo::getGuardFactor(book->curLevel)));
     if (auto* t = child<Text>(view, "detail"))

@@ -65,12 +65,11 @@ void KungfuSynthesisLayer::ClassificationAnimation(float) {
         for (SkillBookInfo* f : p->newChipArray)
             if (f) fragments.emplace_back(f);
     float familyOffset = 0.f;
-    bool scroll = false;
     for (const auto& [category, target] : flyTargets) {
         int k = 0;
         for (const engine::RefPtr<SkillBookInfo>& fragment : fragments) {
             if (fragment->categoryId != category) continue;
-            if (scrollsGrid(category)) scroll = true;
+            if (scrollsGrid(category)) m_scrollAtEnd = true;
             engine::Sprite* icon = kungfu_parts::sprite(fragment->getIconFile(false));
             icon->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
             icon->setPosition(originPoint);
@@ -81,7 +80,6 @@ void KungfuSynthesisLayer::ClassificationAnimation(float) {
             ++k;
             ++m_started;
             const int numberInFamily = k;
-            const bool scrollNow = scroll;
             engine::RefPtr<SkillBookInfo> held = fragment;
             icon->runAction(engine::Spawn::create(
                 engine::Sequence::create(engine::DelayTime::create(f), engine::CallFunc::create([] {
@@ -93,8 +91,8 @@ void KungfuSynthesisLayer::ClassificationAnimation(float) {
                                          engine::ScaleTo::create(kFlightSeconds, kEndScale)),
                 engine::Sequence::create(
                     engine::DelayTime::create(f), engine::FadeIn::create(kFlightSeconds),
-                    engine::CallFuncN::create([this, held, numberInFamily, scrollNow](engine::Node* node) {
-                        land(node, held.get(), numberInFamily, scrollNow);
+                    engine::CallFuncN::create([this, held, numberInFamily](engine::Node* node) {
+                        land(node, held.get(), numberInFamily);
                     }))));
         }
         if (k > 0) familyOffset += kFamilyStep;
@@ -103,12 +101,13 @@ void KungfuSynthesisLayer::ClassificationAnimation(float) {
     if (m_started == 0) removeFromParent();
 }
 
-void KungfuSynthesisLayer::land(engine::Node* icon, SkillBookInfo* fragment, int numberInFamily,
-                                bool scroll) {
+void KungfuSynthesisLayer::land(engine::Node* icon, SkillBookInfo* fragment, int numberInFamily) {
     // The sprite goes after its action has finished this step.
     if (icon) icon->runAction(engine::RemoveSelf::create());
     if (m_handler) m_handler(fragment, numberInFamily);
+    // The fly-in ends with the last landing, which need not be the last icon started: a family's later
+    // icons can still be on their way when the next family's first one arrives.
     if (++m_landed < m_started) return;
-    if (scroll && m_scrollHandler) m_scrollHandler();
+    if (m_scrollAtEnd && m_scrollHandler) m_scrollHandler();
     removeFromParent();
 }

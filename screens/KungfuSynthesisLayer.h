@@ -1,7 +1,7 @@
 #pragma once
 // The fly-in of the fragments collected since the collection screen was last shown: each fragment's icon
 // fades in large at the centre and flies, shrinking, to its book's cell, family after family. While it runs
-// the layer swallows every touch; it removes itself when the last started icon has landed (at once when none
+// the layer swallows every touch; it removes itself once every icon it started has landed (at once when none
 // starts), and going empties the profile's list of newly collected fragments.
 #include <functional>
 #include <map>
@@ -39,10 +39,12 @@ public:
     std::map<std::string, engine::Vec2> flyTargets;
 
 private:
-    void land(engine::Node* icon, SkillBookInfo* fragment, int numberInFamily, bool scroll);
+    void land(engine::Node* icon, SkillBookInfo* fragment, int numberInFamily);
 
     LandingHandler m_handler;
     ScrollHandler m_scrollHandler;
     int m_started = 0;
     int m_landed = 0;
+    // A "ksd" or "tq" fragment is among the flights: the grid scrolls to its end when the last one lands.
+    bool m_scrollAtEnd = false;
 };

@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "core/Platform.h"
+#include "core/TextFit.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -58,6 +59,7 @@ constexpr float kHintDotGap = 8.f;
 constexpr float kRowStartX = 950.f;
 constexpr float kRowShrinkX = 120.f;
 constexpr float kItemStepX = 230.f;
+constexpr float kItemGap = 20.f;
 // A page: five to a row from (kPageX, kPageY), rows kPageRowStep lower.
 constexpr int kPageColumns = 5;
 constexpr float kPageX = 112.f;
@@ -246,6 +248,8 @@ void SelectKungfu::fillBookItem(engine::ui::Widget* item, SkillBookInfo* book, I
         std::string text = GM::Local::localString(book->bookName);
         if (book->skillSetIndex != 0) text += std::to_string(book->skillSetIndex);
         name->setString(text);
+        // Items stand one step apart: a long name is drawn smaller rather than into its neighbour's.
+        TextFit::shrinkToWidth(name, kItemStepX - kItemGap);
     }
 }
 

@@ -5,7 +5,7 @@ set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
   libjsoncpp-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libcurl4-openssl-dev libcairo2-dev libpng-dev libjpeg-dev libpugixml-dev libfreetype-dev
-  libsqlite3-dev python3 clang python3-cairo python3-pil fonts-dejavu-core
+  libsqlite3-dev python3 clang python3-cairo python3-pil fonts-dejavu-core fonts-wqy-microhei
   libsdl2-dev xvfb xdotool imagemagick"
 missing=""
 for p in $PACKAGES; do

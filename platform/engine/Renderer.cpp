@@ -18,6 +18,7 @@
 #include "engine/Node.h"
 #include "engine/ScaledImageCache.h"
 #include "engine/Scene.h"
+#include "engine/TextMetrics.h"
 #include "engine/Texture2D.h"
 #include "engine/TransitionScene.h"
 #include "engine/TurnedImageFill.h"
@@ -34,6 +35,40 @@ constexpr double kPlaceholderOutlinePixels = 2.0;
 constexpr double kBaselinePerSize = 0.25;
 
 const char* const kFontNames[] = {"res/fonts/DejaVuSans.ttf", "fonts/DejaVuSans.ttf"};
+// Chinese text: DejaVu has no CJK glyphs, so runs of CJK code points are drawn in WenQuanYi Micro Hei, a sans
+// face whose ideographs are one em wide, as the text measure counts them.
+const char* const kCJKFontNames[] = {"res/fonts/wqy-microhei.ttc", "fonts/wqy-microhei.ttc"};
+
+// The code point starting at `i` (advancing `i`), or U+FFFD for a malformed byte, as TextMetrics decodes.
+char32_t nextCodePoint(const std::string& s, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    int len = 0;
+    char32_t cp = 0;
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        len = 2, cp = b0 & 0x1F;
+    else if (b0 >= 0xE0 && b0 <= 0xEF)
+        len = 3, cp = b0 & 0x0F;
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+        len = 4, cp = b0 & 0x07;
+    if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += static_cast<std::size_t>(len);
+    return cp;
+}
 
 cairo_matrix_t toCairo(const AffineTransform& t) {
     cairo_matrix_t m;
@@ -81,18 +116,22 @@ static cairo_font_face_t* sharedFace(const std::string& path) {
 }
 
 struct Renderer::Font {
-    cairo_font_face_t* face = nullptr; // shared, not owned
+    cairo_font_face_t* face = nullptr;    // shared, not owned
+    cairo_font_face_t* cjkFace = nullptr; // shared, not owned; null: CJK runs use `face`
     bool tried = false;
+    std::string run; // one run of a line, reused so drawing text allocates nothing once it has grown
 
+    template <std::size_t N> static cairo_font_face_t* find(const char* const (&names)[N]) {
+        for (const char* name : names) {
+            const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+            if (!path.empty()) return sharedFace(path);
+        }
+        return nullptr;
+    }
     void load() {
         tried = true;
-        for (const char* name : kFontNames) {
-            const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
-            if (!path.empty()) {
-                face = sharedFace(path);
-                return;
-            }
-        }
+        face = find(kFontNames);
+        cjkFace = find(kCJKFontNames);
     }
 };
 
@@ -661,20 +700,66 @@ void Renderer::drawPlaceholder(const Rect& dest, const std::string& name) {
 void Renderer::drawText(const std::string& utf8, const Vec2& origin, float fontSize, const Color4B& color) {
     if (utf8.empty() || fontSize <= 0.f || color.a == 0) return;
     if (!m_font->tried) m_font->load();
+    auto selectFace = [this, fontSize](bool cjk) {
+        cairo_font_face_t* face = cjk && m_font->cjkFace ? m_font->cjkFace : m_font->face;
+        if (face)
+            cairo_set_font_face(m_cr, face);
+        else
+            cairo_select_font_face(m_cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(m_cr, fontSize);
+    };
+    // Runs of CJK and of other code points, each in its face; `show` gets each run's text (null-terminated).
+    auto forEachRun = [this, &utf8](auto&& show) {
+        std::size_t i = 0;
+        std::size_t runStart = 0;
+        bool runCJK = false;
+        while (i < utf8.size()) {
+            const std::size_t at = i;
+            const bool cjk = TextMetrics::isCJK(nextCodePoint(utf8, i));
+            if (at == 0) {
+                runCJK = cjk;
+            } else if (cjk != runCJK) {
+                m_font->run.assign(utf8, runStart, at - runStart);
+                show(m_font->run.c_str(), runCJK);
+                runStart = at;
+                runCJK = cjk;
+            }
+        }
+        if (runStart == 0) {
+            show(utf8.c_str(), runCJK);
+        } else {
+            m_font->run.assign(utf8, runStart, std::string::npos);
+            show(m_font->run.c_str(), runCJK);
+        }
+    };
+
+    // Layouts place and size text by its measure; glyphs wider than it (DejaVu's capitals and digits are)
+    // would run into what stands next to the text, so such a line is drawn narrower, to its measured width.
+    float measured = 0.f;
+    for (std::size_t i = 0; i < utf8.size();)
+        measured += TextMetrics::advance(nextCodePoint(utf8, i), fontSize);
+    double natural = 0.0;
+    forEachRun([&](const char* text, bool cjk) {
+        selectFace(cjk);
+        cairo_text_extents_t extents;
+        cairo_text_extents(m_cr, text, &extents);
+        natural += extents.x_advance;
+    });
+    const float squeeze = natural > measured && natural > 0.0 ? static_cast<float>(measured / natural) : 1.f;
+
     AffineTransform t = m_transform;
     // Glyphs are drawn y-down from their baseline.
-    t = t.concat(AffineTransform{1.f, 0.f, 0.f, -1.f, origin.x,
+    t = t.concat(AffineTransform{squeeze, 0.f, 0.f, -1.f, origin.x,
                                  origin.y + fontSize * static_cast<float>(kBaselinePerSize)});
     const cairo_matrix_t m = toCairo(t);
     cairo_set_matrix(m_cr, &m);
-    if (m_font->face)
-        cairo_set_font_face(m_cr, m_font->face);
-    else
-        cairo_select_font_face(m_cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(m_cr, fontSize);
     setColor(m_cr, color);
     cairo_move_to(m_cr, 0, 0);
-    cairo_show_text(m_cr, utf8.c_str());
+    // The pen goes on from one run to the next.
+    forEachRun([&](const char* text, bool cjk) {
+        selectFace(cjk);
+        cairo_show_text(m_cr, text);
+    });
     cairo_new_path(m_cr);
 }
 

@@ -10,7 +10,8 @@
 //
 // Textures with pixels are drawn from them; placeholders are a light grey box with an outline and the image
 // name. Text uses the bundled font (res/fonts/DejaVuSans.ttf, found through FileUtils) via FreeType, or
-// cairo's own sans face when that file is missing.
+// cairo's own sans face when that file is missing; runs of CJK code points use res/fonts/wqy-microhei.ttc
+// (WenQuanYi Micro Hei, copied from the system's fonts by the build) when it is there.
 #include <array>
 #include <cstdint>
 #include <functional>

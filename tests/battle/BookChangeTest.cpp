@@ -1,6 +1,7 @@
 // The player's fighter changing its kungfu in the middle of a fight: the kungfu bag's tap on another book
 // replaces the fighter, and the skill buttons, the grid panels and the HUD's kungfu icon follow the new book;
-// in a duel the buttons follow each fighter of the line-up as it enters.
+// in a duel the buttons and the icon rows follow each fighter of the line-up as it enters, and a restart
+// begins the line-up again.
 #include "BattleFixture.h"
 #include "battle/OpHandlerForAtk.h"
 #include "engine/ui/Button.h"
@@ -77,6 +78,7 @@ TEST_F(BookChangeTest, TheNextDuelFighterGetsItsOwnBooksButtons) {
     profile->setSelfRolesSkillBookIdArrayForDuelMode(books);
     profile->curTower = 2;
     profile->curScene = 5;
+    profile->curFloor = 2;
     ASSERT_NE(profile->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo("towerLevel_002_0002"), nullptr);
     engine::Director::getInstance()->replaceScene(
         profile->getSceneWithBattleLevelInfo(profile->curBattleLevelInfo));
@@ -107,6 +109,16 @@ TEST_F(BookChangeTest, TheNextDuelFighterGetsItsOwnBooksButtons) {
     const std::vector<SkillInfo*>& skills = buttonSkills(second->getSkillBook());
     ASSERT_FALSE(skills.empty());
     EXPECT_EQ(pressSkillButton(battle, 0), skills[0]->name);
+
+    // A restart from the pause view begins the duel again: the first book's fighter, no icon beaten.
+    battle->showPauseView();
+    battle->onPauseViewChoice("Restart");
+    game.stepSeconds(1.1);
+    ASSERT_NE(battle->getMainRole(), nullptr);
+    EXPECT_EQ(battle->getMainRole()->getSkillBook()->id, books[0]);
+    ASSERT_EQ(battle->getSelfDuelIcons().size(), 2u);
+    for (engine::ui::ImageView* icon : battle->getSelfDuelIcons())
+        EXPECT_FALSE(icon->getChildByName("fork")->isVisible());
 }
 
 } // namespace

@@ -109,6 +109,8 @@ TEST_F(BattleRoad, TheTowerIsClimbedToItsLastStageAndTheProfileKeepsWhatTheRoadL
     EXPECT_NE(out.find(kHub), std::string::npos) << out;
     // Every sound the road played (the buttons, the blows, the chests, the music) has its file.
     EXPECT_NE(out.find(", without a file: 0\n"), std::string::npos) << out;
+    // and every picture it showed on the way was drawn from its file.
+    EXPECT_NE(out.find("\nplaceholders drawn: 0\n"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("writable/specialBattle.png")))
         << "the battle's start writes its level screenshot";
 

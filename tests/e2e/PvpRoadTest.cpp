@@ -120,6 +120,8 @@ protected:
         run.run();
         expectCleanExit(run);
         EXPECT_NE(run.result().out.find(kHub), std::string::npos) << run.result().out << run.result().err;
+        // The battle, its pause, win and lose views and the way back play only sounds that have their files.
+        EXPECT_NE(run.result().out.find(", without a file: 0\n"), std::string::npos) << run.result().out;
     }
 
     // The newest fight on the server, from the challenger's side.

@@ -135,6 +135,9 @@ TEST_F(StoppingRoad, TheBackgroundSavesTheBattleAndTheReturnPausesItBeforeTheAd)
         EXPECT_TRUE(has(out, "ads requested: 1 full-screen, 0 rewarded")) << out;
         // The tap reached the pause view's Exit: the battle was left for the hub.
         EXPECT_TRUE(has(out, kHub)) << out;
+        // The battle, its pause view and the hub, every frame drawn from the pictures' files.
+        EXPECT_TRUE(has(out, "\nplaceholders drawn: 0\n")) << out;
+        EXPECT_TRUE(has(out, ", without a file: 0\n")) << out;
     }
     {
         SCOPED_TRACE("back without an ad");

@@ -151,6 +151,7 @@ TEST_F(WindowRoad, TheMouseReachesTheHubTheMapAndABattleAndClosingTheWindowKeeps
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     e2e::HostRun host;
     host.args({"--window", "--settings", settings, "--writable", writable, "--seed", "1"});
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(host.start());
     const auto window = display.findWindow(kTitle);
     ASSERT_TRUE(window.has_value()) << host.stderrSoFar();
@@ -167,12 +168,24 @@ TEST_F(WindowRoad, TheMouseReachesTheHubTheMapAndABattleAndClosingTheWindowKeeps
         hub = awaitProgress(host, kHub, at, 0.5);
     }
     ASSERT_NE(hub, std::string::npos) << host.stderrSoFar();
+    // The game's animations run by frames: on a busy machine the window runs fewer than 60 a second (it
+    // does not race to catch up), so the waits below stretch by how far the boot fell behind.
+    double slowness = 1.0;
+    {
+        const std::string err = host.stderrSoFar();
+        const std::size_t line = err.rfind("frame ", hub);
+        const long hubFrame = std::atol(err.c_str() + line + 6);
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (hubFrame > 0) slowness = std::clamp(elapsed * 60.0 / static_cast<double>(hubFrame), 1.0, 8.0);
+    }
+    auto waitFrames = [&](int frames) { sleepSeconds(frames / 60.0 * slowness); };
 
     // Once the gift has been given, the screen shows the hub as the headless renderer draws it. Its sun
     // rays turn and its buttons pulse, so the capture is set beside each of the headless hub's frames and
     // the closest counts. The window draws at its own size, so the placeholders' hairlines fall on other
     // pixels than in the design-size frame scaled down: both are compared at a third of the window's size.
-    sleepSeconds(6);
+    waitFrames(360);
     const std::string capture = dir.file("window-hub.png");
     ASSERT_TRUE(display.capture(*window, capture));
     const int w = window->width / 3, h = window->height / 3;
@@ -199,23 +212,53 @@ TEST_F(WindowRoad, TheMouseReachesTheHubTheMapAndABattleAndClosingTheWindowKeeps
     EXPECT_GT(loading, 4 * closest) << "the loading screen differs in " << loading << ", the hub in "
                                     << closest;
 
+    // Resized to another shape, the window keeps the frame's aspect between black borders, drawn anew at
+    // its new width; then back to its first size for the clicks.
+    const std::string id = std::to_string(window->id);
+    ASSERT_TRUE(display.xdotool({"windowsize", id, "900", "700"}));
+    waitFrames(90);
+    const int frameHeight = static_cast<int>(std::lround(900 * kDesign.height / kDesign.width));
+    const int border = (700 - frameHeight) / 2;
+    e2e::VirtualDisplay::Window band = *window;
+    band.width = 900;
+    band.y = window->y + border + 1;
+    band.height = frameHeight - 2;
+    ASSERT_TRUE(display.capture(band, dir.file("resized.png")));
+    const Picture resized = loadPicture(dir.file("resized.png"), band.width / 3, band.height / 3);
+    char closestName[32];
+    std::snprintf(closestName, sizeof closestName, "/frame_%06d.png", closestFrame);
+    const double resizedShare =
+        differingShare(resized, loadPicture(shots + closestName, resized.width, resized.height), 40);
+    EXPECT_LT(resizedShare, 0.04) << "resized to 900 x 700";
+    e2e::VirtualDisplay::Window top = *window;
+    top.width = 900;
+    top.height = border - 1;
+    ASSERT_TRUE(display.capture(top, dir.file("border.png")));
+    const Picture blackBorder = loadPicture(dir.file("border.png"), top.width, top.height);
+    ASSERT_FALSE(blackBorder.pixels.empty());
+    EXPECT_TRUE(std::all_of(blackBorder.pixels.begin(), blackBorder.pixels.end(),
+                            [](std::uint32_t p) { return (p & 0xffffff) == 0; }));
+    ASSERT_TRUE(
+        display.xdotool({"windowsize", id, std::to_string(window->width), std::to_string(window->height)}));
+    waitFrames(90);
+
     // The tower map: dragged onto the second tower, the first one's card tapped back to the centre and
     // tapped again, which opens the pre-battle selection; its start button enters the battle.
     ASSERT_TRUE(display.drag(*window, {{1500, 700}, {1400, 700}, {1200, 700}, {1000, 700}, {800, 700}},
                              kDesign, 0.05));
-    sleepSeconds(2);
+    waitFrames(120);
     ASSERT_TRUE(display.click(*window, {368, 335}, kDesign));
-    sleepSeconds(1.5);
+    waitFrames(90);
     ASSERT_TRUE(display.click(*window, {1104, 335}, kDesign));
-    sleepSeconds(2);
+    waitFrames(120);
     ASSERT_TRUE(display.click(*window, {1950, 150}, kDesign));
     const std::size_t battle = awaitProgress(host, kLoading, hub, 60);
     ASSERT_NE(battle, std::string::npos) << host.stderrSoFar();
 
     // Mid-battle: the back key (the game has no use for it), then the window is closed.
-    sleepSeconds(2);
+    waitFrames(120);
     ASSERT_TRUE(display.xdotool({"key", "Escape"}));
-    sleepSeconds(0.5);
+    waitFrames(30);
     ASSERT_TRUE(display.close(*window));
     const e2e::HostResult& r = host.wait(60);
     ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;

@@ -2,6 +2,8 @@
 // newly collected fragments.
 #include "KungfuScreensFixture.h"
 
+#include "engine/RefPtr.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -252,6 +254,48 @@ TEST_F(KungfuLayerTest, AnEditorThatOutlivesTheCollectionReportsToNobody) {
     EXPECT_EQ(editor->getParent(), nullptr);
 }
 
+TEST_F(KungfuLayerTest, TheSummaryPanelFillsItsCardAndTheLineBelowIt) {
+    KungfuLayer* layer = open();
+    auto named = [](engine::Node* node, const char* name, engine::Node* parent) {
+        node->setName(name);
+        parent->addChild(node);
+        return node;
+    };
+    engine::RefPtr<engine::Node> panel(engine::Node::create());
+    engine::Node* view = named(engine::Node::create(), "compositeView", panel.get());
+    engine::Node* card = named(engine::Node::create(), "chipBack", view);
+    engine::Node* icon = named(engine::Sprite::create(), "icon", card);
+    for (const char* name : {"Text_1", "Text_2", "Text_3"})
+        named(Text::create(), name, card);
+    named(Text::create(), "detail", view);
+
+    SkillBookInfo* book = profile->getOneSkillBookConstInfoWithConstId(bookId("sl"));
+    ASSERT_NE(book, nullptr);
+    book->curLevel = 3;
+    layer->chipSynthesis(panel.get(), book);
+    EXPECT_EQ(textureOf(icon), "kungfuIcon/sl.png");
+    EXPECT_EQ(at<Text>(card, "Text_1")->getString(), "招数  " + std::to_string(book->skillInfoArray.size()));
+    EXPECT_EQ(at<Text>(card, "Text_2")->getString(), "伤害  150");
+    EXPECT_EQ(at<Text>(card, "Text_3")->getString(), "防御  90");
+    EXPECT_EQ(at<Text>(view, "detail")->getString(), "根据自己喜好，设计自己出招功夫");
+}
+
+TEST_F(KungfuLayerTest, TheTestGrantHandsOutNewFragmentsUpToKsdsFirst) {
+    own(bookId("cq", 1)); // a complete set: its book is left alone
+    own(bookId("ksd", 1));
+    KungfuLayer* layer = open();
+    layer->textAllBooks();
+    for (int n = 1; n <= 8; ++n) {
+        SkillBookInfo* fragment = profile->getOneSkillBookWithConstId(bookId("sl", n));
+        ASSERT_NE(fragment, nullptr) << n;
+        EXPECT_EQ(fragment->isNew, 1) << n;
+    }
+    EXPECT_EQ(profile->getOneSkillBookWithConstId(bookId("cq", 1))->isNew, 2);
+    EXPECT_TRUE(profile->hasOwnedSkillbook(bookId("js", 4)));
+    EXPECT_TRUE(profile->hasOwnedSkillbook(bookId("ksd", 2)));
+    EXPECT_FALSE(profile->hasOwnedSkillbook(bookId("ksd", 3))) << "the grant ends after ksd's first";
+}
+
 // ---- The fly-in
 
 class KungfuFlyInTest : public KungfuLayerTest {
@@ -305,6 +349,25 @@ TEST_F(KungfuFlyInTest, FragmentsFlyToTheirCellsFamilyByFamilyAndScrollTheGrid) 
 
     tapNode(cell(layer, "gs"));
     EXPECT_NE(layer->getDetailLayer(), nullptr) << "touches reach the grid again";
+}
+
+TEST_F(KungfuFlyInTest, AFamilysLaterIconsStillLandAfterAKsdOneAndTheGridScrolls) {
+    // gs flies at 0, 0.1 and 0.2 s, ksd at 0.1 s: the ksd icon is the last one started but lands before
+    // gs's third, which ends the fly-in.
+    for (int n = 1; n <= 3; ++n)
+        collect(bookId("gs", n));
+    collect(bookId("ksd", 1));
+    KungfuLayer* layer = open();
+    ASSERT_NE(flyIn(layer), nullptr);
+    game.stepSeconds(0.5 + 0.32);
+    EXPECT_EQ(badge(layer, "ksd"), "1");
+    EXPECT_EQ(badge(layer, "gs"), "2");
+    EXPECT_NE(flyIn(layer), nullptr);
+    game.stepSeconds(0.1);
+    EXPECT_EQ(badge(layer, "gs"), "3");
+    EXPECT_EQ(flyIn(layer), nullptr);
+    game.stepSeconds(1.05);
+    EXPECT_NEAR(layer->getRootScroll()->getScrolledPercentHorizontal(), 100.f, 0.5f);
 }
 
 TEST_F(KungfuFlyInTest, AFragmentWithoutACellEndsTheFlyInAtOnce) {

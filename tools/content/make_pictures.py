@@ -848,6 +848,10 @@ def draw(name, w, h):
     elif re.match(r"\d+\.png$", name) and w <= 64:
         p.disc(w / 2, h / 2, min(w, h) / 2 - p.line, rgb("gold"))
         p.text(stem, w / 2, h / 2, h * 0.5, PAPER)
+    elif name == "GameUI/goldBtn.png":
+        counter_plate(p, with_ingot=True)
+    elif name == "MainSceneRes/goldBack.png":  # its layout sets the gold icon on it
+        counter_plate(p, with_ingot=False)
     elif name == "common_tex.png":
         for y in range(0, h, 64):
             for x in range(0, w, 64):
@@ -869,6 +873,13 @@ def draw(name, w, h):
     else:
         plate_with_sign(p, name, base, w, h)
     return p
+
+
+def counter_plate(p, with_ingot):
+    """A counter's plate (the HUD's and the hub's gold): dark, so the counter's white digits read on it."""
+    p.plate(0, 0, p.w, p.h, PANEL_DARK)
+    if with_ingot:
+        sign(p, "ingot", p.h * 0.6, p.h / 2, p.h * 0.9)
 
 
 def plate_with_sign(p, name, base, w, h):
@@ -934,16 +945,20 @@ def rocker(p, base, stem):
 
 
 def title_plate(p, stem):
-    words = {"logo": "Quorlind", "loser": "Defeat", "pause": "Pause", "timeover": "Time up", "lian": "Combo",
-             "collect": "Got", "have": "Own", "lack": "Need"}
+    """A title the game shows as a picture: "-en"/"_en" names in English, the others in Chinese."""
+    english = {"logo": "Quorlind", "loser": "Defeat", "pause": "Pause", "timeover": "Time up", "lian": "Combo",
+               "collect": "Got", "have": "Own", "lack": "Need"}
+    chinese = {"logo": "Quorlind", "loser": "失败", "pause": "暂停", "timeover": "时间到", "lian": "连击"}
     key = stem.split("-")[0].split("_")[0]
-    word = words.get(key, key)
+    is_english = stem.endswith(("-en", "_en"))
+    word = (english if is_english else chinese).get(key, english.get(key, key))
+    face = None if is_english or word.isascii() else STYLE["type"]["cjkFace"]
     if key in ("have", "lack", "collect"):
         sign(p, "tick" if key != "lack" else "close", p.w / 2, p.h / 2, min(p.w, p.h) * 0.9,
              rgb("jade") if key != "lack" else rgb("vermilion"))
         return
     p.plate(0, p.h * 0.1, p.w, p.h * 0.8, rgb("vermilion"))
-    p.text(word, p.w / 2, p.h / 2, p.h * 0.42, PAPER)
+    p.text(word, p.w / 2, p.h / 2, p.h * 0.42, PAPER, face=face)
 
 
 def figure_head(p):

@@ -77,7 +77,8 @@ void Text::ignoreContentAdaptWithSize(bool ignore) {
 }
 
 void Text::updateSize() {
-    m_layout = TextMetrics::layout(m_text, m_fontSize);
+    // A text area's width is the lines' width: its text wraps there, as a label's dimensions do.
+    m_layout = TextMetrics::layout(m_text, m_fontSize, m_areaSize.width > 0.f ? m_areaSize.width : 0.f);
     m_lineTexts.clear();
     for (const TextLine& line : m_layout.lines)
         m_lineTexts.push_back(TextMetrics::encodeUTF8(line.text));

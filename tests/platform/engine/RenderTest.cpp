@@ -585,3 +585,54 @@ TEST_F(RenderTest, HostWritesAFrameEveryNFrames) {
 }
 
 } // namespace
+
+namespace {
+// The ink pixels (brighter than the black clear colour) of a label drawn alone at full scale.
+std::vector<uint32_t> inkOf(const std::string& text) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", 60);
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(Vec2(10, 10));
+    scene->addChild(label);
+    Renderer renderer(Size(400, 100), 1.f);
+    renderer.render(scene);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < renderer.getHeight(); ++y)
+        for (int x = 0; x < renderer.getWidth(); ++x)
+            pixels.push_back(renderer.getPixel(x, y) & 0xffffff);
+    return pixels;
+}
+
+int inkColumns(const std::vector<uint32_t>& pixels, int width, int fromX, int toX) {
+    int columns = 0;
+    const int height = static_cast<int>(pixels.size()) / width;
+    for (int x = fromX; x < toX; ++x)
+        for (int y = 0; y < height; ++y)
+            if (pixels[static_cast<std::size_t>(y * width + x)] != 0) {
+                ++columns;
+                break;
+            }
+    return columns;
+}
+} // namespace
+
+// Chinese text is drawn in the CJK face the build copies beside DejaVu: two different ideographs give two
+// different pictures (a face without them draws the same box for both), and Latin text next to them keeps its
+// place, the CJK run starting where the Latin run's pen stopped.
+TEST_F(RenderTest, ChineseTextIsDrawnInTheCJKFaceBesideLatinText) {
+    engine::FileUtils::getInstance()->addSearchPath(std::string(QUORLIND_BINARY_DIR) + "/res");
+    ASSERT_TRUE(engine::FileUtils::getInstance()->isFileExist("res/fonts/wqy-microhei.ttc"))
+        << "the build copies the CJK font into its resource root";
+    const auto mouth = inkOf("口");
+    const auto sun = inkOf("日");
+    EXPECT_NE(mouth, sun);
+    EXPECT_GT(inkColumns(mouth, 400, 0, 400), 30);
+
+    // "AB" then two ideographs: ink under the Latin letters and under both ideographs, nothing past them
+    // (60 × (2 × 0.6 + 2) = 192 units measured, from x = 10).
+    const auto mixed = inkOf("AB口日");
+    EXPECT_EQ(inkOf("AB").size(), mixed.size());
+    EXPECT_GT(inkColumns(mixed, 400, 10, 80), 40);
+    EXPECT_GT(inkColumns(mixed, 400, 90, 200), 60);
+    EXPECT_EQ(inkColumns(mixed, 400, 215, 400), 0);
+}

@@ -328,6 +328,11 @@ TEST_F(WidgetTest, TextAndRichTextMeasureWithTheSharedTextMetrics) {
     EXPECT_EQ(cjk->getContentSize(), engine::Size(60, 72));
     cjk->setTextAreaSize(engine::Size(300, 100));
     EXPECT_EQ(cjk->getContentSize(), engine::Size(300, 100));
+    // A text area wraps its lines at its width: "Start with" and "full HP" (18 × 10 = 180 wide, 2 × 36 high).
+    auto* wrapped = engine::ui::Text::create("Start with full HP", "Arial", 30);
+    wrapped->setTextAreaSize(engine::Size(260, 88));
+    EXPECT_EQ(wrapped->getContentSize(), engine::Size(260, 88));
+    EXPECT_EQ(wrapped->getAutoRenderSize(), engine::Size(180, 72));
 
     auto* rich = engine::ui::RichText::create();
     rich->pushBackElement(
