@@ -221,7 +221,8 @@ void GameItem::shootDart(engine::Vec2& v) {
     v = engine::Vec2(v.x * 2.f, 0.f);
     ignoreGravity = true;
     runAction(engine::RotateTo::create(0.3f, v.x > 0.f ? -118.f : 62.f));
-    runAction(engine::MoveTo::create(0.3f, engine::Vec2(getPositionX(), GM::RolesPosY + 50.f)));
+    // Only the height is eased: the kick's speed carries the dart along x from the first frame.
+    runAction(engine::MoveBy::create(0.3f, engine::Vec2(0.f, GM::RolesPosY + 50.f - getPositionY())));
     playSoundEffect(62);
 }
 

@@ -21,6 +21,7 @@
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
+#include "records/TutorialInfo.h"
 
 namespace {
 PlayerInfo* profile() {
@@ -317,11 +318,20 @@ void GameScene::dealWithOpInfo(OpInfoStruct& op) {
     if (op.opType != OpInfoStruct::kOpSlide) role->playDefenseEnd(true);
 
     if (GameItem* item = selectedGameItem.get()) {
-        // The fighter has no task yet that walks to an item and attacks with it, so a chosen item is only
-        // let go of here and the gesture goes on as if none was chosen.
-        if (p->curTutorialId == "useItemForAttack") return;
+        bool attack = true;
+        if (p->curTutorialId == "useItemForAttack") {
+            // The lesson's own item, tapped, is the only answer the lesson takes.
+            GameItem* lesson = p->curTutorialInfo ? p->curTutorialInfo->targetItem.get() : nullptr;
+            if (slide || item != lesson) return;
+            p->curTutorialOpFinished();
+        } else {
+            BattleLevelInfo* level = p->curBattleLevelInfo;
+            attack = !slide && !(level && level->disableMainRoleAttack);
+        }
+        const bool queued = attack && role->addUseItemAttackTaskIfPossible(item);
         item->setHighLighted(false);
         selectedGameItem = nullptr;
+        if (queued) return;
     }
 
     if (useCounterSkillIfPossible(op, false)) return;

@@ -154,7 +154,14 @@ bool GameScene::useCounterSkillIfPossible(OpInfoStruct op, bool dodgeOnly) {
     if (dodgeOnly) return false;
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     if (level && level->disableMainRoleAttack) return false;
-    // The counter against the target's current skill belongs to the single-touch scheme, which the battle
-    // does not install; it comes with the skill lookup of the fighters.
-    return false;
+    // A counter against the target's current blow (only the single-touch scheme asks for one).
+    const std::string counter = role->getCounterSkillForTarget(target, -1);
+    if (counter.empty()) return false;
+    role->nextSkillIsCounter = true;
+    if (p && p->curTutorialId == "useCounterSkill") {
+        p->curTutorialOpFinished();
+        unfreezeTutorialFighters();
+    }
+    role->prepareToUseSkill(counter, target, false);
+    return true;
 }

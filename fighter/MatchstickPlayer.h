@@ -438,7 +438,8 @@ public:
     void endSkillTrainLoggingIfNeeded(bool record);
     void clearChosenSkillInfoArray();
     void removeAllTasks();
-    void setNeedCheckHit(bool flag) { needCheckHit = flag; }
+    // Opens or closes the hit window.
+    void setNeedCheckHit(bool flag) { hitWindowOpen = flag; }
     bool isShowGetHitAnim() const;
     bool isStandState() const;
     bool isUsingSkillOfType(int type) const;
@@ -484,6 +485,8 @@ public:
     void playGetHitSound();
     void hideComboLabel();
     void checkSmashOtherRoles();
+    // A flying body's smash into a movable prop within 100 (the prop's own smash reaction).
+    void checkSmashGameItem(GameItem* item);
     HitInfoStruct checkGetHitByGameItem(GameItem* item);
     void checkHitWithGameItem(GameItem* item);
     bool canAcceptManualCommand();
@@ -514,6 +517,8 @@ public:
     bool addJumpStairTaskIfPossible();
     void addMoveToCenterOfCurGroundTask();
     bool addBackFlipAttackOnPillarTaskIfPossible();
+    // Walks to where one of its item skills reaches the item and performs it; whether it was queued.
+    bool addUseItemAttackTaskIfPossible(GameItem* item);
     void removeNeedsRemovingTasksIfNeeded();
     void cancelAllUndoneTasks();
     void setGroundYAccordingToFoot();
@@ -757,7 +762,6 @@ public:
     float useCounterSkillProbGrowth = 0.f, useDefensiveSkillProbGrowth = 0.f;
     engine::RefPtr<SkillBookInfo> skillBook;
     std::vector<std::string> roleAttachments;
-    bool defendingAny = false, dodgingAny = false;
     bool attackOverpowered = false;
     HitInfoStruct lastHitInfo;
     float baseTimeScale = 1.5f;
@@ -802,6 +806,11 @@ public:
     unsigned int lastHitSound = 0;
     std::map<std::string, engine::MotionStreak*> moveTracks;
     engine::Vec2 lastStepPos;
+    // The hit window of the running skill: open from an attack's "atkStart" to its "atkEnd", while the
+    // fighter's step tests its blows.
+    bool hitWindowOpen = false;
+    // The battle's per-frame hit flag: cleared by the battle every frame, raised by a flying item heading
+    // for the fighter. Not the hit window: the fighter never reads it.
     bool needCheckHit = false;
     std::string showSkillName;
     float lastAnimationStartTime = 0.f;
@@ -831,6 +840,8 @@ public:
     bool weaponBroken = false;
     // Skill event timeline (reset when a skill animation starts, except where noted).
     bool allAttacksDone = false;
+    // Some part guards or dodges by the skill's events: the hit test reads these two, and the skill's start,
+    // the ready pose, a hurt and a guard's end clear them.
     bool defendingByEvent = false, dodgingByEvent = false;
     bool collisionIgnored = false, keepDirection = false, silentAttack = false;
     std::string processedSkillId;

@@ -221,9 +221,7 @@ bool MatchstickPlayer::moveAwayFromTargetIfNeeded() {
 void MatchstickPlayer::doWaitAttackAction() {
     if (isBusyDoingCurSkill() || actState == MotionWaitToAttack) return;
     if (profile() && !profile()->battleTutorialIsFinished()) return;
-    defendingByEvent = false;
     endDefendingOfAllParts();
-    dodgingByEvent = false;
     endDodgingOfAllParts();
     setActState(MotionWaitToAttack);
     poseState = 0;

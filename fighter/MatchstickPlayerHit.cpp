@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "battle/GameItem.h"
+#include "battle/GameScene.h"
 #include "battle/GroundInfo.h"
 #include "core/JsonRead.h"
 #include "core/SoundManager.h"
@@ -36,6 +37,10 @@ constexpr float kSmashDamage = 0.1f;
 constexpr float kSmashBonusValue = 300.f;
 constexpr float kItemCooldown = 1.5f;
 constexpr float kGroundTolerance = 50.f;
+// The floors draw a ground's line this far below the baseline its fighters stand on, and our skeleton stands
+// its feet on the fighter's own origin: feet on the ground are feet at the ground's baseline.
+constexpr float kFeetAboveGroundLine = 110.f;
+constexpr float kPropSmashReach = 100.f;
 constexpr float kFragmentSpeed = 700.f;
 
 float partFactor(int part) {
@@ -379,7 +384,16 @@ void MatchstickPlayer::checkSmashOtherRoles() {
         hit.bonusEffect = "knockUp";
         hit.bonusEffectValue = kSmashBonusValue;
         other->lastHitInfo = hit;
+        if (scene) scene->cacheGameItemAttackAction(smash, other, hit.hitPoint);
     }
+}
+
+void MatchstickPlayer::checkSmashGameItem(GameItem* item) {
+    PlayerInfo* player = profile();
+    if (!item || !player || !player->itemCanHitRoles || !item->canBeMoved) return;
+    if ((item->getPosition() - getPosition()).length() > kPropSmashReach) return;
+    item->receiveSmash(getHurtFlag());
+    setGameItemCD(kItemCooldown);
 }
 
 void MatchstickPlayer::checkHitWithGameItem(GameItem* item) {
@@ -451,8 +465,11 @@ engine::Vec2 MatchstickPlayer::getRoleFootCenterPos() {
 bool MatchstickPlayer::checkIfisOnGround() {
     const float left = leftFootBoneInfo ? leftFootBoneInfo->getWorldPosition().y : 0.f;
     const float right = rightFootBoneInfo ? rightFootBoneInfo->getWorldPosition().y : 0.f;
-    // The ground the fighter stands on (a floor climb moves it), else the height it was given.
-    const float groundHeight = curGround ? curGround->rect.origin.y : groundY;
-    const float ground = groundHeight + GM::GameManager::getDeltaYFromDeltaZ(depthZ);
+    // The ground the fighter stands on (a floor climb moves it), else the battle's main one. A fighter
+    // outside a battle has no ground to leave.
+    const GroundInfo* on = curGround ? curGround : (delegate ? delegate->getGroundInfo("floor1") : nullptr);
+    if (!on) return true;
+    const float ground =
+        on->rect.origin.y + kFeetAboveGroundLine + GM::GameManager::getDeltaYFromDeltaZ(depthZ);
     return std::fabs(left - ground) <= kGroundTolerance || std::fabs(right - ground) <= kGroundTolerance;
 }

@@ -140,7 +140,7 @@ void MatchstickPlayer::playNormalhurt(SkillInfo* attackerSkill, MatchstickPlayer
     playDefenseEnd(false);
     endDodgingOfAllParts();
     endDefendingOfAllParts();
-    needCheckHit = false;
+    hitWindowOpen = false;
     setBusying(true);
     needCheckOpForCombo = false;
     setActState(MotionHurt);

@@ -157,6 +157,14 @@ void MatchstickPlayer::setCurSkillInfoData(skeleton::TrackEntry* entry, const st
     canSkipAnim = false;
     attackPhaseActive = false;
     allAttacksDone = false;
+    // A guard, dodge, aim or facing lock that a broken-off skill raised does not outlive it. The body's
+    // collision switch stays: the item skills, the climb and the stair jump switch it off just before they
+    // start, and their own ends (or the finish of the skill) switch it on again.
+    hitWindowOpen = false;
+    defendingByEvent = false;
+    dodgingByEvent = false;
+    keepDirection = false;
+    silentAttack = false;
     attackPhaseFrames = 0;
     uninterruptible = false;
     curEventInfos = curSkillInfo->eventArrayInfo;
@@ -224,7 +232,7 @@ void MatchstickPlayer::endDefendingOfAllParts() {
     const std::map<int, int> parts = defendingParts;
     for (const auto& [part, state] : parts)
         if (state != 0) endDefendingOfPart(static_cast<HitPart>(part));
-    defendingAny = false;
+    defendingByEvent = false;
     defendingParts.clear();
 }
 
@@ -232,7 +240,7 @@ void MatchstickPlayer::endDodgingOfAllParts() {
     const std::map<int, int> parts = dodgingParts;
     for (const auto& [part, state] : parts)
         if (state != 0) endDodgingOfPart(static_cast<HitPart>(part));
-    dodgingAny = false;
+    dodgingByEvent = false;
 }
 
 skeleton::TrackEntry* MatchstickPlayer::showReadySkillAnim() {

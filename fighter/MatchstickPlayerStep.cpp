@@ -137,8 +137,7 @@ bool MatchstickPlayer::replaceBrokenWeaponIfDue() {
 }
 
 bool MatchstickPlayer::stepTimers(float dt) {
-    // The on-ground flag is left as the reactions set it: the ground test measures the feet against the
-    // ground line, which lies 110 below the baseline the fighters of a floor stand on.
+    onGround = checkIfisOnGround();
 
     const bool attacking = isPerformingAttack(curSkillInfo);
     if (getCDInterval() > 0.f && !attacking) {
@@ -418,7 +417,7 @@ void MatchstickPlayer::placeShadow() {
 }
 
 void MatchstickPlayer::stepHitChecks() {
-    if (attackPhaseActive && !delegate->ignoreAttackAction()) {
+    if (hitWindowOpen && !delegate->ignoreAttackAction()) {
         if (getGameItemCD() <= kItemCDReady)
             for (GameItem* item : delegate->getNearbyGameItems(this))
                 checkHitWithGameItem(item);
@@ -431,8 +430,14 @@ void MatchstickPlayer::stepHitChecks() {
         return;
     }
     if (!getHurting() || onGround) return;
-    // Props the flying body smashes answer through the props' own smash reactions; the body slam on
-    // fighters is the fighter's.
+    // A body flying from a blow smashes the props it passes and slams its neighbours.
+    if (getGameItemCD() < kItemCDReady) {
+        for (GameItem* item : delegate->getNearbyGameItems(this)) {
+            if (!item->needCheck || item->holdingBone || item->getAttachedItem()) continue;
+            if (item->category == "weapon" || item->ignoreHitCheck) continue;
+            checkSmashGameItem(item);
+        }
+    }
     checkSmashOtherRoles();
 }
 

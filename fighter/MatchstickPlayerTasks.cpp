@@ -2,7 +2,11 @@
 // point, use a passage, jump to the upper ground, attack with an item or off a pillar) and the ground
 // queries they rely on.
 #include <cmath>
+#include <map>
+#include <vector>
 
+#include "battle/GameItem.h"
+#include "battle/GameScene.h"
 #include "battle/GroundInfo.h"
 #include "battle/PassageInfo.h"
 #include "core/GameGlobals.h"
@@ -10,7 +14,9 @@
 #include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
 #include "fighter/RoleTask.h"
+#include "records/PlayerInfo.h"
 #include "records/SkillInfo.h"
+#include "records/TutorialInfo.h"
 
 using namespace fighter_rules;
 
@@ -167,6 +173,56 @@ bool MatchstickPlayer::addBackFlipAttackOnPillarTaskIfPossible() {
         walk->doneCallback = [this, pointRight] { fixDirection(pointRight); };
     }
     if (RoleTaskDoSkill* attack = addOneDoSkillTask(skill->name)) attack->doneCallback = [] {};
+    return true;
+}
+
+bool MatchstickPlayer::addUseItemAttackTaskIfPossible(GameItem* item) {
+    if (!item || !scene || !taskQueue.empty() || isBusyDoingCurSkill()) return false;
+    const float x = getPositionX(), itemX = item->getPositionX();
+    const bool itemRight = itemX > x;
+    // An item between the fighter and its target is struck on the way; one behind it is bounced off.
+    bool between = true;
+    if (MatchstickPlayer* target = curTarget) {
+        const float targetX = target->getPositionX();
+        between = (targetX < itemX && itemX < x) || (x < itemX && itemX < targetX);
+    }
+    std::vector<SkillInfo*> candidates, noMove;
+    std::map<SkillInfo*, float> moves;
+    for (const std::string& id : attackSkillIds) {
+        SkillInfo* skill = getOneSkillInfoWithSkillId(id);
+        if (!skill || skill->isOfSubType("bounceAttack") == between) continue;
+        if (!item->checkIfIsValidForTagRequirement(skill->requiredItemTagArray)) continue;
+        if (!item->checkIfIsValidForSkillUseRange(skill)) continue;
+        const float m = scene->getNeedMoveDistToUseItemForSkill(this, skill, item);
+        if ((m < 0.f && itemRight) || (m > 0.f && !itemRight)) continue;
+        moves[skill] = m;
+        candidates.push_back(skill);
+        if (m == 0.f) noMove.push_back(skill);
+    }
+    SkillInfo* chosen = nullptr;
+    if (!noMove.empty())
+        chosen = noMove[randomIndex(static_cast<int>(noMove.size()))];
+    else if (!candidates.empty())
+        chosen = candidates[randomIndex(static_cast<int>(candidates.size()))];
+    PlayerInfo* p = profile();
+    if (isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialId == "useItemForAttack" &&
+        p->curTutorialInfo)
+        chosen = getOneSkillInfoWithSkillId(p->curTutorialInfo->skillId);
+    if (isMainRole && GM::GameManager::sharedManager()->m_bTestMode && !attackSkillIds.empty())
+        chosen = getOneSkillInfoWithSkillId(
+            attackSkillIds[static_cast<std::size_t>(testSkillIndex) % attackSkillIds.size()]);
+    if (!chosen) return false;
+
+    auto known = moves.find(chosen);
+    const float m =
+        known != moves.end() ? known->second : scene->getNeedMoveDistToUseItemForSkill(this, chosen, item);
+    RoleTaskMoveToPos* walk =
+        addOneMoveTask(engine::Vec2(x + m, getPositionY()), true, false, 5.f, 0.f, false);
+    if (walk) {
+        walk->stopWhenTurning = true;
+        walk->doneCallback = [this, itemRight] { fixDirection(itemRight); };
+    }
+    if (RoleTaskDoSkill* attack = addOneDoSkillTask(chosen->name)) attack->doneCallback = [] {};
     return true;
 }
 

@@ -110,7 +110,7 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
                 if (delegate) delegate->currentRoundCompleted(this, 2);
             }
         }
-        needCheckHit = false;
+        hitWindowOpen = false;
     } else if (name == "defEnd") {
         curEvent = event;
         defendingByEvent = false;
@@ -140,7 +140,7 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
                 if (BoneInfo* info = curTarget->getOneBoneForCheckWithName(bone)) targetBones.push_back(info);
             forEachPart(event->targetParts, [&](HitPart part) { setTargetBoneOfPart(part, event); });
         }
-        needCheckHit = true;
+        hitWindowOpen = true;
         silentAttack = event->isSilentAtk;
     } else if (name == "defStart") {
         curEvent = event;
@@ -222,7 +222,6 @@ void MatchstickPlayer::startDefendingOfPart(HitPart part, EventInfo* event) {
     auto it = bonesByPart.find(part);
     if (it == bonesByPart.end()) return;
     defendingParts[part] = 1;
-    defendingAny = true;
     for (BoneInfo* bone : it->second) {
         bone->guardValue = event ? event->defense : 0.f;
         bone->guarding = true;
@@ -245,7 +244,6 @@ void MatchstickPlayer::startDodgingOfPart(HitPart part, EventInfo* event) {
     auto it = bonesByPart.find(part);
     if (it == bonesByPart.end()) return;
     dodgingParts[part] = 1;
-    dodgingAny = true;
     for (BoneInfo* bone : it->second) {
         bone->dodgeValue = event ? event->dodge : 0.f;
         bone->dodging = true;

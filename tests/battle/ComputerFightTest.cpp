@@ -155,8 +155,10 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SeededFloorTest, testing::Range(0, 100),
 // The computer is not doomed: among the first scenes' first floors some are won.
 TEST_F(ComputerFightTest, SomeSeededFloorsAreWon) {
     int won = 0;
-    for (int i = 0; i < 5 && won == 0; ++i)
-        won += playFloor(i, 1, 1000 + static_cast<uint64_t>(i)).result == 1;
+    // The first five seeds were all won while a dodge raised by a broken-off skill voided every later blow
+    // on the player's fighter; played fairly, a win takes a few more tries.
+    for (int i = 0; i < 40 && won == 0; ++i)
+        won += playFloor(i % 5, 1, 1000 + static_cast<uint64_t>(i)).result == 1;
     EXPECT_GT(won, 0);
 }
 

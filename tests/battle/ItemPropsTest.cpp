@@ -3,6 +3,7 @@
 #include "BattleFixture.h"
 #include "battle/GameItem.h"
 #include "battle/SceneObject.h"
+#include "core/GameGlobals.h"
 #include "engine/AudioEngine.h"
 #include "engine/Sprite.h"
 
@@ -264,6 +265,19 @@ TEST_F(ItemPropsTest, LooksAndTests) {
     EXPECT_LT(jar->flashSpeed, 0.f) << "turned at 0.1 after half a second";
     jar->setHighLighted(false);
     EXPECT_FALSE(jar->flashing);
+}
+
+TEST_F(ItemPropsTest, AKickedDartFliesOnAtOnceWhileItSettlesToItsHeight) {
+    MatchstickPlayer* kicker = addFighter(battle, 1, kFarX - 1000.f);
+    GameItem* dart = addProp("arndart", kFarX);
+    engine::RefPtr<GameItem> keep(dart);
+    const float x = dart->getPositionX();
+    dart->forceSpeed(kicker, engine::Vec2(300.f, 600.f));
+    EXPECT_FLOAT_EQ(dart->speed.x, 600.f) << "the shot doubles the kick and flattens it";
+    EXPECT_FLOAT_EQ(dart->speed.y, 0.f);
+    game.stepSeconds(0.3f);
+    EXPECT_GT(dart->getPositionX() - x, 0.8f * 600.f * 0.3f) << "it travels during the turn too";
+    EXPECT_FLOAT_EQ(dart->getBaseLine(), GM::RolesPosY + 50.f);
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "battle/GameItem.h"
 #include "core/GameGlobals.h"
 #include "engine/MotionStreak.h"
+#include "fighter/RoleTask.h"
+#include "records/BattleRoleInfo.h"
 #include "records/PlayerInfo.h"
+#include "records/SkillInfo.h"
 
 namespace battle_test {
 namespace {
@@ -138,6 +141,58 @@ TEST_F(SingleTouchTest, SlideDirectionsAreReadAsTheFighterSeesThem) {
         EXPECT_EQ(op.relativeDirection, c.relative) << c.slide.x << "," << c.slide.y;
         game.stepSeconds(2.f);
     }
+}
+
+TEST_F(SingleTouchTest, ATapAgainstABlowThatCanBeCounteredChoosesTheCounter) {
+    MatchstickPlayer* enemy = addFighter(battle, 2, me->getPositionX() + 100.f);
+    game.step();
+    ASSERT_EQ(me->curTarget, enemy);
+    engine::RefPtr<BattleRoleInfo> record = engine::RefPtr<BattleRoleInfo>::adopt(new BattleRoleInfo());
+    record->stamina = 100.f;
+    me->setTheRoleInfo(record);
+    me->addOneSkillInfoWithSkillIdIfNeeded("skill_0058");
+    me->useCounterSkillProb = 0.f; // the tap's own counter, not the skill choice's counter roll
+    enemy->prepareToUseSkill("skill_0201", me, false); // a punch, which "skill_0058" counters
+    enemy->executeAction(false);
+    ASSERT_EQ(me->getCounterSkillForTarget(enemy, -1), "skill_0058");
+
+    const engine::Vec2 at = onScreen(me) + engine::Vec2(300.f, 0.f);
+    game.touchBegin(1, at.x, at.y);
+    game.touchEnd(1, at.x, at.y);
+    EXPECT_EQ(me->nextSkillInfo->name, "skill_0058");
+    EXPECT_TRUE(me->nextSkillInfo->needPerform);
+    EXPECT_TRUE(me->nextSkillInfo->isCounter);
+    EXPECT_EQ(me->nextSkillInfo->target.get(), enemy);
+}
+
+TEST_F(SingleTouchTest, ATapOnAPropTheFighterCanUseWalksToItAndStrikesWithIt) {
+    // A fighter of a book that runs and walks, knowing the blow with a stool, takes over as the player's.
+    MatchstickPlayer* hero = MatchstickPlayer::createRoleWithConfig(battle, false, "whole_book_0001_1",
+                                                                    "role_main_0001", 1, 1, false, true);
+    ASSERT_NE(hero, nullptr);
+    for (const std::string& id :
+         GM::GameManager::sharedManager()->getAllSkillNamesWithTypeAndPack(-1, "common"))
+        hero->addOneSkillInfoWithSkillIdIfNeeded(id);
+    hero->setPosition(me->getPosition() - engine::Vec2(400.f, 0.f));
+    battle->addRoleToBattle(hero, true);
+    me = hero;
+    GameItem* stool = addUsableItem(me->getPositionX() + 600.f);
+    ASSERT_NE(stool, nullptr);
+    stool->tags.insert("stool");
+    ASSERT_TRUE(game.stepUntil([&] { return me->canAcceptManualCommand(); }, 300));
+    const engine::Vec2 at = onScreen(stool);
+    game.touchBegin(1, at.x, at.y);
+    ASSERT_EQ(battle->getSelectedGameItem(), stool);
+    game.touchEnd(1, at.x, at.y);
+    EXPECT_EQ(battle->getSelectedGameItem(), nullptr);
+    ASSERT_TRUE(me->isDoingOneTaskOfType("MoveToPos") || me->getOneRoleTaskOfType("MoveToPos"));
+    ASSERT_NE(me->getOneRoleTaskOfType("DoSkill"), nullptr);
+    // It walks up to the stool's reach, faces it and strikes.
+    EXPECT_TRUE(game.stepUntil([&] { return me->curSkillInfo->name == "skill_0276"; }, 600));
+    const float gap = stool->getPositionX() - me->getPositionX();
+    EXPECT_GT(gap, 0.f);
+    EXPECT_LT(gap, 600.f);
+    EXPECT_EQ(me->getdirection(), MatchstickPlayer::DirectionRight);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Fighters in action on a floor of their own: the game's real content (skill table, books, the stick fighter
 // skeleton), fighters built by the real factories and placed in a running scene, and a battle stand-in that
 // records what the fighters tell it and, like the battle, resolves each reported blow one frame later.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,12 +105,14 @@ public:
             ++resolved;
         }
     }
-    // The hit checks of the fighters' steps: an open attack window tests the fighters of the other side.
-    void checkHits() {
-        for (MatchstickPlayer* role : roles)
-            if (role->needCheckHit)
-                for (MatchstickPlayer* other : getPlayersOfDifferentTeam(role))
-                    if (other->getCurHP() > 0.f) role->attackCheckSuccess(other);
+    // The living fighters of other teams within 800, as the battle lists them for a fighter's hit checks.
+    std::vector<MatchstickPlayer*> getNearbyPlayers(MatchstickPlayer* role) override {
+        std::vector<MatchstickPlayer*> out;
+        for (MatchstickPlayer* other : roles)
+            if (other != role && other->teamId != role->teamId && !other->getDead() &&
+                std::fabs(other->getPositionX() - role->getPositionX()) < 800.f)
+                out.push_back(other);
+        return out;
     }
 };
 
@@ -159,11 +162,11 @@ struct ActionGame {
         return role;
     }
 
-    // One battle frame: the frame loop, then the blows reported last frame and the hit checks.
+    // One battle frame: the frame loop (the fighters' steps test their blows), then the blows reported last
+    // frame.
     void frame() {
         game.harness.step();
         delegate.resolveBlows();
-        delegate.checkHits();
     }
     bool frameUntil(const std::function<bool()>& pred, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {

@@ -440,20 +440,19 @@ TEST(HitTest, ManualCommandsPosesAndTheGround) {
     EXPECT_FLOAT_EQ(MatchstickPlayer::getBonesRotScoreWithCalcLevels(4, other, leaf, 1.f, false), one);
     EXPECT_FLOAT_EQ(MatchstickPlayer::getBonesRotScoreWithCalcLevels(4, leaf, other, 1.f, false), one);
 
-    // Standing in the ready pose on the fighters' line, a foot is within 50 of the ground.
-    r->groundY = r->getPosOfBone(r->leftFootBoneInfo->bone).y;
+    // A fighter outside a battle has no ground to leave. On a ground, the feet stand on the ground's
+    // baseline, 110 above its line: within 50 of it they are on the ground.
     EXPECT_TRUE(r->checkIfisOnGround());
-    r->groundY -= 60.f;
-    EXPECT_FALSE(r->checkIfisOnGround());
-    // The ground it stands on decides, once it has one: a floor climb moves that ground, not the height the
-    // fighter was given.
     GroundInfo floor;
-    floor.rect.origin.y = r->getPosOfBone(r->leftFootBoneInfo->bone).y;
+    const float feet = r->getPosOfBone(r->leftFootBoneInfo->bone).y;
     r->curGround = &floor;
-    EXPECT_TRUE(r->checkIfisOnGround());
-    floor.rect.origin.y += 60.f;
-    r->groundY = r->getPosOfBone(r->leftFootBoneInfo->bone).y;
-    EXPECT_FALSE(r->checkIfisOnGround());
+    for (const auto& [line, on] : {std::pair{feet - 110.f, true},
+                                   {feet - 110.f - 45.f, true},
+                                   {feet - 110.f - 60.f, false},
+                                   {feet, false}}) {
+        floor.rect.origin.y = line;
+        EXPECT_EQ(r->checkIfisOnGround(), on) << feet - line;
+    }
     r->curGround = nullptr;
 }
 

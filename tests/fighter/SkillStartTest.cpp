@@ -241,12 +241,12 @@ TEST(SkillStart, RandomSkillsOfASubtypeAndTheReadyPoseHonourTheBook) {
     EXPECT_EQ(role->showSkillAnimOfSubType("noSuchSubtype", false, -1), nullptr);
 
     role->defendingParts[MatchstickPlayer::HitPartBody] = 1;
-    role->defendingAny = true;
+    role->defendingByEvent = true;
     role->poseState = 2;
     role->hurtState = 3;
     role->showReadySkillAnim();
     EXPECT_TRUE(role->defendingParts.empty());
-    EXPECT_FALSE(role->defendingAny);
+    EXPECT_FALSE(role->defendingByEvent);
     EXPECT_EQ(role->poseState, 0);
     EXPECT_EQ(role->hurtState, 0);
     EXPECT_EQ(role->getActState(), MatchstickPlayer::MotionReady);

@@ -64,7 +64,7 @@ TEST(SkillTimeline, EachEventHandlesTheNextEntryByItsName) {
          [&] { EXPECT_EQ(role->hurtState, 0) << "no manual combo outside the player's fighter"; }},
         {atkStart,
          [&] {
-             EXPECT_TRUE(role->needCheckHit);
+             EXPECT_TRUE(role->hitWindowOpen);
              EXPECT_TRUE(role->attackPhaseActive);
              EXPECT_TRUE(role->silentAttack);
              EXPECT_EQ(role->curAttackIndex, 0);
@@ -122,7 +122,7 @@ TEST(SkillTimeline, EachEventHandlesTheNextEntryByItsName) {
         {entry("noSuchEntry"), [&] { EXPECT_EQ(role->lastEventIndex, 19); }},
         {entry("atkEnd"),
          [&] {
-             EXPECT_FALSE(role->needCheckHit);
+             EXPECT_FALSE(role->hitWindowOpen);
              EXPECT_TRUE(role->allAttacksDone) << "the skill's only attack ended";
              EXPECT_FALSE(role->attackPhaseActive);
          }},
@@ -202,7 +202,7 @@ TEST(SkillTimeline, AnAttackThatMustHitBreaksOffWhenItHitsNobody) {
         ActionGame::fire(role);
         if (c.hitSomeone) role->hitRoles["role_x"] = 1;
         ActionGame::fire(role);
-        EXPECT_FALSE(role->needCheckHit);
+        EXPECT_FALSE(role->hitWindowOpen);
 
         const bool brokenOff = !c.hitSomeone;
         EXPECT_FLOAT_EQ(role->getRoleInfo()->stamina, c.grab ? 80.f + 0.8f * 20.f : 80.f);
