@@ -37,9 +37,6 @@ constexpr float kSmashDamage = 0.1f;
 constexpr float kSmashBonusValue = 300.f;
 constexpr float kItemCooldown = 1.5f;
 constexpr float kGroundTolerance = 50.f;
-// The floors draw a ground's line this far below the baseline its fighters stand on, and our skeleton stands
-// its feet on the fighter's own origin: feet on the ground are feet at the ground's baseline.
-constexpr float kFeetAboveGroundLine = 110.f;
 constexpr float kPropSmashReach = 100.f;
 constexpr float kFragmentSpeed = 700.f;
 
@@ -469,7 +466,7 @@ bool MatchstickPlayer::checkIfisOnGround() {
     // outside a battle has no ground to leave.
     const GroundInfo* on = curGround ? curGround : (delegate ? delegate->getGroundInfo("floor1") : nullptr);
     if (!on) return true;
-    const float ground =
-        on->rect.origin.y + kFeetAboveGroundLine + GM::GameManager::getDeltaYFromDeltaZ(depthZ);
+    // The skeleton stands its feet on the ground's line (its hips sit high enough above the fighter's origin).
+    const float ground = on->rect.origin.y + GM::GameManager::getDeltaYFromDeltaZ(depthZ);
     return std::fabs(left - ground) <= kGroundTolerance || std::fabs(right - ground) <= kGroundTolerance;
 }

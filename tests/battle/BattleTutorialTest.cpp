@@ -153,8 +153,11 @@ TEST_F(BattleTutorialTest, ASlideLessonWaitsForTheTaughtSlideThenTheBlowEndsIt) 
     EXPECT_EQ(profile->tutorialOpInfo.opType, OpInfoStruct::kOpSlide);
     EXPECT_EQ(profile->tutorialOpInfo.direction, OpInfoStruct::kDirRight);
 
-    // Anything but a slide to the right freezes every fighter, and they stay frozen.
-    ASSERT_TRUE(game.stepUntil([&] { return me->canAcceptManualCommand(); }, 600));
+    // Anything but a slide to the right freezes every fighter, and they stay frozen. (A slide while the
+    // partner's blow can be countered picks the counter first: the lesson is watched between its blows.)
+    ASSERT_TRUE(game.stepUntil(
+        [&] { return me->canAcceptManualCommand() && me->getCounterSkillForTarget(partner, -1).empty(); },
+        600));
     const engine::Vec2 at = onScreen(me);
     slide(at + engine::Vec2(300.f, 0.f), engine::Vec2(-300.f, 0.f));
     EXPECT_TRUE(battle->isTutorialPaused());
@@ -174,8 +177,8 @@ TEST_F(BattleTutorialTest, ASlideLessonWaitsForTheTaughtSlideThenTheBlowEndsIt) 
     EXPECT_EQ(me->nextSkillInfo->name, "skill_0300");
     EXPECT_FALSE(partner->hitPosHint->isVisible());
     EXPECT_EQ(partnerFollow(), nullptr);
-    game.stepSeconds(1.1f);
-    EXPECT_EQ(box->getParent(), nullptr);
+    // The text goes a second after the operation (longer when the blow lands in slow motion).
+    EXPECT_TRUE(game.stepUntil([&] { return box->getParent() == nullptr; }, 300));
     // The blow's end finishes the step and prepares the next one.
     EXPECT_TRUE(game.stepUntil([&] { return profile->curTutorialIndex == 1; }, 600));
     EXPECT_EQ(profile->curTutorialId, "moveLeft");

@@ -195,7 +195,8 @@ TEST_F(TowerClimbTest, TheChestsIngotsAreSeenAsTheyFly) {
     ASSERT_NE(view, nullptr);
     game.stepSeconds(0.85);
     ASSERT_EQ(view->getRewardTiles().size(), 1u);
-    engine::Node* layout = view->getRewardTiles().front()->getParent();
+    // Held: the view and its layout go once the chest is done, within the frames watched.
+    engine::RefPtr<engine::Node> layout(view->getRewardTiles().front()->getParent());
     ASSERT_NE(layout, nullptr);
     std::vector<engine::Node*> dealt(layout->getChildren().begin(), layout->getChildren().end());
     // Every ingot made for the fly-off, and the most opaque it was seen while shown.

@@ -440,16 +440,14 @@ TEST(HitTest, ManualCommandsPosesAndTheGround) {
     EXPECT_FLOAT_EQ(MatchstickPlayer::getBonesRotScoreWithCalcLevels(4, other, leaf, 1.f, false), one);
     EXPECT_FLOAT_EQ(MatchstickPlayer::getBonesRotScoreWithCalcLevels(4, leaf, other, 1.f, false), one);
 
-    // A fighter outside a battle has no ground to leave. On a ground, the feet stand on the ground's
-    // baseline, 110 above its line: within 50 of it they are on the ground.
+    // A fighter outside a battle has no ground to leave. On a ground, the feet stand on the ground's line:
+    // within 50 of it they are on the ground.
     EXPECT_TRUE(r->checkIfisOnGround());
     GroundInfo floor;
     const float feet = r->getPosOfBone(r->leftFootBoneInfo->bone).y;
     r->curGround = &floor;
-    for (const auto& [line, on] : {std::pair{feet - 110.f, true},
-                                   {feet - 110.f - 45.f, true},
-                                   {feet - 110.f - 60.f, false},
-                                   {feet, false}}) {
+    for (const auto& [line, on] :
+         {std::pair{feet, true}, {feet - 45.f, true}, {feet - 60.f, false}, {feet - 110.f, false}}) {
         floor.rect.origin.y = line;
         EXPECT_EQ(r->checkIfisOnGround(), on) << feet - line;
     }
