@@ -382,7 +382,9 @@ def floor_page(p, theme, name):
     wall = mixc(wall, rgb(fam["far"]), 0.45)
     base = os.path.basename(name)
     top = base.startswith("t_")
-    dark = "_s" in base
+    if "_s" in base:
+        front_overlay(p, fam)
+        return
     floor_top = h * 0.8
     p.rect(0, 0, w, h, shade(wall, -0.05))
     p.rect(0, 0, w, h * 0.12, shade(wall, -0.14))  # the storey's ceiling beam
@@ -424,8 +426,18 @@ def floor_page(p, theme, name):
         x = (k + 0.5) * w / 8
         p.lines([(x, floor_top + h * 0.02), (x - w * 0.02, h)], shade(floor, -0.25), p.line * 0.5)
     p.rect(0, h - h * 0.03, w, h * 0.03, shade(floor, -0.3))
-    if dark:
-        p.rect(0, 0, w, h, INK, 0.35)
+
+
+def front_overlay(p, fam):
+    """What stands between the camera and the fighters ("_s" pages, drawn half see-through in front of
+    them): a low beam along the bottom and a post at each quarter; the rest is clear."""
+    w, h = p.w, p.h
+    wood = shade(rgb(fam["wall"]), -0.2)
+    p.rect(0, h * 0.86, w, h * 0.14, wood)
+    p.rect(0, h * 0.86, w, h * 0.025, shade(wood, LIGHT["bandLighten"]))
+    for k in range(4):
+        x = (k + 0.5) * w / 4
+        p.rect(x - w * 0.012, h * 0.45, w * 0.024, h * 0.41, wood)
 
 
 def sky_page(p, name):
