@@ -3,6 +3,7 @@
 // shows, across each page's whole width (the camera may stand anywhere along them), with no gap where the
 // black behind them would show.
 #include <cstdio>
+#include <string>
 
 #include "BattleFixture.h"
 
@@ -11,7 +12,13 @@ namespace {
 
 constexpr float kSample = 16.f; // base-layer units between the points tested
 
-class FloorCoverageTest : public BattleFixture {
+// One case per tower and floor parity, so each stays short in the sanitizer builds.
+struct Shard {
+    int tower;
+    int parity;
+};
+
+class FloorCoverageTest : public BattleFixture, public testing::WithParamInterface<Shard> {
 protected:
     // The share of the sampled points of page `page`, over its whole width and the screen's band, that no
     // picture of the page covers.
@@ -33,13 +40,14 @@ protected:
     }
 };
 
-TEST_F(FloorCoverageTest, EveryFloorOfEveryTowerLevelIsDrawnWhole) {
+TEST_P(FloorCoverageTest, EveryFloorOfTheTowerIsDrawnWhole) {
     const Json::Value& levels = man->getBattleLevelConstData();
     ASSERT_TRUE(levels.isObject());
     int walked = 0;
     for (const std::string& id : levels.getMemberNames()) {
         int tower = 0, floor = 0;
         if (std::sscanf(id.c_str(), "towerLevel_%3d_%4d", &tower, &floor) != 2 || id.size() != 19) continue;
+        if (tower != GetParam().tower || floor % 2 != GetParam().parity) continue;
         profile->curScene = (tower - 1) * 5;
         profile->curTower = tower;
         BattleLevelInfo* level = profile->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(id);
@@ -67,8 +75,17 @@ TEST_F(FloorCoverageTest, EveryFloorOfEveryTowerLevelIsDrawnWhole) {
         ++walked;
         leaveBattle();
     }
-    EXPECT_GE(walked, 80);
+    // Every tower has at least ten floors: five of each parity.
+    EXPECT_GE(walked, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Towers, FloorCoverageTest,
+                         testing::Values(Shard{1, 0}, Shard{1, 1}, Shard{2, 0}, Shard{2, 1}, Shard{3, 0},
+                                         Shard{3, 1}, Shard{4, 0}, Shard{4, 1}, Shard{5, 0}, Shard{5, 1}),
+                         [](const testing::TestParamInfo<Shard>& info) {
+                             return "tower" + std::to_string(info.param.tower) +
+                                    (info.param.parity ? "Odd" : "Even");
+                         });
 
 } // namespace
 } // namespace battle_test

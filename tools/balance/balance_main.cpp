@@ -41,8 +41,9 @@ constexpr int kTowerFloors[] = {0, 20, 10, 10, 10, 30};
 struct Options {
     int seeds = 10;
     std::vector<int> towers = {1, 2, 3, 4, 5};
-    int maxFloors = 0;  // 0: every floor
-    int idleFloors = 5; // first floors of tower 1 fought by an idle player
+    int maxFloors = 0;      // 0: every floor
+    int idleFloors = 5;     // first floors of tower 1 fought by an idle player
+    bool autoFights = true; // --no-auto: only the idle player's fights
     double autoSeconds = 180.0;
     double idleSeconds = 120.0;
     std::string png;
@@ -183,6 +184,8 @@ bool parse(int argc, char** argv, Options& o) {
         const char* v = nullptr;
         if (a == "--check") {
             o.check = true;
+        } else if (a == "--no-auto") {
+            o.autoFights = false;
         } else if (a == "--seeds" && (v = next())) {
             o.seeds = std::max(1, std::atoi(v));
         } else if (a == "--floors" && (v = next())) {
@@ -204,7 +207,7 @@ bool parse(int argc, char** argv, Options& o) {
             std::fprintf(
                 stderr,
                 "usage: quorlind-balance [--seeds N] [--towers 1,2,...] [--floors N] [--idle-floors N] "
-                "[--png FILE] [--check]\n");
+                "[--png FILE] [--check] [--no-auto]\n");
             return false;
         }
     }
@@ -329,7 +332,9 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) return 2;
     std::vector<Row> rows;
     for (int tower : o.towers) {
-        const int floors = o.maxFloors ? std::min(o.maxFloors, kTowerFloors[tower]) : kTowerFloors[tower];
+        const int floors = !o.autoFights ? 0
+                           : o.maxFloors ? std::min(o.maxFloors, kTowerFloors[tower])
+                                         : kTowerFloors[tower];
         for (int floor = 1; floor <= floors; ++floor) {
             Row row{tower, floor, false, {}};
             for (int s = 0; s < o.seeds; ++s)
