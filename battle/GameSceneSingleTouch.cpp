@@ -257,7 +257,7 @@ void GameScene::dealWithOpInfo(OpInfoStruct& op) {
     MatchstickPlayer* role = mainRole;
     PlayerInfo* p = profile();
     if (battleDecided || !role || role->getDead() || !p || p->inputLocked) return;
-    const bool manual = GM::AtkMode == 2;
+    const bool manual = GM::AtkMode == GM::HandleModeManual;
     const bool slide = op.opType == OpInfoStruct::kOpSlide;
 
     if (manual && role->needCheckOpForCombo &&

@@ -144,7 +144,7 @@ void GameScene::update(float dt) {
     if (level && level->battleMode == "practice") updatePracticeSkillOpHintSprite();
 
     // The thrown-weapon threat answers none until thrown weapons fly.
-    if (GM::AtkMode == 2 && mainRole) {
+    if (GM::AtkMode == GM::HandleModeManual && mainRole) {
         const float threat = checkIfThereIsThrowingWeaponThreat(mainRole, 400.f);
         if (threat == 0.f) {
             weaponThreatNoticed = false;
@@ -159,7 +159,7 @@ void GameScene::update(float dt) {
     } else {
         weaponThreatNoticed = false;
     }
-    if (GM::AtkMode == 2 && mainRole) {
+    if (GM::AtkMode == GM::HandleModeManual && mainRole) {
         if (mainRole->canAcceptManualCommand() &&
             !mainRole->getCounterSkillForTarget(mainRole->curTarget, -1).empty()) {
             if (!counterSkillNoticed && tutorialStepIs("useCounterSkill")) showTutorialIfNeeded();
@@ -321,10 +321,10 @@ void GameScene::PlayerUpdate(float dt) {
         (!p || p->battleTutorialIsFinished()) ? getBestFTGPlayer(role) : tutorialPartner;
     role->curTarget = opponent;
     AimPlayer = opponent;
-    if (GM::AtkMode == 0 && goesToAnotherGround(role)) return;
+    if (GM::AtkMode == GM::HandleModeAuto && goesToAnotherGround(role)) return;
     if (!role->isDoingOneTaskOfType("MoveToPos")) role->fixDirectionAccordingToCurTarget();
     if (role->getComboing() || BossAppearInterval) return;
-    if (GM::AtkMode == 0) role->chooseNextSkillIfNeeded(dt);
+    if (GM::AtkMode == GM::HandleModeAuto) role->chooseNextSkillIfNeeded(dt);
     role->doNextSkillIfPossible(dt);
 }
 

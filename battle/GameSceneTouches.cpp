@@ -90,7 +90,7 @@ void GameScene::dealWithMoveOpInfo(OpInfoStruct& op) {
         }
         return;
     }
-    if (GM::AtkMode != 2 || role->isBusyDoingCurSkill()) return;
+    if (GM::AtkMode != GM::HandleModeManual || role->isBusyDoingCurSkill()) return;
     if (op.opType == OpInfoStruct::kOpNone) {
         role->playDefenseEnd(true);
         if (!role->approachBeforeAttack && !role->isBusyDoingCurSkill()) role->prepareForFTG(false);

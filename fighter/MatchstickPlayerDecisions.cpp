@@ -137,7 +137,7 @@ std::string MatchstickPlayer::getOffensiveSkillForTarget(MatchstickPlayer* targe
         doWaitAttackAction();
         return {};
     }
-    if (GM::AtkMode == 2 && isMainRole && !getisCPU()) {
+    if (GM::AtkMode == GM::HandleModeManual && isMainRole && !getisCPU()) {
         if (staminaState != 2) return {};
         return getValidSkillIdForManualMode(attackSkillIds, target, SkillTypeAttack);
     }
@@ -201,7 +201,7 @@ std::string MatchstickPlayer::getValidAtkSkillIdForAIControl(const std::vector<s
 // ---- Waiting, backing off, taunting -----------------------------------------------------------------------
 
 bool MatchstickPlayer::checkIfNeedWaitToAttack() {
-    if (isMainRole && GM::AtkMode == 2) return false;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual) return false;
     MatchstickPlayer* target = curTarget;
     if (target && !checkIfIsOnTheSameGroundWithRole(target)) return true;
     const bool sameSkillBoss = getisBoss() && target && target->isAlwaysUseTheSameSkill();
@@ -212,7 +212,7 @@ bool MatchstickPlayer::checkIfNeedWaitToAttack() {
 }
 
 bool MatchstickPlayer::moveAwayFromTargetIfNeeded() {
-    if (isMainRole && GM::AtkMode == 2) return false;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual) return false;
     if (actState == MotionWalkBack || actState == MotionBackflip) return false;
     showSkillAnimOfSubType("moveBack", false, -1);
     return true;
@@ -280,7 +280,7 @@ void startDefence(MatchstickPlayer* role, SkillInfo* chosen) {
 
 void MatchstickPlayer::doNextSkillIfPossible(float) {
     if (isShowGetHitAnim()) return;
-    const bool manualMain = isMainRole && GM::AtkMode == 2;
+    const bool manualMain = isMainRole && GM::AtkMode == GM::HandleModeManual;
     SkillInfo* chosen = nextSkillInfo;
     const bool free = !isBusyDoingCurSkill();
     if (!free && !(manualMain && canAcceptManualCommand()) && !(hasChosenSkill(this) && chosen->preparedWith))
@@ -430,7 +430,7 @@ bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
     MatchstickPlayer* target = curTarget;
     if (!target) return false;
     const float t = delegate ? delegate->checkIfThereIsThrowingWeaponThreat(this, kThreatRange) : 0.f;
-    if (isMainRole && GM::AtkMode == 2 && !getDefending()) return false;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual && !getDefending()) return false;
     if (target->allAttacksDone) return false;
 
     if (t > 0.f) {

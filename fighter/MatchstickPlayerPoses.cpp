@@ -165,7 +165,7 @@ void playLoopingMove(MatchstickPlayer* role, const char* subType) {
 
 // The walk-step gate of the computer's moves (the player's fighter in manual mode moves at once).
 bool MatchstickPlayer::walkStepDue() {
-    if (isMainRole && GM::AtkMode == 2) return true;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual) return true;
     if (walkPaceLeft < walkPace) return false;
     walkPaceLeft = 0.f;
     return true;

@@ -61,7 +61,7 @@ void MatchstickPlayer::executeAction(bool noReadyFollow) {
     }
 
     const bool attack = nextSkillInfo->type == SkillTypeAttack;
-    if (isMainRole && GM::AtkMode == 2 && attack) addOneSkillUsageInfo();
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual && attack) addOneSkillUsageInfo();
     if (attack && roleInfo) roleInfo->staminaRegTimer = 0.f;
 
     float cost = nextSkillInfo->getStaminaCost();
@@ -111,7 +111,7 @@ void MatchstickPlayer::executeAction(bool noReadyFollow) {
 
 void MatchstickPlayer::attackAction(bool) {
     defenceDecisionPending = true;
-    setCDInterval(isMainRole && GM::AtkMode == 2 ? 0.f : getCDTime());
+    setCDInterval(isMainRole && GM::AtkMode == GM::HandleModeManual ? 0.f : getCDTime());
     setWaitCD(true);
     setActState(MotionAttackStarted);
     executeAction(false);
@@ -260,7 +260,7 @@ void MatchstickPlayer::addReadySkillAnim() {
 
 void MatchstickPlayer::setNeedCheckOpForCombo(bool flag) {
     needCheckOpForCombo = flag;
-    if (!flag || !isMainRole || GM::AtkMode != 2) return;
+    if (!flag || !isMainRole || GM::AtkMode != GM::HandleModeManual) return;
     // The combo lesson stops the battle on the opened window and shows where to tap.
     if (PlayerInfo* p = profile(); p && !p->battleTutorialIsFinished() && p->curTutorialId == "comboAttack") {
         if (!scene) return;

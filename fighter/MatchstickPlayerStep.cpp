@@ -467,7 +467,7 @@ void MatchstickPlayer::updateMoveTracks(float) {
 
 void MatchstickPlayer::stepWalkBackTimeout(float dt) {
     if (actState != MotionWalkBack || !taskQueue.empty()) return;
-    if (isMainRole && GM::AtkMode == 2 && !walkBackByGesture) return;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual && !walkBackByGesture) return;
     readyPoseTime += dt;
     if (readyPoseTime <= readyPoseTimeLimit) return;
     readyPoseTime = 0.f;

@@ -117,7 +117,7 @@ void MatchstickPlayer::addUsePassageTask(PassageInfo* passage) {
 
     RoleTaskMoveToPos* walk = addOneMoveTask(entry, true, false, 5.f, passage->entryDepth, false);
     if (walk) {
-        if (!(isMainRole && GM::AtkMode == 2))
+        if (!(isMainRole && GM::AtkMode == GM::HandleModeManual))
             walk->cancelTest = [this] { return checkIfShouldCancelUsePassageTask(); };
         walk->cancelCallback = [this] {
             cancelAllUndoneTasks();

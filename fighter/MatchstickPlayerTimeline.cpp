@@ -74,7 +74,7 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
     };
 
     if (name == "opEnd") {
-        if (isMainRole && GM::AtkMode == 2 && !tutorialHold) {
+        if (isMainRole && GM::AtkMode == GM::HandleModeManual && !tutorialHold) {
             if (pendingComboInputs >= 1) {
                 --pendingComboInputs;
             } else {

@@ -18,8 +18,7 @@ class TouchControlTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 2;
+        GM::AtkMode = GM::HandleModeManual;
         battle = enterTower();
         ASSERT_NE(battle, nullptr);
         me = addFighter(battle, 1, 1000.f, true);
@@ -28,10 +27,6 @@ protected:
         ASSERT_NE(stick, nullptr);
         ASSERT_NE(atk, nullptr);
         centre = stick->getCentre();
-    }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
     }
     // A touch of the attack side from `start` by `offset`, held `frames` frames before it ends.
     void atkGesture(engine::Vec2 start, engine::Vec2 offset, int frames = 1) {
@@ -51,7 +46,6 @@ protected:
         return lit;
     }
 
-    int savedMode = 0;
     BaseGameScene* battle = nullptr;
     MatchstickPlayer* me = nullptr;
     OpHandlerForMove* stick = nullptr;
@@ -335,11 +329,11 @@ TEST_F(StickMovesTest, HorizontalPushesRunOrWalkBackAndReleasingStops) {
 }
 
 TEST_F(StickMovesTest, NothingMovesOutsideManualModeOrUnderTheInputLock) {
-    GM::AtkMode = 0;
+    GM::AtkMode = GM::HandleModeAuto;
     // In automatic mode the fighter decides for itself; the stick's push starts no jump.
     EXPECT_NE(push({0.f, 170.f}), MatchstickPlayer::MotionJump);
     release();
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     profile->inputLocked = true;
     EXPECT_EQ(push({0.f, 170.f}), MatchstickPlayer::MotionNone);
     EXPECT_FALSE(stick->isTouching());

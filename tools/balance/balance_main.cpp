@@ -105,7 +105,6 @@ Fight fight(int tower, int floor, unsigned seed, int mode, double seconds) {
     engine::FileUtils::getInstance()->setSearchPaths({"res", "res/towerGameScene"});
     PlayerInfo* profile = support::bootProfile();
     game.runScene();
-    const int savedMode = GM::AtkMode;
     GM::AtkMode = mode;
     engine::Random::seed(seed);
     profile->curScene = (tower - 1) * 5;
@@ -173,7 +172,6 @@ Fight fight(int tower, int floor, unsigned seed, int mode, double seconds) {
     }
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     game.step(2);
-    GM::AtkMode = savedMode;
     return out;
 }
 
