@@ -24,16 +24,13 @@
 #include "records/SceneRegistry.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 // The battle tutorial is under way at this step.
 bool tutorialStepIs(const char* step) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p && !p->battleTutorialIsFinished() && p->curTutorialId == step;
 }
 
@@ -127,7 +124,7 @@ void GameScene::update(float dt) {
 
     // The single-touch scheme's gesture (never installed by this battle, whose constructor marks it
     // finished) keeps its press duration current while the finger is down.
-    if (PlayerInfo* p = profile(); p && !p->curOpInfoFinished)
+    if (PlayerInfo* p = GM::profile(); p && !p->curOpInfoFinished)
         p->curOpInfo.pressTime = static_cast<float>(engine::Clock::currentMillis() - p->touchBeganTime);
     if (moveHandler) dealWithMoveOpInfo(moveHandler->getOpInfo());
 
@@ -171,7 +168,7 @@ void GameScene::update(float dt) {
 
     if (battleRunning) {
         battleClock += dt;
-        if (PlayerInfo* p = profile(); p && p->timeLimitLeftTime > 0.f) {
+        if (PlayerInfo* p = GM::profile(); p && p->timeLimitLeftTime > 0.f) {
             p->timeLimitLeftTime -= dt;
             if (p->timeLimitLeftTime < 0.f) p->timeLimitLeftTime = 0.f;
         }
@@ -183,7 +180,7 @@ void GameScene::update(float dt) {
         updateBattleTimeLabel();
     }
 
-    if (PlayerInfo* p = profile(); p && !p->battleTutorialIsFinished()) checkTutorialState();
+    if (PlayerInfo* p = GM::profile(); p && !p->battleTutorialIsFinished()) checkTutorialState();
     if (battleRunning) {
         checkAndSpawnRole(dt);
         checkBattleResult(dt);
@@ -316,7 +313,7 @@ void GameScene::PlayerUpdate(float dt) {
     if (!role || role->getToBeDead() || role->isShowGetHitAnim()) return;
     engine::RefGuard keep(role);
     if (role->doTaskIfNeeded(dt)) return;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     MatchstickPlayer* opponent =
         (!p || p->battleTutorialIsFinished()) ? getBestFTGPlayer(role) : tutorialPartner;
     role->curTarget = opponent;

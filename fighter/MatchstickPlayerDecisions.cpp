@@ -108,8 +108,8 @@ std::string MatchstickPlayer::getRandomSkillForTarget(MatchstickPlayer* target, 
     }
     // A tutorial step names the skill it teaches; choosing it counts as the step's operation, except in the
     // combo lesson, which ends on the combo input.
-    if (PlayerInfo* p = profile(); isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialInfo &&
-                                   !p->curTutorialInfo->skillId.empty()) {
+    if (PlayerInfo* p = GM::profile(); isMainRole && p && !p->battleTutorialIsFinished() &&
+                                       p->curTutorialInfo && !p->curTutorialInfo->skillId.empty()) {
         const std::string stepSkill = p->curTutorialInfo->skillId;
         if (p->curTutorialId != "comboAttack") p->curTutorialOpFinished();
         return stepSkill;
@@ -220,7 +220,7 @@ bool MatchstickPlayer::moveAwayFromTargetIfNeeded() {
 
 void MatchstickPlayer::doWaitAttackAction() {
     if (isBusyDoingCurSkill() || actState == MotionWaitToAttack) return;
-    if (profile() && !profile()->battleTutorialIsFinished()) return;
+    if (GM::profile() && !GM::profile()->battleTutorialIsFinished()) return;
     endDefendingOfAllParts();
     endDodgingOfAllParts();
     setActState(MotionWaitToAttack);
@@ -475,7 +475,7 @@ void MatchstickPlayer::chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* n
     if (!attackerSkill || !nextAttack) return;
     // The battle tutorial's fixed answers only apply before the tutorial is finished, which the profile
     // never reports.
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     Json::Value* doc = roleInfo ? roleInfo->solutionJson : nullptr;
     if (defenceSkillInfos.empty()) {
         MatchstickPlayer* target = curTarget;
@@ -544,7 +544,7 @@ bool MatchstickPlayer::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill
     MatchstickPlayer* target = curTarget;
     log.enemyRoleId = target ? target->uniqueId : std::string();
     log.selfRoleId = uniqueId;
-    if (PlayerInfo* p = profile()) {
+    if (PlayerInfo* p = GM::profile()) {
         p->curTrainSkillIndex += 1;
         if (p->curTrainSkillIndex > kTrainLimit) p->trainNextSkill();
     }

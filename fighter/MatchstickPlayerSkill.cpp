@@ -144,7 +144,7 @@ void MatchstickPlayer::setCurSkillInfoData(skeleton::TrackEntry* entry, const st
         own->staminaFactor = static_cast<float>((own->useCount * kRepeatPenaltyStep + kRepeatPenaltyBase) *
                                                 static_cast<double>(own->staminaFactor));
         own->useCount += 1;
-        if (levelModeIs("normal") && profile() && profile()->getFloorForScene(0) <= 3) {
+        if (levelModeIs("normal") && GM::profile() && GM::profile()->getFloorForScene(0) <= 3) {
             own->staminaFactor = 1.f;
             own->useCount = 1;
         }
@@ -262,7 +262,8 @@ void MatchstickPlayer::setNeedCheckOpForCombo(bool flag) {
     needCheckOpForCombo = flag;
     if (!flag || !isMainRole || GM::AtkMode != GM::HandleModeManual) return;
     // The combo lesson stops the battle on the opened window and shows where to tap.
-    if (PlayerInfo* p = profile(); p && !p->battleTutorialIsFinished() && p->curTutorialId == "comboAttack") {
+    if (PlayerInfo* p = GM::profile();
+        p && !p->battleTutorialIsFinished() && p->curTutorialId == "comboAttack") {
         if (!scene) return;
         scene->hideSlideHint();
         showComboLabel(true, false);
@@ -300,7 +301,7 @@ void MatchstickPlayer::showEnterBattleAnim() {
         }
     }
     const int r = percentRoll();
-    const bool tutorialDone = !profile() || profile()->battleTutorialIsFinished();
+    const bool tutorialDone = !GM::profile() || GM::profile()->battleTutorialIsFinished();
     const int first = tutorialDone ? 10 : 100;
     if (r < first) {
         if (SkillInfo* start = getOneRandomSkillInfoWithSubType("startPose", true, -1))

@@ -19,10 +19,6 @@
 
 namespace {
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 // An owned entry: the "owned" label shows, price and its icon go, the button stops.
 void showOwned(engine::ui::Button* button, bool owned) {
     if (!button) return;
@@ -73,7 +69,7 @@ void KungfuPackagePurchaseLayer::updateUI() {
 void KungfuPackagePurchaseLayer::loadPackageItems(engine::Node* node) {
     auto* scroll = dynamic_cast<engine::ui::ScrollView*>(node);
     auto* item = m_rootNode ? m_rootNode->getChildByName<engine::ui::Widget*>("item") : nullptr;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!scroll || !item || !p) return;
     scroll->setScrollBarEnabled(true);
     scroll->setScrollBarAutoHideTime(std::numeric_limits<float>::max());
@@ -125,7 +121,7 @@ void KungfuPackagePurchaseLayer::buyPackage(engine::Ref* sender) {
     SoundManager::sharedManager()->play(0);
     PopupChrome::press(sender);
     auto* button = dynamic_cast<engine::ui::Button*>(sender);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!button || !p) return;
     const std::string id = PopUpPurchaseLayer::getIapProductWithKungfu(button->getName());
     const int price = p->getKungfuPackagePrice(id);

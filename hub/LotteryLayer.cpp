@@ -38,10 +38,6 @@ constexpr int kSpinSound = 30;
 constexpr int kPrizeSound = 6;
 const engine::Color3B kBlack(0, 0, 0);
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 double clockNow() {
     return static_cast<double>(GM::GameManager::sharedManager()->getCurrentTime());
 }
@@ -268,7 +264,7 @@ int LotteryLayer::winningOdds() {
 }
 
 SkillBookInfo* LotteryLayer::defauleUpdateChip() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || p->wholeSkillBookIdArray.empty()) return nullptr;
     const std::vector<std::string>& ids = p->wholeSkillBookIdArray;
     SkillBookInfo* book =
@@ -331,7 +327,7 @@ void LotteryLayer::rewardView(int prize) {
     ReadTime();
     const Prize& entry = kPrizeTable[prize - 1];
     SkillBookInfo* fragment = entry.fragment ? m_fragment.get() : nullptr;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     MainScene* hub = MainScene::currentScene();
     // The prize is given before anything is shown, so a picture that cannot be made costs the player nothing.
     if (fragment) {

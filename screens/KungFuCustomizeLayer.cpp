@@ -294,7 +294,7 @@ void KungFuCustomizeLayer::onDone(engine::Ref* sender, Widget::TouchEventType ty
         if (move && slot >= 0 && static_cast<std::size_t>(slot) < list.size())
             list[static_cast<std::size_t>(slot)] = move;
     book->customSkillInfoArray = list;
-    if (PlayerInfo* p = kungfu_parts::profile()) p->useOneSkillBookWithConstId(book->id);
+    if (PlayerInfo* p = GM::profile()) p->useOneSkillBookWithConstId(book->id);
     if (firstSetup)
         FirstSetup();
     else

@@ -111,7 +111,7 @@ bool KungfuLayer::init() {
         loadUI();
         loadViewModel();
     }
-    PlayerInfo* p = kungfu_parts::profile();
+    PlayerInfo* p = GM::profile();
     if (p && !p->newChipArray.empty()) NewKungFuInclusion();
     return true;
 }
@@ -180,7 +180,7 @@ void KungfuLayer::closeScreen(engine::Ref* sender) {
 
 void KungfuLayer::loadViewModel() {
     engine::ui::ScrollView* grid = getRootScroll();
-    PlayerInfo* p = kungfu_parts::profile();
+    PlayerInfo* p = GM::profile();
     if (!grid || !p) return;
     grid->setScrollBarEnabled(false);
     auto* model = dynamic_cast<Widget*>(grid->getChildByName("model"));

@@ -152,7 +152,7 @@ void helpLayer::loadKungFuList(engine::Node* layout) {
 
 void helpLayer::loadkungfu() {
     engine::Node* root = getRootNode();
-    PlayerInfo* p = kungfu_parts::profile();
+    PlayerInfo* p = GM::profile();
     auto* model = root ? dynamic_cast<Widget*>(root->getChildByName("model")) : nullptr;
     if (!model || !p || !m_kungfuScroll) return;
     const std::vector<std::string> ids = p->wholeSkillBookIdArray;
