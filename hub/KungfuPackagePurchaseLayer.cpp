@@ -6,7 +6,6 @@
 #include "core/Local.h"
 #include "core/SoundManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CSLoader.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -39,12 +38,7 @@ KungfuPackagePurchaseLayer* KungfuPackagePurchaseLayer::create() {
 
 bool KungfuPackagePurchaseLayer::init() {
     if (!BasicLayer::init()) return false;
-    if (engine::Node* root = engine::CSLoader::createNode(kLayoutFile)) {
-        addChild(root);
-        m_rootNode = root;
-        setContentSize(root->getContentSize());
-        enterAction(root);
-    }
+    m_rootNode = loadLayout(kLayoutFile);
     updateUI();
     return true;
 }

@@ -17,7 +17,6 @@
 #include "engine/UserDefault.h"
 #include "engine/WeakRef.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CSLoader.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
@@ -80,12 +79,7 @@ LotteryLayer::~LotteryLayer() = default;
 
 bool LotteryLayer::init() {
     if (!BasicLayer::init()) return false;
-    if (engine::Node* root = engine::CSLoader::createNode(kLayoutFile)) {
-        addChild(root);
-        m_rootNode = root;
-        setContentSize(root->getContentSize());
-        enterAction(root);
-    }
+    m_rootNode = loadLayout(kLayoutFile);
     loadUI();
     ReadTime();
     return true;

@@ -49,12 +49,7 @@ bool MallLayer::init() {
     InitChipTime();
     PlayerInfo* p = GM::profile();
     m_member = p && p->FullHPLost > 0;
-    if (engine::Node* root = engine::CSLoader::createNode(kLayoutFile)) {
-        addChild(root);
-        setContentSize(root->getContentSize());
-        m_rootNode = root;
-        enterAction(root);
-    }
+    m_rootNode = loadLayout(kLayoutFile);
     loadUI();
     return true;
 }

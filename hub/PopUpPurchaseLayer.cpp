@@ -12,7 +12,6 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CSLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "hub/MainScene.h"
@@ -117,12 +116,7 @@ std::string PopUpPurchaseLayer::countdownText(long long remaining) {
 bool PopUpPurchaseLayer::init() {
     if (!BasicLayer::init()) return false;
     RecordingTime();
-    if (engine::Node* root = engine::CSLoader::createNode(kLayoutFile)) {
-        addChild(root);
-        m_rootNode = root;
-        setContentSize(root->getContentSize());
-        enterAction(root);
-    }
+    m_rootNode = loadLayout(kLayoutFile);
     loadUI();
     return true;
 }

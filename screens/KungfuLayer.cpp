@@ -102,12 +102,8 @@ KungfuLayer::~KungfuLayer() {
 
 bool KungfuLayer::init() {
     if (!BasicLayer::init()) return false;
-    engine::Node* root = engine::CSLoader::createNode(kLayoutFile);
-    if (root) {
-        addChild(root);
-        setContentSize(root->getContentSize());
+    if (engine::Node* root = loadLayout(kLayoutFile)) {
         setRootNode(root);
-        enterAction(root);
         loadUI();
         loadViewModel();
     }

@@ -12,7 +12,6 @@
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CSLoader.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
@@ -56,12 +55,7 @@ const char* PersonalLayer::skinTitle(int n) {
 
 bool PersonalLayer::init() {
     if (!BasicLayer::init()) return false;
-    if (engine::Node* root = engine::CSLoader::createNode(kLayoutFile)) {
-        addChild(root);
-        setContentSize(root->getContentSize());
-        m_personNode = root;
-        enterAction(root);
-    }
+    m_personNode = loadLayout(kLayoutFile);
     loadPerson();
     loadViewModel();
     return true;
