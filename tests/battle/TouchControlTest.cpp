@@ -19,8 +19,7 @@ class TouchControlTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 2;
+        GM::AtkMode = GM::HandleModeManual;
         battle = enterTower();
         ASSERT_NE(battle, nullptr);
         me = addFighter(battle, 1, 1000.f, true);
@@ -29,10 +28,6 @@ protected:
         ASSERT_NE(stick, nullptr);
         ASSERT_NE(atk, nullptr);
         centre = stick->getCentre();
-    }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
     }
     // A touch of the attack side from `start` by `offset`, held `frames` frames before it ends.
     void atkGesture(engine::Vec2 start, engine::Vec2 offset, int frames = 1) {
@@ -52,7 +47,6 @@ protected:
         return lit;
     }
 
-    int savedMode = 0;
     BaseGameScene* battle = nullptr;
     MatchstickPlayer* me = nullptr;
     OpHandlerForMove* stick = nullptr;
@@ -336,11 +330,11 @@ TEST_F(StickMovesTest, HorizontalPushesRunOrWalkBackAndReleasingStops) {
 }
 
 TEST_F(StickMovesTest, NothingMovesOutsideManualModeOrUnderTheInputLock) {
-    GM::AtkMode = 0;
+    GM::AtkMode = GM::HandleModeAuto;
     // In automatic mode the fighter decides for itself; the stick's push starts no jump.
     EXPECT_NE(push({0.f, 170.f}), MatchstickPlayer::MotionJump);
     release();
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     profile->inputLocked = true;
     EXPECT_EQ(push({0.f, 170.f}), MatchstickPlayer::MotionNone);
     EXPECT_FALSE(stick->isTouching());
@@ -351,8 +345,7 @@ TEST_F(StickMovesTest, NothingMovesOutsideManualModeOrUnderTheInputLock) {
 // The battle's own fighter, with its book's block: a crouching block pushed down-back is left once the stick
 // moves straight up or down, short of a new move, and no guard of the block stays up after it.
 TEST_F(BattleFixture, ACrouchingBlockIsLeftWhenTheStickMovesUpOrDown) {
-    const int savedMode = GM::AtkMode;
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     BaseGameScene* battle = enterBareTower();
     ASSERT_NE(battle, nullptr);
     battle->checkAndSpawnMainRoleForNormalMode();
@@ -386,7 +379,6 @@ TEST_F(BattleFixture, ACrouchingBlockIsLeftWhenTheStickMovesUpOrDown) {
         game.touchEnd(1, centre.x, centre.y);
         game.stepSeconds(1.0);
     }
-    GM::AtkMode = savedMode;
 }
 
 } // namespace
