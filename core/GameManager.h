@@ -307,4 +307,9 @@ private:
     std::shared_ptr<const Json::Value> m_skillConfigDoc = std::make_shared<const Json::Value>();
 };
 
+// The player profile the configuration manager owns; null until the boot has made it.
+inline PlayerInfo* profile() {
+    return GameManager::sharedManager()->getPlayerInfo();
+}
+
 } // namespace GM
