@@ -544,9 +544,12 @@ bool MatchstickPlayer::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill
     MatchstickPlayer* target = curTarget;
     log.enemyRoleId = target ? target->uniqueId : std::string();
     log.selfRoleId = uniqueId;
+    // Each opened entry is one more try of the skill in training; past the limit the training moves on.
+    // The training position itself is the training loop's to move.
     if (PlayerInfo* p = profile()) {
-        p->curTrainSkillIndex += 1;
-        if (p->curTrainSkillIndex > kTrainLimit) p->trainNextSkill();
+        p->trainSkillTimes += 1;
+        if (p->trainSkillTimes > kTrainLimit) p->trainNextSkill();
+        if (GameScene* battle = p->getRunningGameScene()) battle->updateCurSkillPrecisionLabel();
     }
     return true;
 }
