@@ -3,6 +3,7 @@
 // coming blow or a thrown weapon, and carry the chosen skill out.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "battle/GameScene.h"
 #include "battle/GroundInfo.h"
@@ -46,6 +47,9 @@ constexpr std::size_t kRebaseRank = 10;
 constexpr int kMotionPoseSkill = 43;
 constexpr int kTrainLimit = 50;
 constexpr float kUsableItemBonus = 10.f;
+// The block lesson's partner blows and the block that answers each.
+constexpr std::pair<const char*, const char*> kLessonBlocks[] = {
+    {"skill_0201", "skill_0022"}, {"skill_0232", "skill_0017"}, {"skill_0268", "skill_0049"}};
 
 SkillInfo* currentSkillOf(const MatchstickPlayer* target) {
     if (!target || !target->curSkillInfo || target->curSkillInfo->name.empty()) return nullptr;
@@ -473,9 +477,14 @@ bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
 void MatchstickPlayer::chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* nextAttack) {
     chosenDefence = nullptr;
     if (!attackerSkill || !nextAttack) return;
-    // The battle tutorial's fixed answers only apply before the tutorial is finished, which the profile
-    // never reports.
     PlayerInfo* p = profile();
+    // The block lesson answers each of the partner's three blows with the block it teaches.
+    if (isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialId == "useBlock") {
+        defenceCount = 0;
+        for (const auto& [blow, block] : kLessonBlocks)
+            if (attackerSkill->name == blow) chosenDefence = getOneSkillInfoWithSkillId(block);
+        return;
+    }
     Json::Value* doc = roleInfo ? roleInfo->solutionJson : nullptr;
     if (defenceSkillInfos.empty()) {
         MatchstickPlayer* target = curTarget;
