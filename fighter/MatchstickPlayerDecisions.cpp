@@ -75,11 +75,11 @@ void MatchstickPlayer::chooseNextSkillIfNeeded(float) {
     if (curSkillInfo->type == kSkillTypeGuard && getDefending()) {
         MatchstickPlayer* target = curTarget;
         SkillInfo* s = currentSkillOf(target);
-        // No target, or one without a skill, means no blow is coming: the guard ends.
+        // No target means no blow is coming: the guard ends.
         bool keep = false;
         if (s && s->type == SkillTypeAttack)
             keep = !target->allAttacksDone;
-        else if (s)
+        else
             keep = hasChosenAttack(target);
         if (!keep) playDefenseEnd(false);
         return;
@@ -460,12 +460,14 @@ bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
     if (!chosenDefence) return false;
 
     const float distance = std::fabs(std::trunc(target->getPositionX()) - getPositionX());
-    float reach = 0.f;
+    // A blow reaches as far as its start or, when it has one, its end phase reaches.
+    bool inReach = false;
     if (chosenDefence->isOfSubType("defendJump"))
-        reach = kDefendJumpReach;
+        inReach = distance <= kDefendJumpReach;
     else
-        reach = (end ? std::fabs(end->range) : std::fabs(next->range)) + kPhaseReachSlack;
-    if (distance > reach) return false;
+        inReach = distance <= std::fabs(next->range) + kPhaseReachSlack ||
+                  (end && distance <= std::fabs(end->range) + kPhaseReachSlack);
+    if (!inReach) return false;
     if (chosenDefence->defStartTime + kDefenceSlack < left) return false;
     if (isMainRole) startSkillTrainLoggingIfPossible(s, chosenDefence);
     SkillInfo* prepared = prepareToUseSkill(chosenDefence->name, target, false);
