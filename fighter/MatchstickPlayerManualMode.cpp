@@ -197,7 +197,7 @@ std::vector<std::string> MatchstickPlayer::getValidSkillIdsForManualMode2(std::v
             --budget;
         }
         result.push_back(skill->name);
-        ++skill->useCount;
+        ++skill->selectCount;
         if (p) p->addOneSkillCandidateLogWithSkillInfo(skill, skillBookConstId);
         debugText += skill->chName + "\n";
     }

@@ -1,5 +1,6 @@
 // Manual control: gestures on the attack side matched to skills by the skill grid, the pick among
 // near-ties, the hit-both-sides test, the skill grid's cells, and the skill buttons.
+#include <algorithm>
 #include <memory>
 
 #include "BattleFixture.h"
@@ -146,6 +147,22 @@ TEST_F(ManualMatchingTest, NearTiesArePickedAtRandom) {
     EXPECT_EQ(me->pickAmongNearBestSkills(single), &b);
     std::vector<SkillInfo*> none;
     EXPECT_EQ(me->pickAmongNearBestSkills(none), nullptr);
+}
+
+// The angle variant counts how often it lists a skill; that count is not the repeat count that raises the
+// skill's stamina cost.
+TEST_F(ManualMatchingTest, TheAngleVariantCountsItsPicksApartFromTheRepeatPenalty) {
+    SkillInfo* a = addSkill("t_a", 1, 1);
+    SkillInfo* b = addSkill("t_b", 2, 1);
+    slideToCell(1, 1);
+    const std::vector<std::string> picked =
+        me->getValidSkillIdsForManualMode2(ids, far, MatchstickPlayer::SkillTypeAttack);
+    ASSERT_FALSE(picked.empty());
+    for (SkillInfo* skill : {a, b}) {
+        const bool listed = std::find(picked.begin(), picked.end(), skill->name) != picked.end();
+        EXPECT_EQ(skill->selectCount, listed ? 1 : 0) << skill->name;
+        EXPECT_EQ(skill->useCount, 0) << skill->name;
+    }
 }
 
 TEST_F(ManualMatchingTest, BothSidesTakenWithin300) {
