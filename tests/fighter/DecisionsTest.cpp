@@ -214,6 +214,20 @@ TEST_F(Decisions, AGuardAnswersABlowThatReachesWithEitherOfItsPhases) {
     }
 }
 
+// A standing guard is held while the foe has an attack chosen, also before the foe has run any skill.
+TEST_F(Decisions, AGuardIsHeldWhileTheFoeHasAnAttackChosen) {
+    for (bool chosen : {true, false}) {
+        me->curSkillInfo->type = 6;
+        me->setDefending(true);
+        foe->curSkillInfo->name.clear();
+        foe->nextSkillInfo->name = "skill_0300";
+        foe->nextSkillInfo->type = MatchstickPlayer::SkillTypeAttack;
+        foe->nextSkillInfo->needPerform = chosen;
+        me->chooseNextSkillIfNeeded(0.f);
+        EXPECT_EQ(me->getDefending(), chosen) << chosen;
+    }
+}
+
 TEST_F(Decisions, AnExhaustedFighterWaitsAndChoosesNoAttack) {
     me->staminaState = 1;
     EXPECT_TRUE(me->checkIfNeedWaitToAttack());
