@@ -149,6 +149,28 @@ TEST_F(ManualMatchingTest, NearTiesArePickedAtRandom) {
     EXPECT_EQ(me->pickAmongNearBestSkills(none), nullptr);
 }
 
+// A skill that reaches fighters on both sides is used at once and unstoppable; the mark is for that use
+// alone, and the next choice finds the skill as it is configured.
+TEST_F(ManualMatchingTest, ASkillReachingBothSidesIsUnstoppableForThatUseOnly) {
+    SkillInfo* both = addSkill("t_both", 1, 1, SkillInfo::kGridCell, 2, 300.f);
+    auto behind = std::make_shared<AtkInfo>();
+    behind->range = -300.f;
+    both->atkInfoArray.push_back(behind);
+    MatchstickPlayer* ahead = addFighter(battle, 2, 1100.f);
+    MatchstickPlayer* rear = addFighter(battle, 2, 900.f);
+    me->approachBeforeAttack = true;
+    tapCell(1, 1);
+    ASSERT_EQ(match(), "t_both");
+    EXPECT_TRUE(both->unstoppable);
+    EXPECT_FALSE(me->approachBeforeAttack);
+
+    rear->setDead(true);
+    tapCell(1, 1);
+    ASSERT_EQ(match(), "t_both");
+    EXPECT_FALSE(both->unstoppable);
+    ahead->setDead(true);
+}
+
 // The angle variant counts how often it lists a skill; that count is not the repeat count that raises the
 // skill's stamina cost.
 TEST_F(ManualMatchingTest, TheAngleVariantCountsItsPicksApartFromTheRepeatPenalty) {
