@@ -112,8 +112,8 @@ std::string MatchstickPlayer::getRandomSkillForTarget(MatchstickPlayer* target, 
     }
     // A tutorial step names the skill it teaches; choosing it counts as the step's operation, except in the
     // combo lesson, which ends on the combo input.
-    if (PlayerInfo* p = profile(); isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialInfo &&
-                                   !p->curTutorialInfo->skillId.empty()) {
+    if (PlayerInfo* p = GM::profile(); isMainRole && p && !p->battleTutorialIsFinished() &&
+                                       p->curTutorialInfo && !p->curTutorialInfo->skillId.empty()) {
         const std::string stepSkill = p->curTutorialInfo->skillId;
         if (p->curTutorialId != "comboAttack") p->curTutorialOpFinished();
         return stepSkill;
@@ -141,7 +141,7 @@ std::string MatchstickPlayer::getOffensiveSkillForTarget(MatchstickPlayer* targe
         doWaitAttackAction();
         return {};
     }
-    if (GM::AtkMode == 2 && isMainRole && !getisCPU()) {
+    if (GM::AtkMode == GM::HandleModeManual && isMainRole && !getisCPU()) {
         if (staminaState != 2) return {};
         return getValidSkillIdForManualMode(attackSkillIds, target, SkillTypeAttack);
     }
@@ -205,7 +205,7 @@ std::string MatchstickPlayer::getValidAtkSkillIdForAIControl(const std::vector<s
 // ---- Waiting, backing off, taunting -----------------------------------------------------------------------
 
 bool MatchstickPlayer::checkIfNeedWaitToAttack() {
-    if (isMainRole && GM::AtkMode == 2) return false;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual) return false;
     MatchstickPlayer* target = curTarget;
     if (target && !checkIfIsOnTheSameGroundWithRole(target)) return true;
     const bool sameSkillBoss = getisBoss() && target && target->isAlwaysUseTheSameSkill();
@@ -216,7 +216,7 @@ bool MatchstickPlayer::checkIfNeedWaitToAttack() {
 }
 
 bool MatchstickPlayer::moveAwayFromTargetIfNeeded() {
-    if (isMainRole && GM::AtkMode == 2) return false;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual) return false;
     if (actState == MotionWalkBack || actState == MotionBackflip) return false;
     showSkillAnimOfSubType("moveBack", false, -1);
     return true;
@@ -224,7 +224,7 @@ bool MatchstickPlayer::moveAwayFromTargetIfNeeded() {
 
 void MatchstickPlayer::doWaitAttackAction() {
     if (isBusyDoingCurSkill() || actState == MotionWaitToAttack) return;
-    if (profile() && !profile()->battleTutorialIsFinished()) return;
+    if (GM::profile() && !GM::profile()->battleTutorialIsFinished()) return;
     endDefendingOfAllParts();
     endDodgingOfAllParts();
     setActState(MotionWaitToAttack);
@@ -284,7 +284,7 @@ void startDefence(MatchstickPlayer* role, SkillInfo* chosen) {
 
 void MatchstickPlayer::doNextSkillIfPossible(float) {
     if (isShowGetHitAnim()) return;
-    const bool manualMain = isMainRole && GM::AtkMode == 2;
+    const bool manualMain = isMainRole && GM::AtkMode == GM::HandleModeManual;
     SkillInfo* chosen = nextSkillInfo;
     const bool free = !isBusyDoingCurSkill();
     if (!free && !(manualMain && canAcceptManualCommand()) && !(hasChosenSkill(this) && chosen->preparedWith))
@@ -434,7 +434,7 @@ bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
     MatchstickPlayer* target = curTarget;
     if (!target) return false;
     const float t = delegate ? delegate->checkIfThereIsThrowingWeaponThreat(this, kThreatRange) : 0.f;
-    if (isMainRole && GM::AtkMode == 2 && !getDefending()) return false;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual && !getDefending()) return false;
     if (target->allAttacksDone) return false;
 
     if (t > 0.f) {
@@ -479,7 +479,7 @@ bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
 void MatchstickPlayer::chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* nextAttack) {
     chosenDefence = nullptr;
     if (!attackerSkill || !nextAttack) return;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     // The block lesson answers each of the partner's three blows with the block it teaches.
     if (isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialId == "useBlock") {
         defenceCount = 0;
@@ -557,7 +557,7 @@ bool MatchstickPlayer::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill
     log.selfRoleId = uniqueId;
     // Each opened entry is one more try of the skill in training; past the limit the training moves on.
     // The training position itself is the training loop's to move.
-    if (PlayerInfo* p = profile()) {
+    if (PlayerInfo* p = GM::profile()) {
         p->trainSkillTimes += 1;
         if (p->trainSkillTimes > kTrainLimit) p->trainNextSkill();
         if (GameScene* battle = p->getRunningGameScene()) battle->updateCurSkillPrecisionLabel();
