@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 
 #include <json/json.h>
 
@@ -44,7 +45,8 @@ constexpr int kFirstProfileStep = 200;  // 200..220: the profile's numbered step
 constexpr int kLastProfileStep = 220;   //
 constexpr int kLastSkeletonFrame = 240; // 221..240: one book's skeleton cache each (index 1..20)
 constexpr int kHubFrame = 242;
-constexpr int kTextureFrame = 244;
+constexpr int kTextureFrame = 244; // 244..249: the theme's floor pictures, two a frame (each a large PNG)
+constexpr std::size_t kTexturesPerFrame = 2;
 
 // The first theme's floor textures, in the order they are cached.
 constexpr const char* kThemeTextures[] = {
@@ -185,10 +187,11 @@ void LoadingScene::runLoadingStep(int n) {
         if (profile) profile->loadAniamtionCache(n - kLastProfileStep);
     } else if (n == kHubFrame) {
         setMainscene(MainScene::createScene());
-    } else if (n == kTextureFrame) {
+    } else if (n >= kTextureFrame) {
         engine::TextureCache* cache = engine::TextureCache::getInstance();
-        for (const char* texture : kThemeTextures)
-            cache->addImage(texture);
+        const std::size_t first = static_cast<std::size_t>(n - kTextureFrame) * kTexturesPerFrame;
+        for (std::size_t i = first; i < first + kTexturesPerFrame && i < std::size(kThemeTextures); ++i)
+            cache->addImage(kThemeTextures[i]);
     }
 }
 

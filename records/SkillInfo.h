@@ -167,6 +167,7 @@ public:
     float staminaFactorTime = 0.f;
     float staminaFactor = 1.f;
     int32_t useCount = 0;
+    int32_t selectCount = 0;   // times the gesture matching put the skill among its candidates
     engine::Vec2 opGridCenter; // centre of the skill's grid cell, layout units
     engine::Vec2 opGridPos;    // 1-based (column, row)
     int32_t opGridPosType = kGridCell;

@@ -122,7 +122,11 @@ TEST_F(LoadingSceneTest, EachFrameRunsItsLoadingStepInOrder) {
     EXPECT_EQ(layer->getMainscene()->getReferenceCount(), 1); // held by the boot layer alone
     game.step();                                              // 243
     EXPECT_FALSE(cached("warehouse/b_0.png"));
-    game.step(); // 244
+    game.step(); // 244: the floor pictures, two a frame
+    EXPECT_TRUE(cached("warehouse/b_0.png"));
+    EXPECT_TRUE(cached("warehouse/b_1.png"));
+    EXPECT_FALSE(cached("warehouse/m_0.png"));
+    game.step(5); // 249
     for (const char* t :
          {"warehouse/b_0.png", "warehouse/m_1.png", "warehouse/t_0_s.png", "warehouse/t_1_s.png"})
         EXPECT_TRUE(cached(t)) << t;

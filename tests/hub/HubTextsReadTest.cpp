@@ -1,7 +1,9 @@
-// Texts the hub fills in (the gold counter) and the shop's video line, in the English and the Chinese
-// edition, drawn by the software renderer with the build's pictures: each lies within the frame and the
+// Texts the hub fills in (the gold counter, the kungfu collection's book names) and the shop's video line, in
+// the English and the Chinese edition, drawn by the software renderer with the build's pictures: each lies within the frame and the
 // plate it is drawn on, and reads against what lies under it.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "HubFixture.h"
 #include "bridge/JavaStandIn.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "hub/MallLayer.h"
+#include "screens/KungfuLayer.h"
 #include "support/ShownText.h"
 
 namespace hub_test {
@@ -58,6 +61,40 @@ TEST_P(HubTextsRead, TheGoldCounterAndTheShopsVideoLineFitAndRead) {
     shop->getScrollView()->jumpToBottom();
     game.step();
     EXPECT_EQ(faults(shop->getADVideoNode()->getChildByName("text"), "the shop's video line"), "");
+}
+
+// The names the collection fills in: each fits the frame and reads on the cream page, and none runs into a
+// count of its own cell or the next one.
+TEST_P(HubTextsRead, TheKungfuCollectionsBookNamesReadAndKeepClearOfTheCounts) {
+    tapNode(rootChild(hub, "btn_kungfu"));
+    game.step(60); // the collection's entrance
+    auto* collection = dynamic_cast<KungfuLayer*>(hub->getTempLayer());
+    ASSERT_NE(collection, nullptr);
+    std::vector<engine::Node*> names, counts;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        if (!node->isVisible()) return;
+        if (node->getName() == "txt_name" && dynamic_cast<engine::ui::Text*>(node)) names.push_back(node);
+        if (node->getName() == "txt_numb" && dynamic_cast<engine::ui::TextBMFont*>(node))
+            counts.push_back(node);
+        for (engine::Node* child : node->getChildren())
+            walk(child);
+    };
+    walk(collection);
+    ASSERT_GE(names.size(), 10u);
+    for (engine::Node* name : names) {
+        const std::string what =
+            "the book name \"" + dynamic_cast<engine::ui::Text*>(name)->getString() + "\"";
+        const support::ScreenBox box = support::onScreen(name);
+        // Names scrolled out past the frame are not on show.
+        if (box.x1 > support::kFrameWidth || box.x0 < 0.f) continue;
+        EXPECT_EQ(faults(name, what), "");
+        for (engine::Node* count : counts) {
+            const support::ScreenBox other = support::onScreen(count);
+            const bool apart = box.x1 <= other.x0 + 0.5f || other.x1 <= box.x0 + 0.5f ||
+                               box.y1 <= other.y0 + 0.5f || other.y1 <= box.y0 + 0.5f;
+            EXPECT_TRUE(apart) << what << " runs into a count at " << other.describe();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, HubTextsRead, testing::Values(true, false),
