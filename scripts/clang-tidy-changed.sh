@@ -24,6 +24,29 @@ changed="$( { git diff --name-only --diff-filter=ACMR "$fork"; git ls-files --ot
 # The sources the build knows, by their path in the repository.
 known="$(grep -o '"file": *"[^"]*"' "$db" | sed -e 's/^"file": *"//' -e 's/"$//' -e "s|^$root/||" | sort -u)"
 
+# One source of the build that includes header $1, directly or through up to three other headers: a header
+# is named on the include path by its path in the repository or below its top folder (platform/engine/X.h
+# as "engine/X.h").
+source_including() {
+  wanted="$1"
+  for _ in 1 2 3 4; do
+    next=""
+    for h in $wanted; do
+      for inc in "$h" "${h#*/}"; do
+        for s in $(grep -rlF --include='*.cpp' --include='*.h' "#include \"$inc\"" \
+          core records fighter battle hub screens app platform host tools tests 2>/dev/null); do
+          case "$s" in
+            *.cpp) if printf '%s\n' "$known" | grep -qxF "$s"; then echo "$s"; return; fi ;;
+            *.h) next="$next $s" ;;
+          esac
+        done
+      done
+    done
+    [ -n "$next" ] || return
+    wanted="$(printf '%s\n' $next | sort -u)"
+  done
+}
+
 sources=""
 headers=""
 for f in $changed; do
@@ -33,13 +56,8 @@ for f in $changed; do
       if printf '%s\n' "$known" | grep -qxF "$f"; then sources="$sources $f"; fi ;;
     *.h)
       headers="$headers $f"
-      # One source of the build that includes the header (by its path below the folder on the include path).
-      for inc in "$f" "${f#*/}"; do
-        user="$(printf '%s\n' "$known" | while read -r s; do
-          if grep -qF "#include \"$inc\"" "$s" 2>/dev/null; then echo "$s"; break; fi
-        done)"
-        if [ -n "$user" ]; then sources="$sources $user"; break; fi
-      done ;;
+      user="$(source_including "$f")"
+      if [ -n "$user" ]; then sources="$sources $user"; fi ;;
   esac
 done
 sources="$(printf '%s\n' $sources | sort -u)"
