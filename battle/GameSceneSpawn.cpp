@@ -355,6 +355,7 @@ void GameScene::checkAndSpawnEnemyForDuelMode() {
     if (k < 0 || static_cast<std::size_t>(k) >= level->bossesToAddArray.size()) {
         level->duelEnemiesSentNum = level->enemyRoleNum;
         level->bossesToAddNum = 0;
+        level->hasBossBeenSent = true;
         return;
     }
     MatchstickPlayer* role = MatchstickPlayer::createRoleWithBattleRoleInfo(
@@ -394,6 +395,10 @@ void GameScene::checkAndSpawnEnemyForDuelMode() {
     }
     level->duelEnemiesSentNum = k + 1;
     if (level->bossesToAddNum > 0) --level->bossesToAddNum;
+    // The duel's opponents are the level's bosses: once the last has entered, none is left to add, so beating
+    // it wins the duel (the boss the roster names would otherwise count as still to come, and a duel the
+    // player won would never be decided).
+    if (level->getAvailableRoleNumForDuel(2) < 1) level->hasBossBeenSent = true;
 }
 
 void GameScene::checkAndSpawnEnemyForPkMode() {

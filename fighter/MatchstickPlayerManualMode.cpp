@@ -8,6 +8,7 @@
 #include "battle/GameScene.h"
 #include "battle/OpHandlerForAtk.h"
 #include "battle/SkillOpGridPanel.h"
+#include "core/GameManager.h"
 #include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleRoleInfo.h"
@@ -81,11 +82,14 @@ std::string MatchstickPlayer::getValidSkillIdForManualMode(std::vector<std::stri
     const std::vector<MatchstickPlayer*> opponents =
         delegate ? delegate->getPlayersOfDifferentTeam(this) : std::vector<MatchstickPlayer*>{};
     const float stamina = roleInfo ? roleInfo->stamina : 0.f;
+    const GM::GameManager* manager = GM::GameManager::sharedManager();
     std::vector<SkillInfo*> candidates;
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         SkillInfo* skill = getOneSkillInfoWithSkillId(*it);
         if (!skill) continue;
         skill->selectScore = 0.f;
+        // A skill marked unstoppable by the last choice was so for that use only.
+        skill->unstoppable = manager->getIfSkillIsUnstoppable(skill->name);
         if (type != SkillTypeAny && skill->type != type) continue;
         if (skill->cdTimeLeft > 0.f) continue;
         if (skill->isOfSubType("throwWeapon") && !heldItem) continue;
@@ -197,7 +201,7 @@ std::vector<std::string> MatchstickPlayer::getValidSkillIdsForManualMode2(std::v
             --budget;
         }
         result.push_back(skill->name);
-        ++skill->useCount;
+        ++skill->selectCount;
         if (p) p->addOneSkillCandidateLogWithSkillInfo(skill, skillBookConstId);
         debugText += skill->chName + "\n";
     }

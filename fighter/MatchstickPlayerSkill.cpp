@@ -161,8 +161,10 @@ void MatchstickPlayer::setCurSkillInfoData(skeleton::TrackEntry* entry, const st
     // collision switch stays: the item skills, the climb and the stair jump switch it off just before they
     // start, and their own ends (or the finish of the skill) switch it on again.
     hitWindowOpen = false;
-    defendingByEvent = false;
-    dodgingByEvent = false;
+    // The guarding and dodging parts too: a block cut short by the next move before its own "defEnd" would
+    // otherwise leave the legs guarding for the rest of the floor.
+    endDefendingOfAllParts();
+    endDodgingOfAllParts();
     keepDirection = false;
     silentAttack = false;
     attackPhaseFrames = 0;

@@ -1,5 +1,6 @@
 // Manual control: gestures on the attack side matched to skills by the skill grid, the pick among
 // near-ties, the hit-both-sides test, the skill grid's cells, and the skill buttons.
+#include <algorithm>
 #include <memory>
 
 #include "BattleFixture.h"
@@ -140,6 +141,44 @@ TEST_F(ManualMatchingTest, NearTiesArePickedAtRandom) {
     EXPECT_EQ(me->pickAmongNearBestSkills(single), &b);
     std::vector<SkillInfo*> none;
     EXPECT_EQ(me->pickAmongNearBestSkills(none), nullptr);
+}
+
+// A skill that reaches fighters on both sides is used at once and unstoppable; the mark is for that use
+// alone, and the next choice finds the skill as it is configured.
+TEST_F(ManualMatchingTest, ASkillReachingBothSidesIsUnstoppableForThatUseOnly) {
+    SkillInfo* both = addSkill("t_both", 1, 1, SkillInfo::kGridCell, 2, 300.f);
+    auto behind = std::make_shared<AtkInfo>();
+    behind->range = -300.f;
+    both->atkInfoArray.push_back(behind);
+    MatchstickPlayer* ahead = addFighter(battle, 2, 1100.f);
+    MatchstickPlayer* rear = addFighter(battle, 2, 900.f);
+    me->approachBeforeAttack = true;
+    tapCell(1, 1);
+    ASSERT_EQ(match(), "t_both");
+    EXPECT_TRUE(both->unstoppable);
+    EXPECT_FALSE(me->approachBeforeAttack);
+
+    rear->setDead(true);
+    tapCell(1, 1);
+    ASSERT_EQ(match(), "t_both");
+    EXPECT_FALSE(both->unstoppable);
+    ahead->setDead(true);
+}
+
+// The angle variant counts how often it lists a skill; that count is not the repeat count that raises the
+// skill's stamina cost.
+TEST_F(ManualMatchingTest, TheAngleVariantCountsItsPicksApartFromTheRepeatPenalty) {
+    SkillInfo* a = addSkill("t_a", 1, 1);
+    SkillInfo* b = addSkill("t_b", 2, 1);
+    slideToCell(1, 1);
+    const std::vector<std::string> picked =
+        me->getValidSkillIdsForManualMode2(ids, far, MatchstickPlayer::SkillTypeAttack);
+    ASSERT_FALSE(picked.empty());
+    for (SkillInfo* skill : {a, b}) {
+        const bool listed = std::find(picked.begin(), picked.end(), skill->name) != picked.end();
+        EXPECT_EQ(skill->selectCount, listed ? 1 : 0) << skill->name;
+        EXPECT_EQ(skill->useCount, 0) << skill->name;
+    }
 }
 
 TEST_F(ManualMatchingTest, BothSidesTakenWithin300) {

@@ -147,6 +147,38 @@ TEST_F(TestPanelTest, Switches) {
     EXPECT_EQ(label("curSoldierSkillPrecisionLabel"), "curTrainingSkill Index:2/5 times:3 loop:1");
 }
 
+// Each defence the player's fighter starts opens a training entry: one more try of the skill in training,
+// shown on the panel's label; past fifty tries the training moves on to its next skill.
+TEST_F(TestPanelTest, AnOpenedTrainingEntryCountsATryAndTheLabelFollows) {
+    MatchstickPlayer* foe = addFighter(battle, 2, 1200.f);
+    me->curTarget = foe;
+    ASSERT_FALSE(me->attackSkillIds.empty());
+    SkillInfo* defence = me->getOneSkillInfoWithSkillId(me->attackSkillIds.front());
+    auto& log = profile->curBattleLevelInfo->skillTrainLog;
+    profile->trainSkillNum = 5;
+    profile->curTrainSkillIndex = 2;
+    profile->trainSkillTimes = 0;
+    profile->trainSkillLoopTime = 1;
+
+    EXPECT_TRUE(me->startSkillTrainLoggingIfPossible(foe->curSkillInfo, defence));
+    EXPECT_TRUE(log.isOpen);
+    EXPECT_EQ(log.selfRoleId, me->uniqueId);
+    EXPECT_EQ(log.enemyRoleId, foe->uniqueId);
+    EXPECT_EQ(profile->curTrainSkillIndex, 2) << "the training position is not a try counter";
+    EXPECT_EQ(profile->trainSkillTimes, 1);
+    EXPECT_EQ(label("curSoldierSkillPrecisionLabel"), "curTrainingSkill Index:2/5 times:1 loop:1");
+    EXPECT_FALSE(me->startSkillTrainLoggingIfPossible(foe->curSkillInfo, defence)) << "one entry at a time";
+    EXPECT_EQ(profile->trainSkillTimes, 1);
+
+    log.isOpen = false;
+    profile->trainSkillTimes = 50;
+    EXPECT_TRUE(me->startSkillTrainLoggingIfPossible(foe->curSkillInfo, defence));
+    EXPECT_EQ(profile->curTrainSkillIndex, 3);
+    EXPECT_EQ(profile->trainSkillTimes, 0);
+    EXPECT_EQ(label("curSoldierSkillPrecisionLabel"), "curTrainingSkill Index:3/5 times:0 loop:1");
+    log.isOpen = false;
+}
+
 TEST_F(TestPanelTest, PracticeHintIsMirroredForALeftFacingFighterAndAnimatesOnRequest) {
     engine::Node* hint = battle->getPracticeOpHint();
     ASSERT_NE(hint, nullptr);

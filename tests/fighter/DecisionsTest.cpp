@@ -182,6 +182,49 @@ TEST_F(Decisions, AJumpDefenceNeedsTheFoeWithin210) {
     }
 }
 
+TEST_F(Decisions, AGuardAnswersABlowThatReachesWithEitherOfItsPhases) {
+    SkillInfo* guard = ownSkill(me, "test_guard", 6, 100.f);
+    guard->defStartTime = 1.f;
+    // A long lunge that ends close in, and a short start that ends far out.
+    struct Case {
+        float startRange, endRange, distance;
+        bool starts;
+    } cases[] = {{250.f, 40.f, 300.f, true},
+                 {250.f, 40.f, 301.f, false},
+                 {40.f, 250.f, 300.f, true},
+                 {40.f, 250.f, 301.f, false}};
+    for (const Case& c : cases) {
+        SkillInfo* s = foeAttacks(0.2f, c.startRange);
+        auto end = std::make_shared<AtkInfo>();
+        end->range = c.endRange;
+        end->castTime = 0.6f;
+        s->atkInfoArray = {end};
+        foe->setPositionX(c.distance);
+        me->defenceAllowed = true;
+        me->defenceDecisionPending = false;
+        me->defenceCD = 0.f;
+        me->chosenDefence = guard;
+        me->nextSkillInfo->needPerform = false;
+        EXPECT_EQ(me->doDefensiveSkillIfNeeded(), c.starts)
+            << c.startRange << " then " << c.endRange << " at " << c.distance;
+        me->setDefending(false);
+    }
+}
+
+// A standing guard is held while the foe has an attack chosen, also before the foe has run any skill.
+TEST_F(Decisions, AGuardIsHeldWhileTheFoeHasAnAttackChosen) {
+    for (bool chosen : {true, false}) {
+        me->curSkillInfo->type = 6;
+        me->setDefending(true);
+        foe->curSkillInfo->name.clear();
+        foe->nextSkillInfo->name = "skill_0300";
+        foe->nextSkillInfo->type = MatchstickPlayer::SkillTypeAttack;
+        foe->nextSkillInfo->needPerform = chosen;
+        me->chooseNextSkillIfNeeded(0.f);
+        EXPECT_EQ(me->getDefending(), chosen) << chosen;
+    }
+}
+
 TEST_F(Decisions, AnExhaustedFighterWaitsAndChoosesNoAttack) {
     me->staminaState = 1;
     EXPECT_TRUE(me->checkIfNeedWaitToAttack());
