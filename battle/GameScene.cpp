@@ -14,6 +14,7 @@
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "core/SRE.h"
+#include "core/SceneRegistry.h"
 #include "core/SoundManager.h"
 #include "core/UIButtonAction.h"
 #include "engine/CaptureScreen.h"
@@ -31,7 +32,6 @@
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
-#include "records/SceneRegistry.h"
 #include "records/SkillBookInfo.h"
 
 namespace {
@@ -45,7 +45,7 @@ BattleLevelInfo* currentLevel() {
 } // namespace
 
 GameScene* GameScene::getCurrent() {
-    return SceneRegistry::runningBattle();
+    return static_cast<GameScene*>(SceneRegistry::runningBattle());
 }
 
 GameScene::GameScene() : slowMotionState(std::make_shared<SlowMotionState>()) {

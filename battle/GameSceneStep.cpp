@@ -11,6 +11,7 @@
 #include "battle/SlowMotionState.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
+#include "core/SceneRegistry.h"
 #include "core/SoundManager.h"
 #include "engine/ActionInstants.h"
 #include "engine/Clock.h"
@@ -21,7 +22,6 @@
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
-#include "records/SceneRegistry.h"
 
 namespace {
 PlayerInfo* profile() {
