@@ -1,6 +1,7 @@
 #include "app/LoadingScene.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include <json/json.h>
@@ -32,7 +33,11 @@
 namespace {
 
 // The frames of each loading stage.
-constexpr int kLastConfigFrame = 19;    // 1..19: configuration documents by type number 0..18
+constexpr int kLastConfigFrame = 19; // 1..19: configuration documents by type number 0..18
+// The skill table (type 6, frame 7) is the longest of them: its entries are read a slice of its text a frame
+// from there on (about 0.2 ms of work each), the rest at the last configuration frame at the latest.
+constexpr int kSkillTableFrame = 7;
+constexpr std::size_t kSkillTableSlice = 16 * 1024;
 constexpr int kProfileFrame = 20;       // the profile, the game record, the skill-book list
 constexpr int kLastBookFrame = 199;     // 21..199: one skill-book entry each
 constexpr int kFirstProfileStep = 200;  // 200..220: the profile's numbered steps 0..20
@@ -163,7 +168,11 @@ void LoadingScene::runLoadingStep(int n) {
     GM::GameManager* man = GM::GameManager::sharedManager();
     PlayerInfo* profile = man->getPlayerInfo();
     if (n <= kLastConfigFrame) {
-        man->loadConstData(n - 1);
+        if (n == kSkillTableFrame)
+            man->beginSkillTableLoad();
+        else
+            man->loadConstData(n - 1);
+        if (n >= kSkillTableFrame) man->stepSkillTableLoad(n == kLastConfigFrame ? 0 : kSkillTableSlice);
     } else if (n == kProfileFrame) {
         man->initPlayerInfo(nullptr);
         man->loadGameRecord();

@@ -108,8 +108,8 @@ std::string MatchstickPlayer::getRandomSkillForTarget(MatchstickPlayer* target, 
     }
     // A tutorial step names the skill it teaches; choosing it counts as the step's operation, except in the
     // combo lesson, which ends on the combo input.
-    if (PlayerInfo* p = profile(); isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialInfo &&
-                                   !p->curTutorialInfo->skillId.empty()) {
+    if (PlayerInfo* p = GM::profile(); isMainRole && p && !p->battleTutorialIsFinished() &&
+                                       p->curTutorialInfo && !p->curTutorialInfo->skillId.empty()) {
         const std::string stepSkill = p->curTutorialInfo->skillId;
         if (p->curTutorialId != "comboAttack") p->curTutorialOpFinished();
         return stepSkill;
@@ -137,7 +137,7 @@ std::string MatchstickPlayer::getOffensiveSkillForTarget(MatchstickPlayer* targe
         doWaitAttackAction();
         return {};
     }
-    if (GM::AtkMode == 2 && isMainRole && !getisCPU()) {
+    if (GM::AtkMode == GM::HandleModeManual && isMainRole && !getisCPU()) {
         if (staminaState != 2) return {};
         return getValidSkillIdForManualMode(attackSkillIds, target, SkillTypeAttack);
     }
@@ -201,7 +201,7 @@ std::string MatchstickPlayer::getValidAtkSkillIdForAIControl(const std::vector<s
 // ---- Waiting, backing off, taunting -----------------------------------------------------------------------
 
 bool MatchstickPlayer::checkIfNeedWaitToAttack() {
-    if (isMainRole && GM::AtkMode == 2) return false;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual) return false;
     MatchstickPlayer* target = curTarget;
     if (target && !checkIfIsOnTheSameGroundWithRole(target)) return true;
     const bool sameSkillBoss = getisBoss() && target && target->isAlwaysUseTheSameSkill();
@@ -212,7 +212,7 @@ bool MatchstickPlayer::checkIfNeedWaitToAttack() {
 }
 
 bool MatchstickPlayer::moveAwayFromTargetIfNeeded() {
-    if (isMainRole && GM::AtkMode == 2) return false;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual) return false;
     if (actState == MotionWalkBack || actState == MotionBackflip) return false;
     showSkillAnimOfSubType("moveBack", false, -1);
     return true;
@@ -220,7 +220,7 @@ bool MatchstickPlayer::moveAwayFromTargetIfNeeded() {
 
 void MatchstickPlayer::doWaitAttackAction() {
     if (isBusyDoingCurSkill() || actState == MotionWaitToAttack) return;
-    if (profile() && !profile()->battleTutorialIsFinished()) return;
+    if (GM::profile() && !GM::profile()->battleTutorialIsFinished()) return;
     endDefendingOfAllParts();
     endDodgingOfAllParts();
     setActState(MotionWaitToAttack);
@@ -280,7 +280,7 @@ void startDefence(MatchstickPlayer* role, SkillInfo* chosen) {
 
 void MatchstickPlayer::doNextSkillIfPossible(float) {
     if (isShowGetHitAnim()) return;
-    const bool manualMain = isMainRole && GM::AtkMode == 2;
+    const bool manualMain = isMainRole && GM::AtkMode == GM::HandleModeManual;
     SkillInfo* chosen = nextSkillInfo;
     const bool free = !isBusyDoingCurSkill();
     if (!free && !(manualMain && canAcceptManualCommand()) && !(hasChosenSkill(this) && chosen->preparedWith))
@@ -430,7 +430,7 @@ bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
     MatchstickPlayer* target = curTarget;
     if (!target) return false;
     const float t = delegate ? delegate->checkIfThereIsThrowingWeaponThreat(this, kThreatRange) : 0.f;
-    if (isMainRole && GM::AtkMode == 2 && !getDefending()) return false;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual && !getDefending()) return false;
     if (target->allAttacksDone) return false;
 
     if (t > 0.f) {
@@ -475,7 +475,7 @@ void MatchstickPlayer::chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* n
     if (!attackerSkill || !nextAttack) return;
     // The battle tutorial's fixed answers only apply before the tutorial is finished, which the profile
     // never reports.
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     Json::Value* doc = roleInfo ? roleInfo->solutionJson : nullptr;
     if (defenceSkillInfos.empty()) {
         MatchstickPlayer* target = curTarget;
@@ -544,7 +544,7 @@ bool MatchstickPlayer::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill
     MatchstickPlayer* target = curTarget;
     log.enemyRoleId = target ? target->uniqueId : std::string();
     log.selfRoleId = uniqueId;
-    if (PlayerInfo* p = profile()) {
+    if (PlayerInfo* p = GM::profile()) {
         p->curTrainSkillIndex += 1;
         if (p->curTrainSkillIndex > kTrainLimit) p->trainNextSkill();
     }

@@ -189,7 +189,7 @@ std::vector<std::string> MatchstickPlayer::getValidSkillIdsForManualMode2(std::v
     std::string debugText;
     int budget = 10;
     float lowest = candidates.empty() ? 0.f : candidates.front()->selectScore;
-    PlayerInfo* p = fighter_rules::profile();
+    PlayerInfo* p = GM::profile();
     for (SkillInfo* skill : candidates) {
         if (skill->selectScore < 0.9f * candidates.front()->selectScore || budget <= 0) break;
         if (skill->selectScore < lowest) {
@@ -221,6 +221,6 @@ bool MatchstickPlayer::useOneSkillIfPossible(SkillInfo* skill) {
 bool MatchstickPlayer::checkIfOneSkillNeedUnlock(const std::string& skillId) {
     if (!isMainRole) return false;
     SkillInfo* skill = getOneSkillInfoWithSkillId(skillId);
-    PlayerInfo* p = fighter_rules::profile();
+    PlayerInfo* p = GM::profile();
     return skill && skill->needUnlock && (!p || p->getFeatureUnlockValue(skillId) == 0);
 }

@@ -92,8 +92,13 @@ TEST_F(LoadingSceneTest, EachFrameRunsItsLoadingStepInOrder) {
     EXPECT_TRUE(man->getSkillBookConfigDoc().isNull()); // type 3 loads at frame 4
     game.step(2);
     EXPECT_FALSE(man->getSkillBookConfigDoc().isNull());
-    game.step(15);
-    EXPECT_FALSE(man->getSkillConfigDoc().isNull());
+    game.step(3); // 7: the skill table's first slice
+    EXPECT_TRUE(man->getSkillConfigDoc().isNull()) << "taken only once its last entry is read";
+    game.step(12); // 19
+    const Json::Value skills = man->getSkillConfigDoc();
+    EXPECT_GT(skills.size(), 100u);
+    man->loadConstData(6);
+    EXPECT_EQ(skills, man->getSkillConfigDoc()) << "read over frames as it reads at once";
     EXPECT_EQ(man->getPlayerInfo(), nullptr);
 
     game.step(); // 20

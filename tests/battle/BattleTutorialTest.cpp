@@ -25,10 +25,7 @@ struct Step {
 
 class BattleTutorialTest : public BattleFixture {
 protected:
-    void SetUp() override {
-        BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-    }
+    void SetUp() override { BattleFixture::SetUp(); }
     void TearDown() override {
         profile->battleTutorialDone = true;
         profile->tutorialExitRequested = false;
@@ -36,7 +33,6 @@ protected:
         profile->curTutorialId.clear();
         profile->curTutorialPackId.clear();
         man->m_bAIPaused = false;
-        GM::AtkMode = savedMode;
         BattleFixture::TearDown();
     }
     // The tutorial level as its debug entry opens it, with its partner in and no step begun yet.
@@ -91,7 +87,6 @@ protected:
         return true;
     }
 
-    int savedMode = 0;
     BaseGameScene* battle = nullptr;
     MatchstickPlayer* partner = nullptr;
     MatchstickPlayer* me = nullptr;

@@ -33,12 +33,7 @@ class ComputerFightTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 0;
-    }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
+        GM::AtkMode = GM::HandleModeAuto;
     }
 
     // Plays floor `floor` of the tower of map scene `scene` from the random seed until it is decided.
@@ -102,8 +97,6 @@ protected:
         leaveBattle();
         return run;
     }
-
-    int savedMode = 0;
 };
 
 std::vector<std::string> untilFirstKnockOut(const FloorRun& run) {

@@ -22,8 +22,7 @@ class ManualMatchingTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 2;
+        GM::AtkMode = GM::HandleModeManual;
         battle = enterTower();
         ASSERT_NE(battle, nullptr);
         me = addFighter(battle, 1, 1000.f, true);
@@ -38,10 +37,6 @@ protected:
             if (engine::ui::Button* button = battle->getAtkHandler()->getSkillButton(i))
                 button->setVisible(false);
         game.step();
-    }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
     }
     // An attack skill of the fighter at a grid cell, with one attack phase of `range` (negative: behind).
     SkillInfo* addSkill(const std::string& id, int column, int row, int gridType = SkillInfo::kGridCell,
@@ -79,7 +74,6 @@ protected:
         return me->getValidSkillIdForManualMode(ids, nullptr, MatchstickPlayer::SkillTypeAttack);
     }
 
-    int savedMode = 0;
     BaseGameScene* battle = nullptr;
     MatchstickPlayer* me = nullptr;
     MatchstickPlayer* far = nullptr;

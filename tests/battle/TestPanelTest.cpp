@@ -15,7 +15,6 @@ class TestPanelTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedAtkMode = GM::AtkMode;
         profile->isDebugMode = true; // left over from an earlier session
         battle = enterBareTower();
         ASSERT_NE(battle, nullptr);
@@ -26,7 +25,6 @@ protected:
         ASSERT_NE(battle->getDebugView(), nullptr);
     }
     void TearDown() override {
-        GM::AtkMode = savedAtkMode;
         man->m_bTestMode = false;
         man->m_bAIPaused = false;
         BattleFixture::TearDown();
@@ -41,7 +39,6 @@ protected:
 
     BaseGameScene* battle = nullptr;
     MatchstickPlayer* me = nullptr;
-    int savedAtkMode = 0;
 };
 
 TEST_F(TestPanelTest, BuiltHiddenUnderTheHudAndShownByTheDebugToggle) {
@@ -131,12 +128,12 @@ TEST_F(TestPanelTest, Switches) {
     battle->roleAISwitchBtnCallbak(nullptr, Touch::ENDED);
     EXPECT_NE(man->m_bAIPaused, paused);
 
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     battle->weaponSwitchBtnCallbak(nullptr, Touch::ENDED);
-    EXPECT_EQ(GM::AtkMode, 0);
-    EXPECT_EQ(profile->atkMode, 0);
+    EXPECT_EQ(GM::AtkMode, GM::HandleModeAuto);
+    EXPECT_EQ(profile->atkMode, GM::HandleModeAuto);
     battle->weaponSwitchBtnCallbak(nullptr, Touch::ENDED);
-    EXPECT_EQ(GM::AtkMode, 2);
+    EXPECT_EQ(GM::AtkMode, GM::HandleModeManual);
 
     const float factor = me->attackFactor;
     battle->changeSkillPrecisionBtnCallbak(nullptr, Touch::ENDED, false);

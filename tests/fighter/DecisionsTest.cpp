@@ -28,8 +28,7 @@ SkillInfo* ownSkill(MatchstickPlayer* role, const std::string& id, int type, flo
 class Decisions : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 0;
+        GM::AtkMode = GM::HandleModeAuto;
         me = g.addRole(0.f, 1);
         foe = g.addRole(300.f, 2);
         me->curTarget = foe;
@@ -37,7 +36,6 @@ protected:
         me->velocityX = foe->velocityX = 0.f;
         me->aimError = 0.f;
     }
-    void TearDown() override { GM::AtkMode = savedMode; }
 
     // The foe's current skill becomes an attack that has started, due to strike in `left` seconds.
     SkillInfo* foeAttacks(float left, float range) {
@@ -60,7 +58,6 @@ protected:
     ActionGame g;
     MatchstickPlayer* me = nullptr;
     MatchstickPlayer* foe = nullptr;
-    int savedMode = 0;
 };
 
 TEST_F(Decisions, AimErrorGrowsAsPrecisionFalls) {
@@ -194,7 +191,7 @@ TEST_F(Decisions, AnExhaustedFighterWaitsAndChoosesNoAttack) {
 TEST_F(Decisions, ManualModeAttacksAtOnceWhateverTheDistance) {
     MatchstickPlayer* main = g.addRole(-2000.f, 1, true, true);
     main->curTarget = foe;
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     const std::string attack = main->attackSkillIds.front();
     main->prepareToUseSkill(attack, foe, false);
     main->doNextSkillIfPossible(0.f);
