@@ -58,8 +58,8 @@ TEST_P(LevelEntryTest, EveryLevelOfTheShardIsEnteredWithItsFighters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, LevelEntryTest, ::testing::Range(0, kShards),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "shard" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& shard) {
+                             return "shard" + std::to_string(shard.param);
                          });
 
 } // namespace
