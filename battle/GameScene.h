@@ -635,8 +635,8 @@ protected:
     std::map<int, std::vector<MatchstickPlayer*>> teams;
     engine::Vector<GameItem*> itemList; // retained
     engine::Vector<GameItem*> pillars;
-    std::map<std::string, GroundInfo*> grounds; // owned
-    std::vector<PassageInfo*> passages;         // owned
+    std::map<std::string, std::unique_ptr<GroundInfo>> grounds;
+    std::vector<PassageInfo> passages;
     std::vector<engine::Node*> foregroundProps; // fading props (no floor fills the list)
     bool spawnSideSet = false;
     engine::Vec2 spawnSidePoint;
@@ -772,8 +772,8 @@ protected:
     std::vector<int64_t> slowMotionStarts; // game-clock seconds of the last rate-limited phases, at most 2
 
     // Used by the step: snapshots retained for one walk, kept to avoid allocating each frame.
-    std::vector<MatchstickPlayer*> stepFighters;
-    std::vector<GameItem*> stepItems;
+    std::vector<engine::RefPtr<MatchstickPlayer>> stepFighters;
+    std::vector<engine::RefPtr<GameItem>> stepItems;
 
     // The per-frame battle step on and off (a floor change stops it while the floor moves).
     void scheduleStep();

@@ -41,13 +41,11 @@ PlayerInfo* profile() {
 
 // The frames 1..N of a sheet as a one-pass animation (null when the sheet has none).
 engine::Animation* sheetAnimation(const std::string& plist, const std::string& prefix) {
-    std::vector<engine::SpriteFrame*> frames =
+    const std::vector<engine::RefPtr<engine::SpriteFrame>> frames =
         GM::GameManager::sharedManager()->addAndGetSpriteFrameVecForAnim(plist, prefix, ".png");
     engine::Vector<engine::SpriteFrame*> list;
-    for (engine::SpriteFrame* frame : frames) {
+    for (engine::SpriteFrame* frame : frames)
         list.pushBack(frame);
-        frame->release();
-    }
     if (list.empty()) return nullptr;
     return engine::Animation::createWithSpriteFrames(list, kFrameTime, 1);
 }

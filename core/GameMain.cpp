@@ -1,5 +1,6 @@
 // The library's entry point and the game's side of the two native entries the Java layer calls.
 #include <memory>
+#include <utility>
 
 #include "bridge/NativeEntries.h"
 #include "core/Admob.h"
@@ -10,7 +11,7 @@
 namespace {
 
 // The one application object of the process.
-GameApplication* s_application = nullptr;
+std::unique_ptr<GameApplication> s_application;
 
 // Runs on the main thread: the bridge hands every event text over before it calls this.
 void onAppCallback(const std::string& text) {
@@ -21,8 +22,8 @@ void onAppCallback(const std::string& text) {
 
 void quorlindLibraryEntry() {
     engine::androidLog(engine::ANDROID_LOG_DEBUG, "main", "quorlind library loaded");
-    GameApplication* previous = s_application;
-    s_application = new GameApplication();
-    delete previous;
+    std::unique_ptr<GameApplication> previous =
+        std::exchange(s_application, std::make_unique<GameApplication>());
+    previous.reset();
     bridge::setAppCallbackHandler(onAppCallback);
 }

@@ -7,7 +7,7 @@
 
 namespace GM {
 
-GameManager* GameManager::__m_pMan__ = nullptr;
+std::unique_ptr<GameManager> GameManager::__m_pMan__;
 int64_t GameManager::m_dLaunchTime = 0;
 
 namespace {
@@ -27,9 +27,7 @@ constexpr ConstDataFile kConstDataFiles[] = {
 
 GameManager::GameManager() = default;
 
-GameManager::~GameManager() {
-    delete m_pPlayerInfo;
-}
+GameManager::~GameManager() = default;
 
 GameManager* GameManager::sharedManager() {
     QUORLIND_ASSERT_MAIN_THREAD("the configuration manager");
@@ -39,16 +37,15 @@ GameManager* GameManager::sharedManager() {
             m_dLaunchTime = 0;
         });
         // Stored before init so that anything init reaches that asks for the manager finds this one.
-        __m_pMan__ = new GameManager();
+        __m_pMan__.reset(new GameManager());
         __m_pMan__->init();
     }
-    return __m_pMan__;
+    return __m_pMan__.get();
 }
 
 void GameManager::destroyManager() {
-    GameManager* man = __m_pMan__;
-    __m_pMan__ = nullptr;
-    delete man;
+    // Gone from the slot before it goes, so nothing its destruction reaches finds the dying manager.
+    std::unique_ptr<GameManager> dying = std::move(__m_pMan__);
 }
 
 void GameManager::init() {
@@ -78,9 +75,9 @@ void GameManager::init() {
 }
 
 void GameManager::initPlayerInfo(PlayerInfo* info) {
-    if (info == m_pPlayerInfo && info) return;
-    delete m_pPlayerInfo;
-    m_pPlayerInfo = info ? info : new PlayerInfo();
+    if (info == m_pPlayerInfo.get() && info) return;
+    m_pPlayerInfo.reset();
+    m_pPlayerInfo.reset(info ? info : new PlayerInfo());
 }
 
 const char* GameManager::constDataFileName(int type) {

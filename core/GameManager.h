@@ -21,6 +21,7 @@
 #include "core/EventInfo.h"
 #include "core/GameGlobals.h"
 #include "core/JsonRead.h"
+#include "engine/RefPtr.h"
 #include "engine/Value.h"
 
 class PlayerInfo;
@@ -42,7 +43,7 @@ public:
 
     // Adopts `info` as the profile (deleting the current one); null makes a new PlayerInfo.
     void initPlayerInfo(PlayerInfo* info);
-    PlayerInfo* getPlayerInfo() const { return m_pPlayerInfo; }
+    PlayerInfo* getPlayerInfo() const { return m_pPlayerInfo.get(); }
 
     // Loads one configuration document by type number: 1 levels, 2 roles, 3 skill books, 4 items, 5 battle
     // levels, 6 skills, 8 experience, 11 game objects. Other numbers load nothing. A file that is missing or
@@ -209,10 +210,10 @@ public:
     static float getDeltaZFromDeltaY(float d) { return d; }
     static float getLevelUpExpNeededForRoleLevel(int level);
     // Adds the sheet to the sprite-frame cache and answers its frames prefix1suffix .. prefixNsuffix (N = the
-    // sheet's frame count), each retained once for the caller, who releases them. Missing frames are skipped.
-    std::vector<engine::SpriteFrame*> addAndGetSpriteFrameVecForAnim(const std::string& plist,
-                                                                     const std::string& prefix,
-                                                                     const std::string& suffix);
+    // sheet's frame count). Missing frames are skipped.
+    std::vector<engine::RefPtr<engine::SpriteFrame>>
+    addAndGetSpriteFrameVecForAnim(const std::string& plist, const std::string& prefix,
+                                   const std::string& suffix);
     // How far a gesture is from the one the skill expects: 0 for a tap, else the length of the difference of
     // the two gesture vectors / 100 × 5 (0 without a skill).
     float compareAndGetTheScoreForManualOpInfoAndSkillInfo(OpInfoStruct op, SkillInfo* skill) const;
@@ -260,13 +261,14 @@ public:
     bool m_bTestMode = false;
     bool m_bAIPaused = false;
 
-    static GameManager* __m_pMan__;
+    static std::unique_ptr<GameManager> __m_pMan__;
     static int64_t m_dLaunchTime;
 
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
 private:
+    friend struct std::default_delete<GameManager>;
     GameManager();
     ~GameManager();
     void init();
@@ -276,7 +278,7 @@ private:
     std::map<std::string, int> m_partNameMap;
     std::map<std::string, int> m_poseMap;
     engine::ValueMap m_gameRecord;
-    PlayerInfo* m_pPlayerInfo = nullptr;
+    std::unique_ptr<PlayerInfo> m_pPlayerInfo;
     Json::Value m_levelConfigDoc;      // 1
     Json::Value m_roleConfigDoc;       // 2
     Json::Value m_itemConfigDoc;       // 4

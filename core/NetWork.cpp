@@ -23,7 +23,7 @@
 #include "process/ProcessResets.h"
 #include "records/PlayerInfo.h"
 
-NetWork* NetWork::s_instance = nullptr;
+std::unique_ptr<NetWork> NetWork::s_instance;
 
 namespace {
 
@@ -76,15 +76,14 @@ int clampToInt(int64_t value) {
 NetWork* NetWork::sharedInstance() {
     QUORLIND_ASSERT_MAIN_THREAD("the game-server client");
     if (!s_instance) {
-        s_instance = new NetWork();
+        s_instance.reset(new NetWork());
         engine::ProcessResets::add("game-server client", &NetWork::resetForTests);
     }
-    return s_instance;
+    return s_instance.get();
 }
 
 void NetWork::resetForTests() {
-    delete s_instance;
-    s_instance = nullptr;
+    s_instance.reset();
     pushKey().clear();
 }
 

@@ -9,6 +9,7 @@
 // Made on first use and kept for the process (tests may reset it). Main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <json/value.h>
@@ -71,6 +72,7 @@ public:
     NetWork& operator=(const NetWork&) = delete;
 
 private:
+    friend struct std::default_delete<NetWork>;
     NetWork();
     ~NetWork() = default;
     void loadPKRecord();
@@ -80,7 +82,7 @@ private:
     // Appends the object records of a "pkData" reply; answers how many it took and the gold lost in them.
     void takeRecords(const Json::Value& records, int& taken, int& goldLost);
 
-    static NetWork* s_instance;
+    static std::unique_ptr<NetWork> s_instance;
     Json::Value m_pkRecord;
     bool m_bUploaded = false;
 };

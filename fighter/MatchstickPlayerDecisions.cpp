@@ -49,7 +49,7 @@ constexpr float kUsableItemBonus = 10.f;
 
 SkillInfo* currentSkillOf(const MatchstickPlayer* target) {
     if (!target || !target->curSkillInfo || target->curSkillInfo->name.empty()) return nullptr;
-    return target->curSkillInfo;
+    return target->curSkillInfo.get();
 }
 
 bool hasChosenAttack(const MatchstickPlayer* target) {
@@ -281,7 +281,7 @@ void startDefence(MatchstickPlayer* role, SkillInfo* chosen) {
 void MatchstickPlayer::doNextSkillIfPossible(float) {
     if (isShowGetHitAnim()) return;
     const bool manualMain = isMainRole && GM::AtkMode == 2;
-    SkillInfo* chosen = nextSkillInfo;
+    SkillInfo* chosen = nextSkillInfo.get();
     const bool free = !isBusyDoingCurSkill();
     if (!free && !(manualMain && canAcceptManualCommand()) && !(hasChosenSkill(this) && chosen->preparedWith))
         return;
@@ -358,7 +358,8 @@ void MatchstickPlayer::doNextSkillIfPossible(float) {
             }
         } else if (actState != MotionWalkBack) {
             getRandomSkill(0.f);
-            if (curTarget && nextSkillInfo->needPerform && getDistSuitScoreToUseSkill(nextSkillInfo) < 0.f)
+            if (curTarget && nextSkillInfo->needPerform &&
+                getDistSuitScoreToUseSkill(nextSkillInfo.get()) < 0.f)
                 backFTGWalk(false);
         }
         return;

@@ -81,7 +81,7 @@ std::vector<SkillInfo*> MatchstickPlayer::getSkillInfoArrayForPractice() const {
     std::vector<SkillInfo*> out;
     for (const std::string& id : attackSkillIds) {
         auto it = skillsById.find(id);
-        if (it != skillsById.end() && it->second) out.push_back(it->second);
+        if (it != skillsById.end() && it->second) out.push_back(it->second.get());
     }
     return out;
 }

@@ -34,7 +34,7 @@ constexpr int kGridPasses = 101;
 // The target's current skill, or null when it has none to read.
 SkillInfo* currentSkillOf(const MatchstickPlayer* target) {
     if (!target || !target->curSkillInfo || target->curSkillInfo->name.empty()) return nullptr;
-    return target->curSkillInfo;
+    return target->curSkillInfo.get();
 }
 
 // Seconds until the skill's blow lands, counting from now.
@@ -169,7 +169,7 @@ int MatchstickPlayer::checkIfDistIsSuitableToUseSkill(SkillInfo* skill) {
 }
 
 int MatchstickPlayer::checkIfDistIsSuitableToUseNextSkill() {
-    return checkIfDistIsSuitableToUseSkill(nextSkillInfo);
+    return checkIfDistIsSuitableToUseSkill(nextSkillInfo.get());
 }
 
 void MatchstickPlayer::setSkillPreferScoreForSkills() {

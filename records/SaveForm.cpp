@@ -89,7 +89,7 @@ void writeArray(const std::vector<Record*>& records, Json::Value& slot, Write wr
 }
 
 template <class Record, class Write>
-void writeMap(const std::map<std::string, Record*>& records, Json::Value& slot, Write write) {
+void writeMap(const std::map<std::string, engine::RefPtr<Record>>& records, Json::Value& slot, Write write) {
     Json::ArrayIndex count = 0;
     for (const auto& [key, record] : records)
         count += record != nullptr;
@@ -141,11 +141,13 @@ void SaveForm::writeGameItem(const GameItemInfo& item, Json::Value& slot) {
     put(*m[3], item.itemStatus);
 }
 
-void SaveForm::writeSkillBookMap(const std::map<std::string, SkillBookInfo*>& books, Json::Value& slot) {
+void SaveForm::writeSkillBookMap(const std::map<std::string, engine::RefPtr<SkillBookInfo>>& books,
+                                 Json::Value& slot) {
     writeMap(books, slot, [](SkillBookInfo& book, Json::Value& s) { writeSkillBook(book, s); });
 }
 
-void SaveForm::writeGameItemMap(const std::map<std::string, GameItemInfo*>& items, Json::Value& slot) {
+void SaveForm::writeGameItemMap(const std::map<std::string, engine::RefPtr<GameItemInfo>>& items,
+                                Json::Value& slot) {
     writeMap(items, slot, writeGameItem);
 }
 

@@ -41,8 +41,6 @@ SkillBookInfo::SkillBookInfo(const std::string& bookId) {
 SkillBookInfo::SkillBookInfo(bool bookOwnsSkills) : ownsSkills(bookOwnsSkills) {}
 
 SkillBookInfo::~SkillBookInfo() {
-    for (SkillInfo* skill : m_skillsToDelete)
-        delete skill;
     GameManager::cleanUpStdVector(skillUsageInfoArray);
 }
 
@@ -106,16 +104,17 @@ SkillInfo* SkillBookInfo::addOneSkillInfoWithIdIfNeeded(const std::string& skill
     SkillInfo* skill = nullptr;
     PlayerInfo* player = ownsSkills ? nullptr : profile();
     if (player) {
-        SkillInfo*& cached = player->skillInfoCacheMap[skillId];
+        std::unique_ptr<SkillInfo>& cached = player->skillInfoCacheMap[skillId];
         if (!cached) {
-            cached = new SkillInfo();
+            cached = std::make_unique<SkillInfo>();
             cached->initWithSkillId(skillId);
         }
-        skill = cached;
+        skill = cached.get();
     } else {
-        skill = new SkillInfo();
-        skill->initWithSkillId(skillId);
-        m_skillsToDelete.push_back(skill);
+        auto own = std::make_unique<SkillInfo>();
+        own->initWithSkillId(skillId);
+        skill = own.get();
+        m_ownSkills.push_back(std::move(own));
     }
     skillInfoMap[skillId] = skill;
     skillInfoArray.push_back(skill);

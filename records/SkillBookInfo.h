@@ -9,6 +9,7 @@
 // creates and deletes its own.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,7 @@ public:
     bool ownsSkills = false;
 
 private:
-    // Skills this book deletes: all of them when it owns its skills, and any it had to make while no profile
+    // Skills this book owns: all of them when it owns its skills, and any it had to make while no profile
     // existed to share them.
-    std::vector<SkillInfo*> m_skillsToDelete;
+    std::vector<std::unique_ptr<SkillInfo>> m_ownSkills;
 };

@@ -85,9 +85,7 @@ TEST_F(PlayerInfoSaveInPlaceTest, EverySaveGivesTheDocumentAFreshBuildGives) {
     saveAndCheck("ring grown");
 
     // A book and an item go, an item changes, an item comes.
-    SkillBookInfo* third = book("whole_book_0003");
     p->skillBookInfoMap.erase("whole_book_0003");
-    third->release();
     auto owned = p->gameItemInfoMap.begin();
     owned->second->isNew = !owned->second->isNew;
     owned->second->itemStatus = 3;
@@ -120,7 +118,7 @@ TEST_F(PlayerInfoSaveInPlaceTest, WhateverTheKeptDocumentHeldIsReplacedByTheForm
     saveAndCheck("after a restore");
 
     // With no records at all the maps are written as null, as the manager's map form has them.
-    GameManager::releaseStdMap(p->gameItemInfoMap);
+    p->gameItemInfoMap.clear();
     saveAndCheck("no items");
     EXPECT_TRUE(storedSave()["gameItemInfoMap"].isNull());
 }

@@ -67,8 +67,8 @@ protected:
     }
     // The player comes to own a book of that id.
     SkillBookInfo* own(const std::string& id) {
-        auto* b = new SkillBookInfo(id);
-        profile->skillBookInfoMap[id] = b;
+        auto& b = profile->skillBookInfoMap[id];
+        b = engine::makeRef<SkillBookInfo>(id);
         return b;
     }
     void TearDown() override {
@@ -142,7 +142,7 @@ TEST_F(SkillBookInfoTest, ProfileBooksShareSkillsWhileAnOpponentsBookOwnsItsOwn)
     SkillInfo* shared = first->getOneSkillInfoWithId("skill_0117");
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(second->getOneSkillInfoWithId("skill_0117"), shared);
-    EXPECT_EQ(profile->skillInfoCacheMap.at("skill_0117"), shared);
+    EXPECT_EQ(profile->skillInfoCacheMap.at("skill_0117").get(), shared);
     first->learnOneSkillInfo(shared, true);
     EXPECT_EQ(second->getOneSkillInfoWithId("skill_0117")->learningStatus, SkillInfo::kLearned);
 
