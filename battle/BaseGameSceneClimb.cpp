@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleCamera.h"
 #include "battle/GroundInfo.h"
 #include "battle/OpHandlerForAtk.h"
 #include "battle/RecoverHPView.h"
@@ -264,8 +265,8 @@ void BaseGameScene::resetFloorEntryState() {
     BossAppearInterval = false;
     leftBarHidden = rightBarHidden = false;
     if (PlayerInfo* p = profile()) p->inputLocked = p->stickLocked = false;
-    focusNode = nullptr;
-    cameraTypeDelay = 0.f;
+    camera->setFocusNode(nullptr);
+    camera->cancelDelay();
     setCameraCenterType(CameraCenterBetweenRoles);
     if (ContentNode) ContentNode->setScale(contentScale);
 }

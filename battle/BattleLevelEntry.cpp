@@ -2,6 +2,8 @@
 // by its own entry path, as the map would. A duel level is entered with two books chosen, as the pre-battle
 // selection's duel card would have them; the PvP level, whose opponent the game server finds in play, is
 // entered by the profile's PvP entry against the player's own description, as a match against oneself.
+#include "battle/BattleLevelEntry.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -21,8 +23,12 @@ namespace {
 
 constexpr std::size_t kDuelBooks = 2;
 
-// The duel card's two books: the one in use first, then the owned ones in the card's order; a player who owns
-// fewer fights with what there is (the book in use twice, or the book every fighter falls back to).
+} // namespace
+
+bool isDuelLevel(const BattleLevelInfo& level) {
+    return level.spawnEnemyMode == "duel" || level.spawnEnemyMode == "duelFightTeam";
+}
+
 std::vector<std::string> duelBooksFor(const PlayerInfo& profile) {
     std::vector<std::string> ids;
     if (profile.usingSkillBook) ids.push_back(profile.usingSkillBook->id);
@@ -36,11 +42,13 @@ std::vector<std::string> duelBooksFor(const PlayerInfo& profile) {
     return ids;
 }
 
-bool isDuelLevel(const BattleLevelInfo& level) {
-    return level.spawnEnemyMode == "duel" || level.spawnEnemyMode == "duelFightTeam";
+void readyDuelEntry(PlayerInfo& profile, const BattleLevelInfo& level) {
+    if (!isDuelLevel(level)) return;
+    if (profile.selfRolesSkillBookIdArrayForDuelMode.size() < kDuelBooks)
+        profile.setSelfRolesSkillBookIdArrayForDuelMode(duelBooksFor(profile));
+    profile.duelSelfSpawnedNum = 0;
+    profile.duelFirstSelfRoleEntered = false;
 }
-
-} // namespace
 
 int gameLevelEntry(const char* levelId) {
     GM::GameManager* man = GM::GameManager::sharedManager();
@@ -67,13 +75,7 @@ int gameLevelEntry(const char* levelId) {
     man->m_bDataReady = true;
     profile->isEnteringBattle = true;
     if (floor > 0) profile->curFloor = floor;
-    if (isDuelLevel(*level)) {
-        // Books the card chose earlier in this run stay; without them the duel would have no fighter.
-        if (profile->selfRolesSkillBookIdArrayForDuelMode.size() < kDuelBooks)
-            profile->setSelfRolesSkillBookIdArrayForDuelMode(duelBooksFor(*profile));
-        profile->duelSelfSpawnedNum = 0;
-        profile->duelFirstSelfRoleEntered = false;
-    }
+    readyDuelEntry(*profile, *level);
     if (engine::Scene* battle = profile->getSceneWithBattleLevelInfo(level))
         engine::Director::getInstance()->replaceScene(battle);
     return 1;

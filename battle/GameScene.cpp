@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "battle/BattleCamera.h"
 #include "battle/GameItem.h"
 #include "battle/GroundInfo.h"
 #include "battle/OpHandlerForAtk.h"
@@ -48,7 +49,8 @@ GameScene* GameScene::getCurrent() {
     return SceneRegistry::runningBattle();
 }
 
-GameScene::GameScene() : slowMotionState(std::make_shared<SlowMotionState>()) {
+GameScene::GameScene()
+    : camera(std::make_unique<BattleCamera>()), slowMotionState(std::make_shared<SlowMotionState>()) {
     PlayerInfo* p = profile();
     startGold = p ? p->getGold() : 0;
     moveHandler = OpHandlerForMove::create(this);
@@ -114,10 +116,7 @@ bool GameScene::initWithConfig(Json::Value& config) {
     slowMotionState->timedOut = false;
     slowMotionCallback = nullptr;
     battleEndCallback = nullptr;
-    cameraCenterType = CameraCenterBetweenRoles;
-    cameraSpeed = 600.f;
-    cameraTypeDelay = 0.f;
-    pendingCameraType = CameraCenterBetweenRoles;
+    camera->reset();
 
     auto ground = std::make_unique<GroundInfo>();
     ground->rect.origin.y = GM::defaultGroundY;

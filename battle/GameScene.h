@@ -50,6 +50,7 @@ class Widget;
 } // namespace ui
 } // namespace engine
 
+class BattleCamera;
 class BattleRoleInfo;
 class GameItemInfo;
 class GameitemMenuBar;
@@ -120,7 +121,7 @@ public:
     virtual void fixedBackgroundPlace(float x);
     void setCameraCenterType(CameraCenterType type) override;
     void setCameraCenterTypeWithDelay(CameraCenterType type, float seconds);
-    CameraCenterType getCameraCenterType() const { return cameraCenterType; }
+    CameraCenterType getCameraCenterType() const;
     // The visible x range in base-layer units.
     std::pair<float, float> getCameraWidth() const;
     void updatePlayersForTeams();
@@ -565,13 +566,10 @@ public:
     // The duel's icon rows: the player's line-up and the opponent's.
     const std::vector<engine::ui::ImageView*>& getSelfDuelIcons() const { return selfDuelIcons; }
     const std::vector<engine::ui::ImageView*>& getEnemyDuelIcons() const { return enemyDuelIcons; }
-    void setFocusNode(engine::Node* node) { focusNode = node; }
+    void setFocusNode(engine::Node* node);
     void setAimPlayer(MatchstickPlayer* role) { AimPlayer = role; }
     // Camera mode 6: the main fighter's x × factor + x × (1 - factor).
-    void setCameraBlend(float x, float factor) {
-        cameraBlendX = x;
-        cameraBlendFactor = factor;
-    }
+    void setCameraBlend(float x, float factor);
     void setTargetSize(int size) { TargetSize = size; }
     int getTargetSize() const { return TargetSize; }
     void setBossAppearInterval(bool on) { BossAppearInterval = on; }
@@ -728,12 +726,7 @@ protected:
     float battleClock = 0.f;
     int shownBattleSecond = -1;
     int startGold = 0;
-    CameraCenterType cameraCenterType = CameraCenterBetweenRoles;
-    CameraCenterType pendingCameraType = CameraCenterBetweenRoles;
-    float cameraSpeed = 600.f;
-    float cameraTypeDelay = 0.f;
-    float cameraBlendX = 0.f, cameraBlendFactor = 0.5f;
-    engine::WeakRef<engine::Node> focusNode; // null once its node is gone
+    std::unique_ptr<BattleCamera> camera;
     std::vector<QueuedHit> queuedHits;
     std::vector<QueuedHit> resolvingHits; // kept to avoid allocating each frame
     bool hitsQueued = false;

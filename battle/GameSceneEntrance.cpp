@@ -1,5 +1,6 @@
 // Entrances of bosses and opponents (input locked, the camera on the newcomer, its HP bar at the end), the
 // fight-boss entrance, the "Ready" and "Go" banners, and the duel icons that mark who is beaten.
+#include "battle/BattleCamera.h"
 #include "battle/GameScene.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
@@ -44,7 +45,7 @@ void GameScene::showRoleComeinAnim(MatchstickPlayer* role, bool withDelays) {
     if (withDelays) steps.pushBack(engine::DelayTime::create(1.f));
     steps.pushBack(engine::CallFunc::create([this, kept, withDelays, oneVsMany, first] {
         if (withDelays) {
-            focusNode = kept.get();
+            camera->setFocusNode(kept.get());
             setCameraCenterType(CameraCenterFocusNode);
         } else {
             setCameraCenterType(first ? CameraCenterMainAndFocus : CameraCenterFixed);
@@ -86,7 +87,7 @@ void GameScene::showRoleComeinAnim(MatchstickPlayer* role, bool withDelays) {
         setCameraCenterType(CameraCenterBetweenRoles);
         BossAppearInterval = false;
         if (PlayerInfo* p = profile()) p->inputLocked = p->stickLocked = false;
-        if (focusNode == kept.get()) focusNode = nullptr;
+        if (camera->getFocusNode() == kept.get()) camera->setFocusNode(nullptr);
         drawHpBar(kept->isMainRole ? "leftBar" : "rightBar", kept, false);
     }));
     ContentNode->runAction(engine::Sequence::create(steps));

@@ -1,4 +1,5 @@
 // The battle layer's items.
+#include "battle/BattleCamera.h"
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "core/GameManager.h"
@@ -34,7 +35,7 @@ void GameScene::removeGameItem(GameItem* item) {
         role->forgetGameItem(item);
     for (MatchstickPlayer* role : deadPlayersArray)
         role->forgetGameItem(item);
-    if (focusNode == item) focusNode = nullptr;
+    if (camera->getFocusNode() == item) camera->setFocusNode(nullptr);
     std::erase(foregroundProps, item);
     pillars.eraseObject(item);
     itemList.eraseObject(item);

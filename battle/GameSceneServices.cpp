@@ -1,6 +1,7 @@
 // The battle's answers to its fighters (their PlayerDelegate) and the world queries it offers them.
 #include <cmath>
 
+#include "battle/BattleCamera.h"
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "battle/GroundInfo.h"
@@ -186,7 +187,7 @@ void GameScene::forgetRoleEverywhere(MatchstickPlayer* role) {
     if (mainRole == role) mainRole = nullptr;
     if (tutorialPartner == role) tutorialPartner = nullptr;
     if (lastFellow == role) lastFellow = nullptr;
-    if (focusNode == role) focusNode = nullptr;
+    if (camera->getFocusNode() == role) camera->setFocusNode(nullptr);
     std::erase_if(queuedHits, [role](const QueuedHit& hit) {
         return hit.attacker.get() == role || hit.victim.get() == role;
     });

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/BattleCamera.h"
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "battle/GroundInfo.h"
@@ -69,10 +70,7 @@ void GameScene::update(float dt) {
             callback();
         }
     }
-    if (cameraTypeDelay > 0.f) {
-        cameraTypeDelay -= dt;
-        if (cameraTypeDelay <= 0.f) setCameraCenterType(pendingCameraType);
-    }
+    if (CameraCenterType due{}; camera->stepDelay(dt, due)) setCameraCenterType(due);
     updatePlayersForTeams();
 
     if (!scenePaused || pauseItemsOnly) {
@@ -186,68 +184,14 @@ void GameScene::update(float dt) {
 
 void GameScene::fixedMovedScene(float dt, bool smooth) {
     if (scenePaused || !mainRole || !baseLayer) return;
-    const float mainX = mainRole->getPositionX();
-    const bool facingRight = mainRole->getdirection() == MatchstickPlayer::DirectionRight;
-    const float ahead = facingRight ? 200.f : -200.f;
-    const float fallback = mainX + (facingRight ? 400.f : -400.f);
     float target = 0.f;
-    switch (cameraCenterType) {
-    case CameraCenterBetweenRoles:
-        if (AimPlayer) {
-            const float other = AimPlayer->getPositionX();
-            const float d = std::fabs(mainX - other);
-            const float w = d > 2000.f ? 1.f : (mainRole->hurtState == 0 ? 0.7f : 0.5f);
-            target = w * mainX + (1.f - w) * other;
-        } else {
-            target = fallback;
-        }
-        break;
-    case CameraCenterAheadOfMain:
-        target = mainX + ahead;
-        break;
-    case CameraCenterMainTarget:
-        target = mainRole->curTarget ? mainRole->curTarget->getPositionX() : mainX + ahead;
-        break;
-    case CameraCenterFocusNode:
-        if (!focusNode) return; // no node to follow: the camera stays
-        target = focusNode->getPositionX();
-        break;
-    case CameraCenterMainAndFocus: {
-        engine::Node* other = focusNode ? focusNode.get() : static_cast<engine::Node*>(AimPlayer);
-        if (other) {
-            const float ox = other->getPositionX();
-            const float w = std::fabs(mainX - ox) > 2000.f ? 1.f : 0.5f;
-            target = w * mainX + (1.f - w) * ox;
-        } else {
-            target = fallback;
-        }
-        break;
-    }
-    case CameraCenterBlendStoredX:
-        target = static_cast<float>(static_cast<double>(mainX) * cameraBlendFactor +
-                                    static_cast<double>(cameraBlendX) * (1.0 - cameraBlendFactor));
-        break;
-    case CameraCenterFixed:
-        return;
-    default:
-        target = 0.f;
-    }
+    if (!camera->targetX(*mainRole, AimPlayer, target)) return;
     fixedBackgroundPlace(target);
 
     const double width = getContentSize().width;
     const double wanted = width / 2 + (baseLayer->getContentSize().width / 2.0 - target);
-    if (!smooth) {
-        baseLayer->setPositionX(static_cast<float>(wanted));
-        return;
-    }
-    const float diff = static_cast<float>(wanted - baseLayer->getPositionX());
-    float limit = cameraSpeed * dt * (ContentNode ? ContentNode->getScale() : 1.f);
-    if (cameraCenterType == CameraCenterFocusNode || cameraCenterType == CameraCenterMainAndFocus)
-        limit *= 6.f;
-    else if (std::fabs(diff) >= 700.f)
-        limit *= 3.f;
-    const float move = std::fabs(diff) > limit ? std::copysign(limit, diff) : diff;
-    baseLayer->setPositionX(baseLayer->getPositionX() + move);
+    baseLayer->setPositionX(camera->follow(baseLayer->getPositionX(), wanted, dt,
+                                           ContentNode ? ContentNode->getScale() : 1.f, smooth));
 }
 
 void GameScene::fixedBackgroundPlace(float x) {
@@ -281,18 +225,27 @@ void GameScene::fixedBackgroundPlace(float x) {
 }
 
 void GameScene::setCameraCenterType(CameraCenterType type) {
-    cameraCenterType = type;
+    camera->setCenterType(type);
 }
 
 void GameScene::setCameraCenterTypeWithDelay(CameraCenterType type, float seconds) {
-    pendingCameraType = type;
-    cameraTypeDelay = seconds;
+    camera->setCenterTypeWithDelay(type, seconds);
+}
+
+CameraCenterType GameScene::getCameraCenterType() const {
+    return camera->getCenterType();
+}
+
+void GameScene::setCameraBlend(float x, float factor) {
+    camera->setBlend(x, factor);
+}
+
+void GameScene::setFocusNode(engine::Node* node) {
+    camera->setFocusNode(node);
 }
 
 std::pair<float, float> GameScene::getCameraWidth() const {
-    const float width = getContentSize().width;
-    const float left = width / 2 - (baseLayer ? baseLayer->getPositionX() : 0.f);
-    return {left, left + width};
+    return BattleCamera::visibleRange(getContentSize().width, baseLayer ? baseLayer->getPositionX() : 0.f);
 }
 
 void GameScene::updatePlayersForTeams() {

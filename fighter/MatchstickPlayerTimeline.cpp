@@ -323,6 +323,12 @@ bool MatchstickPlayer::pickUpAndUseOneWeaponIfPossible(GameItem* item) {
                     role->equippedWeapon->removeFromParent();
                 role->equippedWeapon = item;
                 role->setColorAccordingToTeamId();
+                // The way the weapon was picked up names the move that brings it into play at once.
+                if (!item->pickMode.empty())
+                    if (SkillInfo* use = role->getOneRandomSkillInfoWithSubType(item->pickMode, false, -1)) {
+                        role->addOneDoSkillTask(use->name);
+                        role->doTaskIfNeeded(0.f);
+                    }
                 used = true;
             }
         }

@@ -3,6 +3,7 @@
 // in a duel the buttons and the icon rows follow each fighter of the line-up as it enters, and a restart
 // begins the line-up again.
 #include "BattleFixture.h"
+#include "battle/GameItem.h"
 #include "battle/OpHandlerForAtk.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -119,6 +120,42 @@ TEST_F(BookChangeTest, TheNextDuelFighterGetsItsOwnBooksButtons) {
     ASSERT_EQ(battle->getSelfDuelIcons().size(), 2u);
     for (engine::ui::ImageView* icon : battle->getSelfDuelIcons())
         EXPECT_FALSE(icon->getChildByName("fork")->isVisible());
+}
+
+// A weapon taken up switches the fighter to the weapon's book and, when the way it was taken up names a
+// move, the new fighter goes straight into it; a way that names no move of the book starts nothing.
+TEST_F(BookChangeTest, APickedUpWeaponLeadsIntoTheMoveItsPickUpNames) {
+    BaseGameScene* battle = enterTower();
+    ASSERT_NE(battle, nullptr);
+    profile->curBattleLevelInfo->spawnEnemyMode = "none";
+    game.stepSeconds(2.0);
+    const struct {
+        const char* pickMode;
+        const char* move; // the skill the new fighter should run, or empty
+    } cases[] = {{"crouch", "skill_0126"}, {"pickUpItem", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pickMode);
+        MatchstickPlayer* before = battle->getMainRole();
+        ASSERT_NE(before, nullptr);
+        Json::Value data = man->getGameItemConstInfo("item_dao_0001");
+        GameItem* dao = battle->addGameItemWithJsonData(data);
+        ASSERT_NE(dao, nullptr);
+        ASSERT_EQ(dao->equipRequiredSkillBookConstId, kOtherBook);
+        dao->setPosition(before->getPosition());
+        dao->pickMode = c.pickMode;
+        ASSERT_TRUE(before->pickUpAndUseOneWeaponIfPossible(dao));
+        MatchstickPlayer* after = battle->getMainRole();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(after->getSkillBook()->id, kOtherBook);
+        EXPECT_EQ(after->equippedWeapon, dao);
+        bool ran = false;
+        for (int i = 0; i < 30 && !ran; ++i) {
+            ran = after->curSkillInfo->name == "skill_0126" && after->curSkillInfo->needPerform;
+            game.step();
+        }
+        EXPECT_EQ(ran, *c.move != '\0');
+        game.stepSeconds(1.5);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/GameGlobals.h"
 #include "engine/Clock.h"
 #include "engine/Sprite.h"
+#include "fighter/BoneInfo.h"
 
 namespace battle_test {
 namespace {
@@ -345,6 +346,47 @@ TEST_F(StickMovesTest, NothingMovesOutsideManualModeOrUnderTheInputLock) {
     EXPECT_FALSE(stick->isTouching());
     profile->inputLocked = false;
     release();
+}
+
+// The battle's own fighter, with its book's block: a crouching block pushed down-back is left once the stick
+// moves straight up or down, short of a new move, and no guard of the block stays up after it.
+TEST_F(BattleFixture, ACrouchingBlockIsLeftWhenTheStickMovesUpOrDown) {
+    const int savedMode = GM::AtkMode;
+    GM::AtkMode = 2;
+    BaseGameScene* battle = enterBareTower();
+    ASSERT_NE(battle, nullptr);
+    battle->checkAndSpawnMainRoleForNormalMode();
+    game.stepSeconds(3.0); // past the entrance
+    MatchstickPlayer* me = battle->getMainRole();
+    ASSERT_NE(me, nullptr);
+    OpHandlerForMove* stick = battle->getMoveHandler();
+    const engine::Vec2 centre = stick->getCentre();
+    const float side = me->getdirection() == MatchstickPlayer::DirectionRight ? -1.f : 1.f;
+    const float s = 170.f / std::sqrt(2.f);
+    const struct {
+        const char* what;
+        engine::Vec2 to;
+    } moves[] = {{"up", {0.f, 100.f}}, {"down", {0.f, -100.f}}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        game.touchBegin(1, centre.x + side * s, centre.y - s);
+        ASSERT_TRUE(
+            game.stepUntil([&] { return me->getActState() == MatchstickPlayer::MotionBlockDown; }, 10));
+        // Moved once the block's guard is up.
+        ASSERT_TRUE(game.stepUntil([&] { return me->defendingByEvent; }, 60));
+        game.touchMove(1, centre.x + m.to.x, centre.y + m.to.y);
+        // The block's own length is about 20 frames; a second is far more than it ever needs.
+        game.stepSeconds(1.0);
+        EXPECT_NE(me->getActState(), MatchstickPlayer::MotionBlockDown);
+        bool guarding = me->defendingByEvent;
+        for (const auto& [part, bones] : me->bonesByPart)
+            for (const BoneInfo* bone : bones)
+                guarding = guarding || bone->guarding;
+        EXPECT_FALSE(guarding);
+        game.touchEnd(1, centre.x, centre.y);
+        game.stepSeconds(1.0);
+    }
+    GM::AtkMode = savedMode;
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleLevelEntry.h"
 #include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
@@ -115,6 +116,8 @@ Fight fight(int tower, int floor, unsigned seed, int mode, double seconds) {
     Fight out;
     BattleLevelInfo* level = profile->curBattleLevelInfo;
     if (!level) return out;
+    // A duel floor fields the player's fighters from the two books the duel card chooses.
+    readyDuelEntry(*profile, *level);
     if (engine::Scene* scene = profile->getSceneWithBattleLevelInfo(level))
         engine::Director::getInstance()->replaceScene(scene);
     std::map<std::string, Watch> watches;
