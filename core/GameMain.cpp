@@ -1,6 +1,5 @@
 // The library's entry point and the game's side of the two native entries the Java layer calls.
 #include <memory>
-#include <utility>
 
 #include "bridge/NativeEntries.h"
 #include "core/Admob.h"
@@ -11,7 +10,7 @@
 namespace {
 
 // The one application object of the process.
-std::unique_ptr<GameApplication> s_application;
+GameApplication* s_application = nullptr;
 
 // Runs on the main thread: the bridge hands every event text over before it calls this.
 void onAppCallback(const std::string& text) {
@@ -22,8 +21,8 @@ void onAppCallback(const std::string& text) {
 
 void quorlindLibraryEntry() {
     engine::androidLog(engine::ANDROID_LOG_DEBUG, "main", "quorlind library loaded");
-    std::unique_ptr<GameApplication> previous =
-        std::exchange(s_application, std::make_unique<GameApplication>());
-    previous.reset();
+    GameApplication* previous = s_application;
+    s_application = new GameApplication();
+    delete previous;
     bridge::setAppCallbackHandler(onAppCallback);
 }

@@ -7,7 +7,7 @@
 
 namespace GM {
 
-std::unique_ptr<GameManager> GameManager::__m_pMan__;
+GameManager* GameManager::__m_pMan__ = nullptr;
 int64_t GameManager::m_dLaunchTime = 0;
 
 namespace {
@@ -37,15 +37,16 @@ GameManager* GameManager::sharedManager() {
             m_dLaunchTime = 0;
         });
         // Stored before init so that anything init reaches that asks for the manager finds this one.
-        __m_pMan__.reset(new GameManager());
+        __m_pMan__ = new GameManager();
         __m_pMan__->init();
     }
-    return __m_pMan__.get();
+    return __m_pMan__;
 }
 
 void GameManager::destroyManager() {
-    // Gone from the slot before it goes, so nothing its destruction reaches finds the dying manager.
-    std::unique_ptr<GameManager> dying = std::move(__m_pMan__);
+    GameManager* man = __m_pMan__;
+    __m_pMan__ = nullptr;
+    delete man;
 }
 
 void GameManager::init() {

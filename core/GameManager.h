@@ -261,14 +261,14 @@ public:
     bool m_bTestMode = false;
     bool m_bAIPaused = false;
 
-    static std::unique_ptr<GameManager> __m_pMan__;
+    // Never destroyed at exit (the engine's own singletons may be gone by then); tests reset it.
+    static GameManager* __m_pMan__;
     static int64_t m_dLaunchTime;
 
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
 private:
-    friend struct std::default_delete<GameManager>;
     GameManager();
     ~GameManager();
     void init();

@@ -23,7 +23,7 @@
 #include "process/ProcessResets.h"
 #include "records/PlayerInfo.h"
 
-std::unique_ptr<NetWork> NetWork::s_instance;
+NetWork* NetWork::s_instance = nullptr;
 
 namespace {
 
@@ -76,14 +76,15 @@ int clampToInt(int64_t value) {
 NetWork* NetWork::sharedInstance() {
     QUORLIND_ASSERT_MAIN_THREAD("the game-server client");
     if (!s_instance) {
-        s_instance.reset(new NetWork());
+        s_instance = new NetWork();
         engine::ProcessResets::add("game-server client", &NetWork::resetForTests);
     }
-    return s_instance.get();
+    return s_instance;
 }
 
 void NetWork::resetForTests() {
-    s_instance.reset();
+    delete s_instance;
+    s_instance = nullptr;
     pushKey().clear();
 }
 

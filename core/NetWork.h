@@ -9,7 +9,6 @@
 // Made on first use and kept for the process (tests may reset it). Main thread only.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include <json/value.h>
@@ -72,7 +71,6 @@ public:
     NetWork& operator=(const NetWork&) = delete;
 
 private:
-    friend struct std::default_delete<NetWork>;
     NetWork();
     ~NetWork() = default;
     void loadPKRecord();
@@ -82,7 +80,7 @@ private:
     // Appends the object records of a "pkData" reply; answers how many it took and the gold lost in them.
     void takeRecords(const Json::Value& records, int& taken, int& goldLost);
 
-    static std::unique_ptr<NetWork> s_instance;
+    static NetWork* s_instance;
     Json::Value m_pkRecord;
     bool m_bUploaded = false;
 };

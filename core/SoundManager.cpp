@@ -8,7 +8,7 @@
 #include "process/Assert.h"
 #include "process/ProcessResets.h"
 
-std::unique_ptr<SoundManager> SoundManager::_sm_;
+SoundManager* SoundManager::_sm_ = nullptr;
 
 namespace {
 
@@ -52,14 +52,15 @@ struct SoundGroup {
 SoundManager* SoundManager::sharedManager() {
     QUORLIND_ASSERT_MAIN_THREAD("the sound manager");
     if (!_sm_) {
-        _sm_.reset(new SoundManager());
+        _sm_ = new SoundManager();
         engine::ProcessResets::add("sound manager", &SoundManager::resetForTests);
     }
-    return _sm_.get();
+    return _sm_;
 }
 
 void SoundManager::resetForTests() {
-    _sm_.reset();
+    delete _sm_;
+    _sm_ = nullptr;
 }
 
 SoundManager::SoundManager() {

@@ -6,7 +6,6 @@
 //
 // Made on first use, never destroyed (tests may reset it). Main thread only.
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,7 +57,7 @@ private:
     const std::string* pick(const std::vector<std::string>& files) const;
     void playFamily(const char* stem, int count, const char* extension);
 
-    static std::unique_ptr<SoundManager> _sm_;
+    static SoundManager* _sm_;
 
     bool m_effectEnabled = true;
     bool m_bgmEnabled = true;
