@@ -25,6 +25,7 @@
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
 #include "records/OpInfoStruct.h"
+#include "records/SkillInfo.h"
 #include "records/TutorialInfo.h"
 
 namespace engine {
@@ -208,13 +209,10 @@ public:
     // A hit queued for resolution in a later frame. The record keeps both fighters alive and owns a copy of
     // the attacker's skill as it was when the blow landed, so a fighter that leaves meanwhile is never reached
     // through a released pointer.
-    struct SkillCopyDeleter {
-        void operator()(SkillInfo* skill) const;
-    };
     struct QueuedHit {
         engine::RefPtr<MatchstickPlayer> attacker;
         engine::RefPtr<MatchstickPlayer> victim;
-        std::unique_ptr<SkillInfo, SkillCopyDeleter> skill;
+        std::unique_ptr<SkillInfo> skill;
         engine::Vec2 point;
     };
 

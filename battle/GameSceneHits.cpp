@@ -62,15 +62,11 @@ void takeDamage(MatchstickPlayer* victim) {
 }
 } // namespace
 
-void GameScene::SkillCopyDeleter::operator()(SkillInfo* skill) const {
-    delete skill;
-}
-
 void GameScene::playerAttackDidReachBody(MatchstickPlayer* attacker, MatchstickPlayer* victim,
                                          SkillInfo* skill, engine::Vec2& hitPoint) {
     if (!attacker || !victim) return;
     NeedFocal = false;
-    std::unique_ptr<SkillInfo, SkillCopyDeleter> copy(new SkillInfo());
+    auto copy = std::make_unique<SkillInfo>();
     if (skill) copy->initWithSkillInfo(*skill);
     queuedHits.push_back({attacker, victim, std::move(copy), hitPoint});
     hitsQueued = true;

@@ -109,7 +109,7 @@ MatchstickPlayer::~MatchstickPlayer() {
     checkBones.clear();
     bonesByPart.clear();
     bonesByName.clear();
-    GM::GameManager::cleanUpStdVector<SkillUsageInfo>(skillUsages);
+    skillUsages.clear();
 
     indicator = nullptr;
 

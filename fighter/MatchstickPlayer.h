@@ -745,7 +745,7 @@ public:
     bool isLastEnemy = false;
     Json::Value customData;
     bool usePreferScores = false;
-    std::vector<SkillUsageInfo*> skillUsages; // owned
+    std::vector<std::unique_ptr<SkillUsageInfo>> skillUsages;
     SkillInfo* manualSkillSource = nullptr;
     SkillInfo* pendingStateSkill = nullptr;
     float pendingStateSkillTimer = 0.f;

@@ -176,12 +176,12 @@ void MatchstickPlayer::setSkillPreferScoreForSkills() {
     MatchstickPlayer* target = curTarget;
     float rel = (target ? target->getPositionX() : 0.f) - getPositionX();
     if (getdirection() == DirectionLeft) rel = -rel;
-    const std::vector<SkillUsageInfo*>* records = &skillUsages;
+    const std::vector<std::unique_ptr<SkillUsageInfo>>* records = &skillUsages;
     if (records->empty() && skillBook) records = &skillBook->skillUsageInfoArray;
     if (records->empty()) return;
     const float w = std::min(1.f, static_cast<float>(records->size()) /
                                       static_cast<float>(SkillBookInfo::kSkillUsageInfoCapacity));
-    for (const SkillUsageInfo* record : *records) {
+    for (const auto& record : *records) {
         if (!record) continue;
         SkillInfo* skill = getOneSkillInfoWithSkillId(record->selfSkillId);
         if (!skill) continue;

@@ -351,10 +351,10 @@ SkillInfo* MatchstickPlayer::getCandidateSkillInfoForGetReady() {
 void MatchstickPlayer::addOneSkillUsageInfo() {
     // Only an exchange with an opponent is worth a record: a position of 0 would bias the prefer scores.
     if (!curTarget || !skillBook) return;
-    auto* record = new SkillUsageInfo();
+    auto record = std::make_unique<SkillUsageInfo>();
     record->selfSkillId = nextSkillInfo->name;
     float dx = curTarget->getPositionX() - getPositionX();
     if (getdirection() == DirectionLeft) dx = -dx;
     record->enemyRelativePosX = dx;
-    skillBook->addOneSkillUsageInfo(record);
+    skillBook->addOneSkillUsageInfo(std::move(record));
 }

@@ -76,15 +76,15 @@ static_assert(std::is_sorted(kBookKeys.begin(), kBookKeys.end()) &&
               std::is_sorted(kItemKeys.begin(), kItemKeys.end()));
 
 // An array with the non-null elements' forms in order.
-template <class Record, class Write>
-void writeArray(const std::vector<Record*>& records, Json::Value& slot, Write write) {
+template <class Records, class Write>
+void writeArray(const Records& records, Json::Value& slot, Write write) {
     Json::ArrayIndex count = 0;
-    for (const Record* record : records)
+    for (const auto& record : records)
         count += record != nullptr;
     if (!slot.isArray()) slot = Json::Value(Json::arrayValue);
     if (slot.size() != count) slot.resize(count);
     Json::ArrayIndex i = 0;
-    for (Record* record : records)
+    for (const auto& record : records)
         if (record) write(*record, slot[i++]);
 }
 

@@ -40,9 +40,7 @@ SkillBookInfo::SkillBookInfo(const std::string& bookId) {
 
 SkillBookInfo::SkillBookInfo(bool bookOwnsSkills) : ownsSkills(bookOwnsSkills) {}
 
-SkillBookInfo::~SkillBookInfo() {
-    GameManager::cleanUpStdVector(skillUsageInfoArray);
-}
+SkillBookInfo::~SkillBookInfo() {}
 
 void SkillBookInfo::updateWithJsonConstDataId(const std::string& bookId) {
     GameManager* gm = GameManager::sharedManager();
@@ -168,9 +166,9 @@ void SkillBookInfo::updateWithJsonData(Json::Value& json) {
     const std::size_t count = std::min(static_cast<std::size_t>(usage.size()),
                                        static_cast<std::size_t>(std::max(skillUsageInfoCapacity, 0)));
     while (skillUsageInfoArray.size() < count)
-        skillUsageInfoArray.push_back(new SkillUsageInfo());
+        skillUsageInfoArray.push_back(std::make_unique<SkillUsageInfo>());
     for (std::size_t i = 0; i < count; ++i)
-        if (SkillUsageInfo* record = skillUsageInfoArray[i])
+        if (SkillUsageInfo* record = skillUsageInfoArray[i].get())
             record->updateWithJsonData(const_cast<Json::Value&>(usage[static_cast<Json::ArrayIndex>(i)]));
 }
 
@@ -222,16 +220,15 @@ std::string SkillBookInfo::getOneBasicSkillIdWithGridPos(engine::Vec2 gridPos, i
     return skill ? skill->name : std::string();
 }
 
-void SkillBookInfo::addOneSkillUsageInfo(SkillUsageInfo* record) {
+void SkillBookInfo::addOneSkillUsageInfo(std::unique_ptr<SkillUsageInfo> record) {
     if (!record) return;
     if (static_cast<int32_t>(skillUsageInfoArray.size()) < skillUsageInfoCapacity) {
-        skillUsageInfoArray.push_back(record);
+        skillUsageInfoArray.push_back(std::move(record));
     } else {
         if (curSkillUsageInfoIndex < 0 ||
             curSkillUsageInfoIndex >= static_cast<int32_t>(skillUsageInfoArray.size()))
             curSkillUsageInfoIndex = 0;
-        delete skillUsageInfoArray[curSkillUsageInfoIndex];
-        skillUsageInfoArray[curSkillUsageInfoIndex] = record;
+        skillUsageInfoArray[curSkillUsageInfoIndex] = std::move(record);
     }
     ++curSkillUsageInfoIndex;
     if (curSkillUsageInfoIndex >= skillUsageInfoCapacity) curSkillUsageInfoIndex = 0;
