@@ -36,11 +36,8 @@
 #include "records/SkillBookInfo.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 } // namespace
@@ -51,7 +48,7 @@ GameScene* GameScene::getCurrent() {
 
 GameScene::GameScene()
     : camera(std::make_unique<BattleCamera>()), slowMotionState(std::make_shared<SlowMotionState>()) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     startGold = p ? p->getGold() : 0;
     moveHandler = OpHandlerForMove::create(this);
     if (moveHandler) {
@@ -85,7 +82,7 @@ GameScene::GameScene()
 GameScene::~GameScene() {
     // A prize effect cut short with the battle never reaches its end, which frees the shared counter.
     resetHudEffectCounters();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p) p->saveJsonData();
     SceneRegistry::withdrawBattle(this);
     SceneRegistry::releaseBattle(this);
@@ -137,13 +134,13 @@ bool GameScene::initWithConfig(Json::Value& config) {
 
 std::string GameScene::getMaxFloorStoreKey() const {
     char key[64];
-    std::snprintf(key, sizeof key, "__twMaxScene%d__", profile() ? profile()->curTower : 1);
+    std::snprintf(key, sizeof key, "__twMaxScene%d__", GM::profile() ? GM::profile()->curTower : 1);
     return key;
 }
 
 void GameScene::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const int maxFloor = engine::UserDefault::getInstance()->getIntegerForKey(getMaxFloorStoreKey(), 1);
     if (!p || maxFloor < 2 || maxFloor >= p->getTopFloor(p->curTower)) {
         skipVSView();
@@ -181,7 +178,7 @@ void GameScene::showFloorChoice(int maxFloor) {
             engine::RefGuard keep(this);
             floorChoiceLayer->removeFromParent();
             floorChoiceLayer = nullptr;
-            if (PlayerInfo* p = profile()) p->contineSelectBattleFloor(floor);
+            if (PlayerInfo* p = GM::profile()) p->contineSelectBattleFloor(floor);
             fixedSelectFloor();
             skipVSView();
         });
@@ -190,7 +187,7 @@ void GameScene::showFloorChoice(int maxFloor) {
 }
 
 void GameScene::skipVSView() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = currentLevel();
     // Set for this battle either way, so a practice battle does not leave later battles' computer fighters
     // frozen.
@@ -247,7 +244,7 @@ void GameScene::addMultiTouchesHandler() {
 }
 
 void GameScene::exitToMainScene() {
-    if (PlayerInfo* p = profile()) {
+    if (PlayerInfo* p = GM::profile()) {
         p->stickLocked = false;
         p->duelCurRoleNum = 0;
         p->duelSelfSpawnedNum = 0;
@@ -306,7 +303,7 @@ void GameScene::onPauseViewChoice(const std::string& choice) {
         sound->resumeBGM();
         willGoSpecialFloor(getRestartFloor());
         if (view) view->removeFromParent();
-        if (PlayerInfo* p = profile()) {
+        if (PlayerInfo* p = GM::profile()) {
             p->duelSelfSpawnedNum = 0;
             p->duelFirstSelfRoleEntered = false;
         }

@@ -24,11 +24,8 @@
 #include "records/TutorialInfo.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 bool inputLocked() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p && p->inputLocked;
 }
 // A finger that travelled at most this far is a tap; past it along x the gesture is a slide.
@@ -71,7 +68,7 @@ void GameScene::addHandleEvent() {
 }
 
 bool GameScene::onSingleTouchBegan(engine::Touch* touch, engine::Event*) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!touch || inputLocked()) return false;
     if (p && (p->curTutorialId == "slidePanelHint" || p->curTutorialId == "clickPanelHint")) {
         p->curTutorialOpFinished();
@@ -111,7 +108,7 @@ bool GameScene::onSingleTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void GameScene::onSingleTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!touch || inputLocked()) return;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     OpInfoStruct* op = p ? &p->curOpInfo : nullptr;
     const engine::Vec2 location = touch->getLocation();
     const engine::Vec2 d = convertToNodeSpace(location) - singleTouchStart;
@@ -151,7 +148,7 @@ void GameScene::onSingleTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void GameScene::onSingleTouchEnded(engine::Touch* touch, engine::Event* event) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p && p->tutorialExitRequested) {
         finishTutorialAndExit();
         return;
@@ -160,7 +157,7 @@ void GameScene::onSingleTouchEnded(engine::Touch* touch, engine::Event* event) {
 }
 
 void GameScene::dealWithTouchEnd(engine::Touch* touch, engine::Event*) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const int pressedSide = pressType;
     singleTouching = false;
     pressType = 0;
@@ -255,9 +252,9 @@ void GameScene::hideCurOpHintArrow() {
 
 void GameScene::dealWithOpInfo(OpInfoStruct& op) {
     MatchstickPlayer* role = mainRole;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (battleDecided || !role || role->getDead() || !p || p->inputLocked) return;
-    const bool manual = GM::AtkMode == 2;
+    const bool manual = GM::AtkMode == GM::HandleModeManual;
     const bool slide = op.opType == OpInfoStruct::kOpSlide;
 
     if (manual && role->needCheckOpForCombo &&

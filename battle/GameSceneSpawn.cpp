@@ -24,11 +24,8 @@ constexpr int kDuelEntranceTag = 789;
 constexpr const char* kMainRoleId = "role_main_0001";
 constexpr const char* kFellowRoleId = "role_main_fellow_0001";
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 bool isFirstLevel(const BattleLevelInfo* level) {
@@ -82,7 +79,7 @@ void GameScene::checkAndSpawnMainRoleForNormalMode() {
     mainRole = role;
     role->isMainRole = true;
     PlayersArray.pushBack(role);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     role->setCurHP(level && level->isPkLevel ? role->getMaxHP() : (p ? p->getCurrentHP() : role->getMaxHP()));
     role->setColorAccordingToTeamId();
     for (int i = 0; level && i < level->totalFriendSoldierNum; ++i)
@@ -192,7 +189,7 @@ void GameScene::bossComein(bool fromRight, bool withShow, BattleRoleInfo* record
     if (!level) return;
     LastStage = true;
     BossAppearInterval = true;
-    if (PlayerInfo* p = profile()) p->inputLocked = true;
+    if (PlayerInfo* p = GM::profile()) p->inputLocked = true;
     pressType = 0; // the touch under way no longer counts
     if (opHintNode) opHintNode->setVisible(false);
     if (mainRole) mainRole->addReadySkillAnim();
@@ -280,7 +277,7 @@ void GameScene::checkAndSpawnEnemyForByTimeMode(float dt) {
 
 void GameScene::checkAndSpawnMainRoleForDuelMode() {
     BattleLevelInfo* level = currentLevel();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!level || !p) return;
     if (mainRole && mainRole->getCurHP() > 0.f && !mainRole->getDead()) return;
     const int n = level->getAvailableRoleNumForDuel(1);
@@ -321,7 +318,7 @@ void GameScene::checkAndSpawnMainRoleForDuelMode() {
             }),
             engine::DelayTime::create(1.f), engine::CallFunc::create([this, i, kept] {
                 leftBarHidden = false;
-                PlayerInfo* profileNow = profile();
+                PlayerInfo* profileNow = GM::profile();
                 if (i == 0) {
                     if (profileNow) profileNow->duelFirstSelfRoleEntered = true;
                 } else {
@@ -339,7 +336,7 @@ void GameScene::checkAndSpawnMainRoleForDuelMode() {
 
 void GameScene::checkAndSpawnEnemyForDuelMode() {
     BattleLevelInfo* level = currentLevel();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!level || !p || level->enemiesOnFieldNum > 0 || !p->duelFirstSelfRoleEntered) return;
     if (level->soldiersToAddNum > 0) {
         for (BattleRoleInfo* record : level->getNewSoldiersRoleInfo())
@@ -358,6 +355,7 @@ void GameScene::checkAndSpawnEnemyForDuelMode() {
     if (k < 0 || static_cast<std::size_t>(k) >= level->bossesToAddArray.size()) {
         level->duelEnemiesSentNum = level->enemyRoleNum;
         level->bossesToAddNum = 0;
+        level->hasBossBeenSent = true;
         return;
     }
     MatchstickPlayer* role = MatchstickPlayer::createRoleWithBattleRoleInfo(
@@ -386,7 +384,7 @@ void GameScene::checkAndSpawnEnemyForDuelMode() {
             engine::DelayTime::create(1.f), engine::CallFunc::create([this] {
                 setCameraCenterType(CameraCenterBetweenRoles);
                 BossAppearInterval = false;
-                if (PlayerInfo* profileNow = profile())
+                if (PlayerInfo* profileNow = GM::profile())
                     profileNow->inputLocked = profileNow->stickLocked = false;
             })));
         entrance->setTag(kDuelEntranceTag);
@@ -397,6 +395,10 @@ void GameScene::checkAndSpawnEnemyForDuelMode() {
     }
     level->duelEnemiesSentNum = k + 1;
     if (level->bossesToAddNum > 0) --level->bossesToAddNum;
+    // The duel's opponents are the level's bosses: once the last has entered, none is left to add, so beating
+    // it wins the duel (the boss the roster names would otherwise count as still to come, and a duel the
+    // player won would never be decided).
+    if (level->getAvailableRoleNumForDuel(2) < 1) level->hasBossBeenSent = true;
 }
 
 void GameScene::checkAndSpawnEnemyForPkMode() {
@@ -420,7 +422,7 @@ void GameScene::checkAndSpawnEnemyForPkMode() {
     addOnePlayer(role, engine::Vec2(getCameraWidth().second + 600.f / contentScale, GM::RolesPosY), false);
     setCameraCenterType(CameraCenterAheadOfMain);
     if (k >= 1) {
-        if (PlayerInfo* p = profile()) p->inputLocked = true;
+        if (PlayerInfo* p = GM::profile()) p->inputLocked = true;
         BossAppearInterval = true;
         role->showEnterBattleAnim();
         engine::RefPtr<MatchstickPlayer> kept = role;

@@ -35,11 +35,8 @@ constexpr int kPracticeHintZ = 124;
 // The side of the next added soldier alternates for the life of the process.
 bool nextSoldierOnRight = true;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 bool isPracticeLevel() {
@@ -57,7 +54,7 @@ engine::Node* findNamed(engine::Node* root, const std::string& name) {
 }
 
 void saveProfileTestSkill(int index) {
-    if (PlayerInfo* p = profile()) {
+    if (PlayerInfo* p = GM::profile()) {
         p->lastTestSkillIndex = index;
         p->saveJsonData();
     }
@@ -125,7 +122,7 @@ void GameScene::addTestUI() {
     practiceOpHint = addOneOpHintWithOpInfo(OpInfoStruct::forTouch(), kPracticeHintZ, true);
     if (opHintNode) opHintNode->setVisible(false);
     if (debugView) debugView->setVisible(false);
-    if (PlayerInfo* p = profile()) p->isDebugMode = false;
+    if (PlayerInfo* p = GM::profile()) p->isDebugMode = false;
     if (mainRole) {
         updateCurSkillLabel();
         updateCurSkillPrecisionLabel();
@@ -189,8 +186,8 @@ void GameScene::roleAISwitchBtnCallbak(engine::Ref*, Touch type) {
 
 void GameScene::weaponSwitchBtnCallbak(engine::Ref*, Touch type) {
     if (type != Touch::ENDED) return;
-    GM::AtkMode = GM::AtkMode == 2 ? 0 : 2;
-    if (PlayerInfo* p = profile()) {
+    GM::AtkMode = GM::AtkMode == GM::HandleModeManual ? GM::HandleModeAuto : GM::HandleModeManual;
+    if (PlayerInfo* p = GM::profile()) {
         p->atkMode = GM::AtkMode;
         p->saveJsonData();
     }
@@ -218,7 +215,7 @@ void GameScene::updateCurSkillLabel() {
 }
 
 void GameScene::updateCurSkillPrecisionLabel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!curSoldierSkillPrecisionLabel || !p) return;
     char text[96];
     std::snprintf(text, sizeof text, "curTrainingSkill Index:%d/%d times:%d loop:%d", p->curTrainSkillIndex,

@@ -72,9 +72,9 @@ void MatchstickPlayer::playNormalhurt(SkillInfo* attackerSkill, MatchstickPlayer
     const std::string attackerId = attacker ? attacker->uniqueId : std::string();
     const HitInfoStruct& hit = lastHitInfo;
 
-    BattleLevelInfo* level = currentLevel();
-    if (level && level->skillTrainLog.isOpen) {
-        auto& log = level->skillTrainLog;
+    BattleLevelInfo* fought = currentLevel();
+    if (fought && fought->skillTrainLog.isOpen) {
+        auto& log = fought->skillTrainLog;
         if ((uniqueId == log.selfRoleId && attackerId != log.enemyRoleId) ||
             (uniqueId == log.enemyRoleId && attackerId != log.selfRoleId)) {
             endSkillTrainLoggingIfNeeded(false);
@@ -330,7 +330,7 @@ void MatchstickPlayer::recoverFromHit(bool forcePlain) {
         return;
     }
 
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     bool mayAttack = true, mayDefend = true, mayDodge = true;
     if (isMainRole && player) {
         mayAttack = player->getFeatureUnlockValue("attackWhenStandUp") > 0;
@@ -374,8 +374,8 @@ void MatchstickPlayer::recoverFromHit(bool forcePlain) {
 }
 
 bool MatchstickPlayer::surrenderAndFleeIfNeeded() {
-    BattleLevelInfo* level = currentLevel();
-    if (!level || level->soldierToAddIndex >= static_cast<int>(level->soldiersToAddArray.size()))
+    BattleLevelInfo* fought = currentLevel();
+    if (!fought || fought->soldierToAddIndex >= static_cast<int>(fought->soldiersToAddArray.size()))
         return false;
     if (!canFlee || isMainRole) return false;
     const float maxHp = getMaxHP();
@@ -383,7 +383,7 @@ bool MatchstickPlayer::surrenderAndFleeIfNeeded() {
     if (percent > 20.f) return false;
     if (percentRoll() > 30) return false;
     if (!isShowGetHitAnim()) return false;
-    if (profile() && !profile()->battleTutorialIsFinished()) return false;
+    if (GM::profile() && !GM::profile()->battleTutorialIsFinished()) return false;
     SkillInfo* flee = getOneRandomSkillInfoWithSubType("getUpAndFlee", false, poseState);
     if (!flee) return false;
     pendingStateSkill = flee;
@@ -465,17 +465,17 @@ void MatchstickPlayer::playDefenseEnd(bool) {
 // ---- Training log, defence record, tasks ------------------------------------------------------------------
 
 void MatchstickPlayer::endSkillTrainLoggingIfNeeded(bool record) {
-    BattleLevelInfo* level = currentLevel();
-    if (!delegate || !level || !level->skillTrainLog.isOpen) return;
-    auto& log = level->skillTrainLog;
+    BattleLevelInfo* fought = currentLevel();
+    if (!delegate || !fought || !fought->skillTrainLog.isOpen) return;
+    auto& log = fought->skillTrainLog;
     log.isOpen = false;
     MatchstickPlayer* logged = uniqueId == log.selfRoleId ? this : findRoleOfId(log.selfRoleId);
-    if (!record || !logged || !profile()) return;
+    if (!record || !logged || !GM::profile()) return;
     Json::Value* doc = logged->roleInfo ? logged->roleInfo->solutionJson : nullptr;
     if (!doc) return;
     const std::vector<SkillInfo*> chosen = logged->defenceSkillInfos;
-    profile()->addOneSkillTrainingLogWithSkillInfoArray(doc, log.enemySkill, chosen, logged->defenceCount,
-                                                        log.succeeded);
+    GM::profile()->addOneSkillTrainingLogWithSkillInfoArray(doc, log.enemySkill, chosen, logged->defenceCount,
+                                                            log.succeeded);
 }
 
 std::vector<MatchstickPlayer*> MatchstickPlayer::getNearbyEnemies(float range) {

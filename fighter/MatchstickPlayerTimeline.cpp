@@ -68,7 +68,7 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
     };
 
     if (name == "opEnd") {
-        if (isMainRole && GM::AtkMode == 2 && !tutorialHold) {
+        if (isMainRole && GM::AtkMode == GM::HandleModeManual && !tutorialHold) {
             if (pendingComboInputs >= 1) {
                 --pendingComboInputs;
             } else {
@@ -85,8 +85,8 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
         }
     } else if (name == "atkEnd") {
         if (curAttackIndex == atkStartCount - 1) {
-            BattleLevelInfo* level = currentLevel();
-            if (level && level->skillTrainLog.selfRoleId == uniqueId) endSkillTrainLoggingIfNeeded(true);
+            BattleLevelInfo* fought = currentLevel();
+            if (fought && fought->skillTrainLog.selfRoleId == uniqueId) endSkillTrainLoggingIfNeeded(true);
             attackPhaseActive = false;
             allAttacksDone = true;
             needCheckOpForCombo = false;
@@ -290,7 +290,7 @@ void MatchstickPlayer::curSkillFinished() {
 
 // A finished skill of the player's fighter may end the tutorial step that asked for it.
 void MatchstickPlayer::checkTutorialStepOfFinishedSkill(const SkillInfo& skill) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!isMainRole || !p || p->battleTutorialIsFinished()) return;
     static const char* const attackSteps[] = {"hitLeg",         "hitHead",         "hitBody",
                                               "comboAttack",    "slideToAttack",   "clickToAttack",
@@ -315,7 +315,8 @@ bool MatchstickPlayer::pickUpAndUseOneWeaponIfPossible(GameItem* item) {
     if (!bookId.empty()) {
         // The book the item's record asks for, when the player owns it, is the one to fight with.
         const std::string recordBook = item->itemInfo ? item->itemInfo->equipRequiredSkillBookConstId : "";
-        if (!recordBook.empty() && profile() && profile()->hasOwnedSkillbook(recordBook)) bookId = recordBook;
+        if (!recordBook.empty() && GM::profile() && GM::profile()->hasOwnedSkillbook(recordBook))
+            bookId = recordBook;
         if (isMainRole && delegate) {
             MatchstickPlayer* role = delegate->changeRoleSkillBook(this, bookId, true);
             if (role) {

@@ -29,10 +29,6 @@ constexpr float kShadowY = 105.f;
 constexpr float kShadowMaxHeight = 200.f;
 constexpr float kFeetApartFrom = 80.f;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 void setShaderVisibility(skeleton::SkeletonNode* node, float alpha) {
     if (!node) return;
     if (engine::GLProgramState* state = node->getGLProgramState()) state->setUniformFloat("scale", alpha);
@@ -52,7 +48,7 @@ ShowModePlayer::~ShowModePlayer() {
 
 ShowModePlayer* ShowModePlayer::create(SkillBookInfo* book, bool) {
     if (!book) return nullptr;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     auto record = engine::makeRef<BattleRoleInfo>(); // the figure keeps it
     record->setUsingSkillBookInfo(book);
     record->roleId = book->showRoleId;
@@ -91,7 +87,7 @@ ShowModePlayer* ShowModePlayer::create(SkillBookInfo* book) {
             figure.shadowVisible = false;
             figure.performing = true;
             figure.fadeDone = true;
-            if (PlayerInfo* p = profile()) figure.setSkin(*p->getSkinInfo(), true);
+            if (PlayerInfo* p = GM::profile()) figure.setSkin(*p->getSkinInfo(), true);
             return true;
         },
         true);
@@ -103,7 +99,7 @@ ShowModePlayer* ShowModePlayer::create(float scale) {
             if (!figure.engine::Node::init()) return false;
             figure.shadowVisible = false;
             figure.performing = true;
-            PlayerInfo* p = profile();
+            PlayerInfo* p = GM::profile();
             SkillBookInfo* book = p ? p->cacheSkillBookConstInfo(kDemoBookId) : nullptr;
             figure.setTheSkillBookInfo(book);
             figure.initSkillsWithSkillBookInfo(book);

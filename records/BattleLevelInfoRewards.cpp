@@ -17,10 +17,6 @@ using GM::GameManager;
 
 namespace {
 
-PlayerInfo* profile() {
-    return GameManager::sharedManager()->getPlayerInfo();
-}
-
 uint32_t roll() {
     return engine::Random::arc4random();
 }
@@ -77,7 +73,7 @@ BattleLevelInfo::getRewardItemInfoArrayWithJsonData(const Json::Value& table) {
     std::vector<engine::RefPtr<GameItemInfo>> out;
     const Json::Value& list = GM::jsonMember(table, "itemList");
     if (!list.isArray()) return out;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     for (const Json::Value& element : list) {
         const std::string itemId = GM::jsonString(GM::jsonMember(element, "itemId"));
         // An item the player owns already is left out; its record need not be built first.
@@ -103,13 +99,13 @@ void BattleLevelInfo::updateRewardItemHintInfo() {
     if (!hasEarnedUnlockReward && !unlockReward.empty()) {
         unlockRewardItem = nullptr;
         Record item = engine::makeRef<GameItemInfo>(unlockReward);
-        if (isValidReward(profile(), item)) unlockRewardItem = std::move(item);
+        if (isValidReward(GM::profile(), item)) unlockRewardItem = std::move(item);
     }
 }
 
 engine::RefPtr<GameItemInfo>
 BattleLevelInfo::getOneValidRewardItemHintInfoIfPossible(const std::string& itemId) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     auto hint = engine::makeRef<GameItemInfo>(itemId);
     if (isValidReward(p, hint)) return hint;
     hint = nullptr;
@@ -132,14 +128,14 @@ BattleLevelInfo::getOneValidRewardItemHintInfoIfPossible(const std::string& item
 }
 
 void BattleLevelInfo::updateRewardItemArrays() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     for (auto* list : {&normalWinRewardItemArray, &firstWinRewardItemArray})
         std::erase_if(*list,
                       [p](const engine::RefPtr<GameItemInfo>& item) { return !isValidReward(p, item); });
 }
 
 GameItemInfo* BattleLevelInfo::earnUnlockReward() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     GameItemInfo* granted = nullptr;
     if (unlockRewardItem) {
         const std::string rewardId =
@@ -157,7 +153,7 @@ GameItemInfo* BattleLevelInfo::earnUnlockReward() {
 }
 
 std::vector<GameItemInfo*> BattleLevelInfo::earnBattleReward() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     static const std::vector<engine::RefPtr<GameItemInfo>> kNoRewards;
     const bool pk = battleMode == "pk";
     const std::vector<engine::RefPtr<GameItemInfo>>& table =
@@ -197,7 +193,7 @@ std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArray() {
         if (hasConfigValue("chestRewardConfigJson")) return getChestRewardItemInfoArrayForInfiniteLevel();
         return out;
     }
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return out;
     int maxDrop = -1;
     GameManager::mySetIntValueWithJsonData(&maxDrop, chest, "maxDropNum");
@@ -246,7 +242,7 @@ std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArray() {
 
 std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArrayForInfiniteLevel() {
     std::vector<GameItemInfo*> out;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return out;
     const int floor = p->curFloor;
     const int k = floor / 10;
@@ -268,7 +264,7 @@ std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArrayForInfini
 }
 
 std::string BattleLevelInfo::checkIfCanEnter() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!requireMainRoleSkillBookId.empty()) {
         if (p && p->getOneSkillBookWithConstId(requireMainRoleSkillBookId)) return {};
         // The message names the book; a book the configuration lacks is named by its id.

@@ -34,14 +34,9 @@ class BattleSoakTest : public BattleFixture, public ::testing::WithParamInterfac
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
         GM::AtkMode = GetParam().mode;
         man = GM::GameManager::sharedManager();
         man->m_bDataReady = true;
-    }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
     }
 
     float uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); }
@@ -147,7 +142,6 @@ protected:
 
     std::mt19937 rng{20261229};
     GameApplication app;
-    int savedMode = 0;
 };
 
 TEST_P(BattleSoakTest, FloorAfterFloorUnderARandomTouchScriptLeavesNothingBehindAndTheSaveRestores) {
@@ -181,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(ControlModes, BattleSoakTest,
                          ::testing::Values(SoakRun{GM::HandleModeAuto, 12, "Automatic"},
                                            SoakRun{GM::HandleModeSemiAuto, 5, "SemiAutomatic"},
                                            SoakRun{GM::HandleModeManual, 5, "Manual"}),
-                         [](const ::testing::TestParamInfo<SoakRun>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SoakRun>& run) { return run.param.name; });
 
 } // namespace
 } // namespace battle_test
