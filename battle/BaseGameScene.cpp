@@ -96,24 +96,13 @@ std::string BaseGameScene::itemIdForPropName(const std::string& name, bool hasCo
 
 engine::Scene* BaseGameScene::createScene(Json::Value& config) {
     engine::Scene* scene = engine::Scene::create();
-    auto* layer = new BaseGameScene();
-    if (layer->initWithConfig(config)) {
-        layer->autorelease();
-        scene->addChild(layer);
-    } else {
-        delete layer;
-    }
+    if (BaseGameScene* layer = create(config)) scene->addChild(layer);
     return scene;
 }
 
 BaseGameScene* BaseGameScene::create(Json::Value& config) {
-    auto* layer = new BaseGameScene();
-    if (!layer->initWithConfig(config)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createObjectWith<BaseGameScene>(
+        [&config](BaseGameScene& layer) { return layer.initWithConfig(config); });
 }
 
 BaseGameScene::BaseGameScene() {

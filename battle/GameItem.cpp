@@ -61,10 +61,7 @@ GameItem::GameItem() {
     autoId = text;
 }
 
-GameItem::~GameItem() {
-    for (auto& [boneName, bone] : boneMap)
-        delete bone;
-}
+GameItem::~GameItem() = default;
 
 bool GameItem::init() {
     return engine::Node::init();
@@ -259,7 +256,7 @@ std::vector<BoneInfo*> GameItem::addBoneInfoWithBoneNameArray(const std::vector<
         if (boneMap.count(boneName)) continue;
         skeleton::Bone* bone = node->findBone(boneName);
         if (!bone) continue;
-        auto* info = new BoneInfo();
+        auto info = std::make_unique<BoneInfo>();
         info->bone = bone;
         info->hitPart = part;
         info->hitParts[part] = 1;
@@ -267,8 +264,8 @@ std::vector<BoneInfo*> GameItem::addBoneInfoWithBoneNameArray(const std::vector<
         info->radius = 20.f;
         info->hittable = info->defaultHittable = true;
         info->ownerNode = this;
-        boneMap[boneName] = info;
-        added.push_back(info);
+        added.push_back(info.get());
+        boneMap[boneName] = std::move(info);
     }
     return added;
 }

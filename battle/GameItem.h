@@ -9,6 +9,7 @@
 // decorations and the small looks are in GameItemReactions.cpp.
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,7 +71,7 @@ public:
     void initBoneArray(skeleton::SkeletonNode* skeleton);
     void initBoneWithJsonDict(const Json::Value& dict);
     std::vector<BoneInfo*> addBoneInfoWithBoneNameArray(const std::vector<std::string>& names, int part);
-    const std::map<std::string, BoneInfo*>& getBones() const { return boneMap; }
+    const std::map<std::string, std::unique_ptr<BoneInfo>>& getBones() const { return boneMap; }
     const std::vector<BoneInfo*>& getBonesOfPart(int part) const;
 
     // ---- Looks
@@ -227,7 +228,7 @@ private:
     void shootDart(engine::Vec2& velocity);
     void swingGong();
 
-    std::map<std::string, BoneInfo*> boneMap; // owned
+    std::map<std::string, std::unique_ptr<BoneInfo>> boneMap;
     std::map<int, std::vector<BoneInfo*>> bonesByPart;
     engine::RefPtr<skeleton::SkeletonNode> spinePlayer;
     int itemType = -1;

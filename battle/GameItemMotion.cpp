@@ -226,7 +226,7 @@ HitInfoStruct GameItem::checkGetHitByGameItem(GameItem* thrown) {
         const float t = bone->dodging ? (1.f - bone->dodgeValue / 100.f) * kBoneTolerance : kBoneTolerance;
         if (std::fabs(d.y) > kBoneBand || t <= 0.f || R <= 0.f || std::fabs(d.x) - R - t > 0.f) continue;
         if (!best || std::fabs(d.y) <= bestDy) {
-            best = bone;
+            best = bone.get();
             bestDy = std::fabs(d.y);
         }
     }

@@ -90,12 +90,6 @@ GameScene::~GameScene() {
     // The workers may still be waiting: they end at their next tick, holding the state until then.
     slowMotionState->sceneEnding = true;
     slowMotionState->timeScale = 1.f;
-    for (auto& [id, ground] : grounds)
-        delete ground;
-    grounds.clear();
-    for (PassageInfo* passage : passages)
-        delete passage;
-    passages.clear();
     if (p) p->setLevelupHandler(nullptr);
     engine::Director::getInstance()->purgeCachedData();
     for (MatchstickPlayer* role : PlayersArray)
@@ -121,10 +115,10 @@ bool GameScene::initWithConfig(Json::Value& config) {
     battleEndCallback = nullptr;
     camera->reset();
 
-    auto* ground = new GroundInfo();
+    auto ground = std::make_unique<GroundInfo>();
     ground->rect.origin.y = GM::defaultGroundY;
     ground->groundId = kFloorGround;
-    grounds[kFloorGround] = ground;
+    grounds[kFloorGround] = std::move(ground);
 
     hudRoot = engine::CSLoader::createNode(kHudLayout);
     if (!hudRoot) hudRoot = engine::Node::create(); // a battle without its layout still runs, bare

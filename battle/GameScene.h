@@ -25,6 +25,7 @@
 #include "engine/ui/Widget.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
+#include "records/SkillInfo.h"
 #include "records/TutorialInfo.h"
 
 namespace engine {
@@ -208,13 +209,10 @@ public:
     // A hit queued for resolution in a later frame. The record keeps both fighters alive and owns a copy of
     // the attacker's skill as it was when the blow landed, so a fighter that leaves meanwhile is never reached
     // through a released pointer.
-    struct SkillCopyDeleter {
-        void operator()(SkillInfo* skill) const;
-    };
     struct QueuedHit {
         engine::RefPtr<MatchstickPlayer> attacker;
         engine::RefPtr<MatchstickPlayer> victim;
-        std::unique_ptr<SkillInfo, SkillCopyDeleter> skill;
+        std::unique_ptr<SkillInfo> skill;
         engine::Vec2 point;
     };
 
@@ -633,8 +631,8 @@ protected:
     std::map<int, std::vector<MatchstickPlayer*>> teams;
     engine::Vector<GameItem*> itemList; // retained
     engine::Vector<GameItem*> pillars;
-    std::map<std::string, GroundInfo*> grounds; // owned
-    std::vector<PassageInfo*> passages;         // owned
+    std::map<std::string, std::unique_ptr<GroundInfo>> grounds;
+    std::vector<PassageInfo> passages;
     std::vector<engine::Node*> foregroundProps; // fading props (no floor fills the list)
     bool spawnSideSet = false;
     engine::Vec2 spawnSidePoint;
@@ -765,8 +763,8 @@ protected:
     std::vector<int64_t> slowMotionStarts; // game-clock seconds of the last rate-limited phases, at most 2
 
     // Used by the step: snapshots retained for one walk, kept to avoid allocating each frame.
-    std::vector<MatchstickPlayer*> stepFighters;
-    std::vector<GameItem*> stepItems;
+    std::vector<engine::RefPtr<MatchstickPlayer>> stepFighters;
+    std::vector<engine::RefPtr<GameItem>> stepItems;
 
     // The per-frame battle step on and off (a floor change stops it while the floor moves).
     void scheduleStep();

@@ -37,13 +37,11 @@ constexpr int kTradeKeepChance = 29; // r % 100 at most this: the trade goes on 
 
 // The frames 1..N of a sheet as a one-pass animation (null when the sheet has none).
 engine::Animation* sheetAnimation(const std::string& plist, const std::string& prefix) {
-    std::vector<engine::SpriteFrame*> frames =
+    const std::vector<engine::RefPtr<engine::SpriteFrame>> frames =
         GM::GameManager::sharedManager()->addAndGetSpriteFrameVecForAnim(plist, prefix, ".png");
     engine::Vector<engine::SpriteFrame*> list;
-    for (engine::SpriteFrame* frame : frames) {
+    for (engine::SpriteFrame* frame : frames)
         list.pushBack(frame);
-        frame->release();
-    }
     if (list.empty()) return nullptr;
     return engine::Animation::createWithSpriteFrames(list, kFrameTime, 1);
 }
@@ -60,15 +58,11 @@ void takeDamage(MatchstickPlayer* victim) {
 }
 } // namespace
 
-void GameScene::SkillCopyDeleter::operator()(SkillInfo* skill) const {
-    delete skill;
-}
-
 void GameScene::playerAttackDidReachBody(MatchstickPlayer* attacker, MatchstickPlayer* victim,
                                          SkillInfo* skill, engine::Vec2& hitPoint) {
     if (!attacker || !victim) return;
     NeedFocal = false;
-    std::unique_ptr<SkillInfo, SkillCopyDeleter> copy(new SkillInfo());
+    auto copy = std::make_unique<SkillInfo>();
     if (skill) copy->initWithSkillInfo(*skill);
     queuedHits.push_back({attacker, victim, std::move(copy), hitPoint});
     hitsQueued = true;

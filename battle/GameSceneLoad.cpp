@@ -49,13 +49,7 @@ engine::Scene* GameSceneLoad::createScene(int unused) {
 }
 
 GameSceneLoad* GameSceneLoad::create(int unused) {
-    auto* layer = new GameSceneLoad();
-    if (!layer->init(unused)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createObject<GameSceneLoad>(unused);
 }
 
 GameSceneLoad::~GameSceneLoad() {

@@ -5,6 +5,7 @@
 
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
+#include "battle/GroundInfo.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/Local.h"

@@ -17,7 +17,7 @@ void GameScene::playerFleeFromGamescene(MatchstickPlayer* role) {
 
 GroundInfo* GameScene::getGroundInfo(std::string groundId) {
     auto it = grounds.find(groundId);
-    return it == grounds.end() ? nullptr : it->second;
+    return it == grounds.end() ? nullptr : it->second.get();
 }
 
 bool GameScene::positionXIsInTheCameraRange(float x) {
@@ -143,13 +143,12 @@ PassageInfo* GameScene::getOneNearestPassageInfoForRole(MatchstickPlayer* role, 
                                                         const std::string& toGround) {
     PassageInfo* best = nullptr;
     float bestDistance = 9999.f;
-    for (PassageInfo* passage : passages) {
-        if (passage->fromGroundId != fromGround || passage->toGroundId != toGround || !passage->node)
-            continue;
-        const float d = passage->node->getPosition().distance(role->getPosition());
+    for (PassageInfo& passage : passages) {
+        if (passage.fromGroundId != fromGround || passage.toGroundId != toGround || !passage.node) continue;
+        const float d = passage.node->getPosition().distance(role->getPosition());
         if (d < bestDistance) {
             bestDistance = d;
-            best = passage;
+            best = &passage;
         }
     }
     return best;

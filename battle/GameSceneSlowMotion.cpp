@@ -147,7 +147,7 @@ bool GameScene::checkIfShouldUseBlockSkill(MatchstickPlayer* role) {
     MatchstickPlayer* other = role->curTarget;
     if (!other) return false;
     float range = 350.f;
-    if (SkillInfo* skill = other->curSkillInfo;
+    if (SkillInfo* skill = other->curSkillInfo.get();
         skill && skill->type == 1 && !skill->isOfSubType("throwWeapon"))
         range = std::max(350.f, std::fabs(skill->range));
     return role->checkIfIsOnTheSameGroundWithRole(other) &&

@@ -136,8 +136,8 @@ void GameScene::checkAndSpawnEnemyForNormalMode() {
     if (level->battleMode == "1vN" && level->bossesToAddNum > 0) {
         level->hasBossBeenSent = true;
         if (TimeLabel) updateBattleTimeLabel();
-        // A copy: the bosses' entries stay with the level, which holds one reference to each.
-        const std::vector<BattleRoleInfo*> bosses = level->bossesToAddArray;
+        // A copy holding its own references: each entry stays alive while it comes in.
+        const std::vector<engine::RefPtr<BattleRoleInfo>> bosses = level->bossesToAddArray;
         for (std::size_t i = 0; i < bosses.size(); ++i) {
             ++level->enemiesOnFieldNum;
             --level->bossesToAddNum;
@@ -406,7 +406,7 @@ void GameScene::checkAndSpawnEnemyForPkMode() {
     if (!level || level->enemiesOnFieldNum > 0 || level->getEnemiesToAddNum() < 1) return;
     const int k = level->duelEnemiesSentNum;
     // The PvP battle's opponent is the received description; an ordinary floor of the mode takes its roster.
-    const std::vector<BattleRoleInfo*>& roster =
+    const std::vector<engine::RefPtr<BattleRoleInfo>>& roster =
         level->isPkLevel ? level->bossesToAddArray : level->soldiersToAddArray;
     if (k < 0 || static_cast<std::size_t>(k) >= roster.size()) {
         countNoEnemyLeft(level);

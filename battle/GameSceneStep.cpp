@@ -39,23 +39,17 @@ bool tutorialStepIs(const char* step) {
 // and never used after their release.
 template <class T> class RetainedWalk {
 public:
-    RetainedWalk(std::vector<T*>& buffer, const engine::Vector<T*>& list) : m_buffer(buffer) {
+    RetainedWalk(std::vector<engine::RefPtr<T>>& buffer, const engine::Vector<T*>& list) : m_buffer(buffer) {
         m_buffer.assign(list.begin(), list.end());
-        for (T* entry : m_buffer)
-            entry->retain();
     }
-    ~RetainedWalk() {
-        for (T* entry : m_buffer)
-            entry->release();
-        m_buffer.clear();
-    }
+    ~RetainedWalk() { m_buffer.clear(); }
     RetainedWalk(const RetainedWalk&) = delete;
     RetainedWalk& operator=(const RetainedWalk&) = delete;
-    typename std::vector<T*>::const_iterator begin() const { return m_buffer.begin(); }
-    typename std::vector<T*>::const_iterator end() const { return m_buffer.end(); }
+    auto begin() const { return m_buffer.cbegin(); }
+    auto end() const { return m_buffer.cend(); }
 
 private:
-    std::vector<T*>& m_buffer;
+    std::vector<engine::RefPtr<T>>& m_buffer;
 };
 } // namespace
 
@@ -205,20 +199,18 @@ void GameScene::fixedBackgroundPlace(float x) {
         engine::Node* first = list.front();
         engine::Node* last = list.back();
         last->setPositionX(first->getPositionX() - last->getContentSize().width);
-        last->retain();
+        engine::RefGuard keep(last);
         list.popBack();
         list.insert(0, last);
-        last->release();
     };
     auto moveFirstToBack = [](engine::Vector<engine::Node*>& list) {
         if (list.size() < 2) return;
         engine::Node* first = list.front();
         engine::Node* last = list.back();
         first->setPositionX(last->getPositionX() + last->getContentSize().width);
-        first->retain();
+        engine::RefGuard keep(first);
         list.erase(static_cast<std::size_t>(0));
         list.pushBack(first);
-        first->release();
     };
     if (std::fabs(x - (pageList.front()->getPositionX() + width / 2)) < 1.5f * width) {
         moveLastToFront(pageList);

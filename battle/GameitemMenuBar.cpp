@@ -12,13 +12,7 @@ constexpr float kThreeSlotWidth = 538.f;
 } // namespace
 
 GameitemMenuBar* GameitemMenuBar::create(int count) {
-    auto* bar = new GameitemMenuBar();
-    if (!bar->init(count)) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return engine::createObject<GameitemMenuBar>(count);
 }
 
 GameitemMenuBar::~GameitemMenuBar() = default;

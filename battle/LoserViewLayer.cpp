@@ -294,10 +294,7 @@ void LoserViewLayer::Animation(float) {
     if (!level || level->bossId.empty() || !m_rootNode) return;
     // The level's own boss record when it has been made, else one read from the role table.
     engine::RefPtr<BattleRoleInfo> boss = level->lastBossRoleInfo;
-    if (!boss) {
-        boss = engine::RefPtr<BattleRoleInfo>(new BattleRoleInfo(level->bossId));
-        boss->release();
-    }
+    if (!boss) boss = engine::makeRef<BattleRoleInfo>(level->bossId);
     const std::vector<GameItemInfo*> drops = boss->getPossibleDropItemInfoArray();
     if (drops.empty()) return;
     static const float oddX[] = {1004, 1204, 804, 1404, 604, 1604, 404, 1803};

@@ -1,6 +1,5 @@
 #include "battle/OpHandlerForAtk.h"
 
-#include <new>
 #include <string>
 
 #include "battle/GameScene.h"
@@ -35,13 +34,9 @@ float iconBaseScale(int index) {
 } // namespace
 
 OpHandlerForAtk* OpHandlerForAtk::create(GameScene* scene) {
-    auto* handler = new (std::nothrow) OpHandlerForAtk();
+    auto* handler = engine::createObjectWith<OpHandlerForAtk>(
+        [](OpHandlerForAtk& made) { return made.engine::Node::init(); });
     if (!handler) return nullptr;
-    if (!handler->engine::Node::init()) {
-        delete handler;
-        return nullptr;
-    }
-    handler->autorelease();
     handler->battle = scene;
     return handler;
 }

@@ -1,7 +1,6 @@
 #include "battle/OpHandlerForMove.h"
 
 #include <cmath>
-#include <new>
 #include <string>
 
 #include "battle/GameScene.h"
@@ -28,14 +27,8 @@ bool finishesPanelHintStep() {
 } // namespace
 
 OpHandlerForMove* OpHandlerForMove::create(GameScene* scene) {
-    auto* stick = new (std::nothrow) OpHandlerForMove();
-    if (!stick) return nullptr;
-    if (!stick->initWithScene(scene)) {
-        delete stick;
-        return nullptr;
-    }
-    stick->autorelease();
-    return stick;
+    return engine::createObjectWith<OpHandlerForMove>(
+        [scene](OpHandlerForMove& stick) { return stick.initWithScene(scene); });
 }
 
 bool OpHandlerForMove::initWithScene(GameScene* scene) {

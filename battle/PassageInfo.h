@@ -4,13 +4,11 @@
 #include <string>
 
 #include "engine/Geometry.h"
-
-namespace engine {
-class Node;
-}
+#include "engine/Node.h"
+#include "engine/WeakRef.h"
 
 struct PassageInfo {
-    engine::Node* node = nullptr; // the reference point
+    engine::WeakRef<engine::Node> node; // the reference point, a prop of the floor that may go before it
     std::string fromGroundId;
     std::string toGroundId;
     engine::Vec2 entryOffset;

@@ -38,13 +38,8 @@ void localise(engine::ui::Text* text, bool gameFont) {
 } // namespace
 
 RecoverHPView* RecoverHPView::create(int price, bool adMode) {
-    auto* view = new RecoverHPView();
-    if (!view->initWithPrice(price, adMode)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::createObjectWith<RecoverHPView>(
+        [price, adMode](RecoverHPView& view) { return view.initWithPrice(price, adMode); });
 }
 
 bool RecoverHPView::initWithPrice(int price, bool adMode) {

@@ -259,13 +259,11 @@ void SceneObject::endingAnimation(engine::Node* node) {
     node->runAction(engine::RotateBy::create(static_cast<float>(roll()) * 0.2f, delta));
 }
 
-std::map<std::string, engine::Ref*>& SceneObject::getAttachments() {
-    static std::map<std::string, engine::Ref*> attachments;
+std::map<std::string, engine::RefPtr<engine::Ref>>& SceneObject::getAttachments() {
+    static std::map<std::string, engine::RefPtr<engine::Ref>> attachments;
     return attachments;
 }
 
 void SceneObject::purgeAllObjects() {
-    for (auto& [key, object] : getAttachments())
-        if (object) object->release();
     getAttachments().clear();
 }

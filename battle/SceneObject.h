@@ -8,6 +8,8 @@
 #include <json/value.h>
 
 #include "engine/Geometry.h"
+#include "engine/Ref.h"
+#include "engine/RefPtr.h"
 #include "engine/Vector.h"
 
 namespace engine {
@@ -57,6 +59,6 @@ public:
     static void endingAnimation(engine::Node* node);
 
     // A process-wide keyed store of shared objects, and its purge.
-    static std::map<std::string, engine::Ref*>& getAttachments();
+    static std::map<std::string, engine::RefPtr<engine::Ref>>& getAttachments();
     static void purgeAllObjects();
 };

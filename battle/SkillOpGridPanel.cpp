@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <new>
 
 #include "battle/SpriteOrBlank.h"
 #include "core/GameManager.h"
@@ -28,14 +27,8 @@ bool inLongDistAttackStep() {
 } // namespace
 
 SkillOpGridPanel* SkillOpGridPanel::create(int columns, int rows, engine::Size) {
-    auto* panel = new (std::nothrow) SkillOpGridPanel();
-    if (!panel) return nullptr;
-    if (!panel->initWithGrid(columns, rows)) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return engine::createObjectWith<SkillOpGridPanel>(
+        [columns, rows](SkillOpGridPanel& panel) { return panel.initWithGrid(columns, rows); });
 }
 
 bool SkillOpGridPanel::initWithGrid(int cols, int rowCount) {

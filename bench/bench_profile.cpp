@@ -39,12 +39,12 @@ PlayerInfo* bootFullProfile() {
         SkillBookInfo* book = p->addSkillBook(id, false, false);
         if (!book) continue;
         for (int k = 0; k < SkillBookInfo::kSkillUsageInfoCapacity; ++k) {
-            auto* usage = new SkillUsageInfo();
+            auto usage = std::make_unique<SkillUsageInfo>();
             usage->selfSkillId = "skill_0201";
             usage->enemySkillId = "skill_0009";
             usage->enemyRelativePosX = 120.f + static_cast<float>(k);
             usage->resultScore = static_cast<float>(k % 7);
-            book->addOneSkillUsageInfo(usage);
+            book->addOneSkillUsageInfo(std::move(usage));
         }
     }
     for (const auto& [id, item] : p->totalGameItemInfoMap)

@@ -22,6 +22,7 @@
 #include "core/EventInfo.h"
 #include "core/GameGlobals.h"
 #include "core/JsonRead.h"
+#include "engine/RefPtr.h"
 #include "engine/Value.h"
 
 class PlayerInfo;
@@ -233,10 +234,10 @@ public:
     static float getDeltaZFromDeltaY(float d) { return d; }
     static float getLevelUpExpNeededForRoleLevel(int level);
     // Adds the sheet to the sprite-frame cache and answers its frames prefix1suffix .. prefixNsuffix (N = the
-    // sheet's frame count), each retained once for the caller, who releases them. Missing frames are skipped.
-    std::vector<engine::SpriteFrame*> addAndGetSpriteFrameVecForAnim(const std::string& plist,
-                                                                     const std::string& prefix,
-                                                                     const std::string& suffix);
+    // sheet's frame count). Missing frames are skipped.
+    std::vector<engine::RefPtr<engine::SpriteFrame>>
+    addAndGetSpriteFrameVecForAnim(const std::string& plist, const std::string& prefix,
+                                   const std::string& suffix);
     // How far a gesture is from the one the skill expects: 0 for a tap, else the length of the difference of
     // the two gesture vectors / 100 × 5 (0 without a skill).
     float compareAndGetTheScoreForManualOpInfoAndSkillInfo(OpInfoStruct op, SkillInfo* skill) const;
@@ -287,6 +288,7 @@ public:
     bool m_bTestMode = false;
     bool m_bAIPaused = false;
 
+    // Never destroyed at exit (the engine's own singletons may be gone by then); tests reset it.
     static GameManager* __m_pMan__;
     static int64_t m_dLaunchTime;
 

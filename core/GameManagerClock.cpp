@@ -154,9 +154,9 @@ float GameManager::getLevelUpExpNeededForRoleLevel(int level) {
     }
 }
 
-std::vector<engine::SpriteFrame*> GameManager::addAndGetSpriteFrameVecForAnim(const std::string& plist,
-                                                                              const std::string& prefix,
-                                                                              const std::string& suffix) {
+std::vector<engine::RefPtr<engine::SpriteFrame>>
+GameManager::addAndGetSpriteFrameVecForAnim(const std::string& plist, const std::string& prefix,
+                                            const std::string& suffix) {
     auto* cache = engine::SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFile(plist);
     const engine::ValueMap sheet = engine::FileUtils::getInstance()->getValueMapFromFile(plist);
@@ -164,12 +164,11 @@ std::vector<engine::SpriteFrame*> GameManager::addAndGetSpriteFrameVecForAnim(co
     if (const auto it = sheet.find("frames");
         it != sheet.end() && it->second.getType() == engine::Value::Type::Map)
         count = it->second.asValueMap().size();
-    std::vector<engine::SpriteFrame*> frames;
+    std::vector<engine::RefPtr<engine::SpriteFrame>> frames;
     frames.reserve(count);
     for (std::size_t i = 1; i <= count; ++i) {
         engine::SpriteFrame* frame = cache->getSpriteFrameByName(prefix + std::to_string(i) + suffix);
         if (!frame) continue; // a gap in the numbering: skip rather than hand out a null frame
-        frame->retain();
         frames.push_back(frame);
     }
     return frames;

@@ -1,7 +1,7 @@
 #pragma once
 // One skeleton bone of a fighter (or of a battle item) that takes part in hit tests or holds an item: its
 // body part(s), its guard and dodge state, its hit circle and sounds. Plain record; the fighter owns its
-// records in `bonesByName` and deletes them with itself.
+// records in `bonesByName`.
 #include <map>
 #include <string>
 

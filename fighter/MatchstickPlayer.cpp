@@ -65,8 +65,8 @@ MatchstickPlayer::MatchstickPlayer(bool cpu)
     std::snprintf(id, sizeof id, "role_%d", s_roleCounter++);
     uniqueId = id;
 
-    curSkillInfo = new SkillInfo();
-    nextSkillInfo = new SkillInfo();
+    curSkillInfo = std::make_unique<SkillInfo>();
+    nextSkillInfo = std::make_unique<SkillInfo>();
 
     groundY = GM::defaultGroundY;
     setdirection(DirectionRight);
@@ -90,9 +90,8 @@ MatchstickPlayer::MatchstickPlayer(bool cpu)
 
 MatchstickPlayer::~MatchstickPlayer() {
     bodyItem = nullptr;
-    delete curSkillInfo;
-    delete nextSkillInfo;
-    curSkillInfo = nextSkillInfo = nullptr;
+    curSkillInfo.reset();
+    nextSkillInfo.reset();
 
     setTheSkillBookInfo(nullptr);
     setTheRoleInfo(nullptr);
@@ -104,13 +103,13 @@ MatchstickPlayer::~MatchstickPlayer() {
     // The lists and the subtype map only refer to these.
     practiceSkillInfos.clear();
     skillsBySubType.clear();
-    GM::GameManager::cleanUpStdMap<SkillInfo>(skillsById);
+    skillsById.clear();
     attackingBones.clear();
     targetBones.clear();
     checkBones.clear();
     bonesByPart.clear();
-    GM::GameManager::cleanUpStdMap<BoneInfo>(bonesByName);
-    GM::GameManager::cleanUpStdVector<SkillUsageInfo>(skillUsages);
+    bonesByName.clear();
+    skillUsages.clear();
 
     indicator = nullptr;
 

@@ -352,7 +352,7 @@ public:
     void initSkillsWithSkillBookInfo(SkillBookInfo* book);
     void initCommonSkillsAndSort();
     // Files a copy the fighter takes over; a copy of an id already filed is deleted.
-    void addOneSkillInfoIfNeeded(SkillInfo* skill);
+    void addOneSkillInfoIfNeeded(std::unique_ptr<SkillInfo> skill);
     SkillInfo* addOneSkillInfoWithSkillIdIfNeeded(const std::string& skillId);
     void setSkillInfoWithSkillName(SkillInfo* skill, const std::string& skillId);
     SkillInfo* getOneSkillInfoWithSkillId(const std::string& skillId) const;
@@ -675,9 +675,9 @@ public:
     bool performing = false;
     int guardKind = 0; // 0 none, 1 standing guard, 2 crouching block
     int poseState = 0;
-    int hurtState = 0;                  // 0 none, 1 hurt animation, 2 down, 3 getting up
-    SkillInfo* curSkillInfo = nullptr;  // owned
-    SkillInfo* nextSkillInfo = nullptr; // owned
+    int hurtState = 0;                        // 0 none, 1 hurt animation, 2 down, 3 getting up
+    std::unique_ptr<SkillInfo> curSkillInfo;  // the working record of the skill under way
+    std::unique_ptr<SkillInfo> nextSkillInfo; // the working record of the skill chosen next
     std::string chosenSkillId;
     bool defenceDecisionPending = true;
     bool defenceAllowed = true;
@@ -687,7 +687,7 @@ public:
     bool rootJumpFilter = false, rootJumpFilterOnce = false;
     bool followRootX = true, followRootY = true;
     float groundY = 0.f;
-    GroundInfo* curGround = nullptr;
+    engine::WeakRef<GroundInfo> curGround; // the battle's; null once the battle has gone
     std::string targetGroundId;
     bool jumpingStair = false;
     float walkPace = 0.5f, walkPaceLeft = 0.5f, turnPace = 0.f, turnPaceLeft = 0.f;
@@ -698,7 +698,7 @@ public:
     std::vector<std::string> poseSkillIds;
     std::vector<std::string> skillIds;
     std::vector<SkillInfo*> practiceSkillInfos;
-    std::map<std::string, SkillInfo*> skillsById; // owned
+    std::map<std::string, std::unique_ptr<SkillInfo>> skillsById; // the fighter's own skill copies
     std::map<std::string, std::string> replacedSkillMap;
     std::map<std::string, std::vector<SkillInfo*>> skillsBySubType;
     engine::Vector<RoleTask*> taskQueue; // retained
@@ -745,7 +745,7 @@ public:
     bool isLastEnemy = false;
     Json::Value customData;
     bool usePreferScores = false;
-    std::vector<SkillUsageInfo*> skillUsages; // owned
+    std::vector<std::unique_ptr<SkillUsageInfo>> skillUsages;
     SkillInfo* manualSkillSource = nullptr;
     SkillInfo* pendingStateSkill = nullptr;
     float pendingStateSkillTimer = 0.f;
@@ -788,7 +788,7 @@ public:
     // longer aimed.
     engine::WeakRef<MatchstickPlayer> targetBonesOwner;
     std::vector<BoneInfo*> checkBones;
-    std::map<std::string, BoneInfo*> bonesByName; // owned
+    std::map<std::string, std::unique_ptr<BoneInfo>> bonesByName; // every bone; the lists refer into it
     std::map<int, std::vector<BoneInfo*>> bonesByPart;
     std::map<int, int> defendingParts, dodgingParts;
     BoneInfo* rootBoneInfo = nullptr;

@@ -92,13 +92,13 @@ void MatchstickPlayer::initBoneArray(skeleton::SkeletonNode* skeletonNode) {
 
     if (skeleton::Bone* root = skeletonNode->findBone("roleRoot");
         root && !getOneBoneInfoWithName("roleRoot")) {
-        auto* info = new BoneInfo();
+        auto info = std::make_unique<BoneInfo>();
         info->bone = root;
         info->name = "roleRoot";
         info->radius = kBoneRadius;
         info->ownerPlayer = this;
         info->hitPart = HitPartUnknown;
-        bonesByName["roleRoot"] = info;
+        bonesByName["roleRoot"] = std::move(info);
     }
     rootBoneInfo = getOneBoneInfoWithName("roleRoot");
     headBoneInfo = getOneBoneInfoWithName("head2");
@@ -138,7 +138,9 @@ std::vector<BoneInfo*> MatchstickPlayer::addBoneInfoWithBoneNameArray(const std:
         if (!info) {
             skeleton::Bone* bone = node ? node->findBone(name) : nullptr;
             if (!bone) continue;
-            info = new BoneInfo();
+            auto& slot = bonesByName[name];
+            slot = std::make_unique<BoneInfo>();
+            info = slot.get();
             info->bone = bone;
             info->name = name;
             info->hitPart = part;
@@ -147,7 +149,6 @@ std::vector<BoneInfo*> MatchstickPlayer::addBoneInfoWithBoneNameArray(const std:
             info->radius = kBoneRadius;
             info->ownerPlayer = this;
             checkBones.push_back(info);
-            bonesByName[name] = info;
         }
         info->isSharp = isSharp;
         info->hitSound = hitSound;
@@ -169,7 +170,7 @@ std::vector<BoneInfo*> MatchstickPlayer::getMergedBoneInfoArrayWithArrays(const 
 
 BoneInfo* MatchstickPlayer::getOneBoneInfoWithName(const std::string& name) const {
     auto it = bonesByName.find(name);
-    return it == bonesByName.end() ? nullptr : it->second;
+    return it == bonesByName.end() ? nullptr : it->second.get();
 }
 
 BoneInfo* MatchstickPlayer::getOneBoneForCheckWithName(const std::string& name) const {

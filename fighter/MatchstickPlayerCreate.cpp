@@ -41,10 +41,14 @@ float randomMoveCD() {
     return 1.f + 2.f * static_cast<float>(engine::Random::rand() % 100) / 100.f;
 }
 
-// Two-phase creation around a fighter completed by an initialiser that cannot fail.
-MatchstickPlayer* finish(MatchstickPlayer* role) {
-    role->autorelease();
-    return role;
+// Two-phase creation around a fighter completed by an initialiser that cannot fail: never null.
+template <typename Init> MatchstickPlayer* makeRole(bool cpu, Init&& init) {
+    return engine::createObjectWith<MatchstickPlayer>(
+        [&init](MatchstickPlayer& role) {
+            init(role);
+            return true;
+        },
+        cpu);
 }
 
 } // namespace
@@ -53,38 +57,36 @@ MatchstickPlayer* finish(MatchstickPlayer* role) {
 // ---------------------------------------------------------------------------------------
 
 MatchstickPlayer* MatchstickPlayer::create() {
-    auto* role = new MatchstickPlayer(false);
-    if (!role->init()) {
-        delete role;
-        return nullptr;
-    }
-    role->installSkeletonWithSkillBookInfo(nullptr);
-    return finish(role);
+    return engine::createObjectWith<MatchstickPlayer>(
+        [](MatchstickPlayer& role) {
+            if (!role.init()) return false;
+            role.installSkeletonWithSkillBookInfo(nullptr);
+            return true;
+        },
+        false);
 }
 
 MatchstickPlayer* MatchstickPlayer::createPlayerForData(std::string roleId, int forLevel) {
-    auto* role = new MatchstickPlayer(false);
-    auto* record = new BattleRoleInfo(roleId);
-    record->level = forLevel;
-    role->setTheRoleInfo(record);
-    record->release();
-    role->level = forLevel;
-    role->initRoleDataWithRoleConstId(roleId);
-    record->setStaminaData();
-    return finish(role);
+    return makeRole(false, [&](MatchstickPlayer& role) {
+        auto record = engine::makeRef<BattleRoleInfo>(roleId);
+        record->level = forLevel;
+        role.setTheRoleInfo(record);
+        role.level = forLevel;
+        role.initRoleDataWithRoleConstId(roleId);
+        record->setStaminaData();
+    });
 }
 
 MatchstickPlayer* MatchstickPlayer::createRoleWithBattleRoleInfo(BattleRoleInfo* record, PlayerDelegate* d) {
     if (!record) return nullptr;
-    auto* role = new MatchstickPlayer(record->isCPU);
-    role->initWithBattleRoleInfo(record, d, 1.f);
-    return finish(role);
+    return makeRole(record->isCPU,
+                    [&](MatchstickPlayer& role) { role.initWithBattleRoleInfo(record, d, 1.f); });
 }
 
 MatchstickPlayer* MatchstickPlayer::createRoleWithConfig(PlayerDelegate* d, bool cpu, std::string bookId,
                                                          std::string roleId, int forLevel, int team,
                                                          bool boss, bool mainRole) {
-    auto* record = new BattleRoleInfo(roleId);
+    auto record = engine::makeRef<BattleRoleInfo>(roleId);
     record->roleId = roleId;
     record->isCPU = cpu;
     record->level = forLevel;
@@ -101,27 +103,25 @@ MatchstickPlayer* MatchstickPlayer::createRoleWithConfig(PlayerDelegate* d, bool
     if (!book && p) book = p->getOneSkillBookConstInfoWithConstId(kFallbackBookId);
     record->setUsingSkillBookInfo(book);
 
-    auto* role = new MatchstickPlayer(record->isCPU);
-    role->initWithBattleRoleInfo(record, d, 1.f);
-    record->release();
-    return finish(role);
+    return makeRole(record->isCPU,
+                    [&](MatchstickPlayer& role) { role.initWithBattleRoleInfo(record, d, 1.f); });
 }
 
 MatchstickPlayer* MatchstickPlayer::createMainRole(PlayerDelegate* d, std::string bookId,
                                                    std::string roleId) {
     PlayerInfo* p = GM::profile();
     BattleLevelInfo* battleLevel = currentLevel();
-    auto* record = new BattleRoleInfo();
+    auto record = engine::makeRef<BattleRoleInfo>();
 
     SkillBookInfo* fallback = p ? p->usingSkillBook : nullptr;
     SkillBookInfo* book = fallback;
-    SkillBookInfo* levelBook = nullptr; // a book made for this level; the record holds its only reference
+    engine::RefPtr<SkillBookInfo> levelBook; // a book made for this level; the record keeps it
     if (!bookId.empty()) {
         SkillBookInfo* found = p ? p->getOneSkillBookWithConstId(bookId) : nullptr;
         if (!found && p) found = p->getOneSkillBookConstInfoWithConstId(bookId);
         book = found ? found : fallback;
     } else if (battleLevel && !battleLevel->mainRoleUseSkillBookId.empty()) {
-        levelBook = new SkillBookInfo(battleLevel->mainRoleUseSkillBookId);
+        levelBook = engine::makeRef<SkillBookInfo>(battleLevel->mainRoleUseSkillBookId);
         levelBook->curLevel = battleLevel->mainRoleUseSkillBookLevel;
         book = levelBook;
     } else if (battleLevel && !battleLevel->requireMainRoleSkillBookId.empty()) {
@@ -132,7 +132,6 @@ MatchstickPlayer* MatchstickPlayer::createMainRole(PlayerDelegate* d, std::strin
     // A player with no book anywhere still fights, with the book every fighter falls back to.
     if (!book && p) book = p->getOneSkillBookConstInfoWithConstId(kFallbackBookId);
     record->setUsingSkillBookInfo(book);
-    if (levelBook) levelBook->release();
 
     record->roleId = roleId;
     record->isCPU = false;
@@ -144,9 +143,8 @@ MatchstickPlayer* MatchstickPlayer::createMainRole(PlayerDelegate* d, std::strin
     record->solutionJson = p ? &p->skillTrainingDoc : nullptr;
     record->setStaminaData();
 
-    auto* role = new MatchstickPlayer(false);
-    role->initWithBattleRoleInfo(record, d, 1.f);
-    record->release();
+    MatchstickPlayer* role =
+        makeRole(false, [&](MatchstickPlayer& made) { made.initWithBattleRoleInfo(record, d, 1.f); });
 
     role->keepBody = true;
     role->usePreferScores = true;
@@ -158,18 +156,18 @@ MatchstickPlayer* MatchstickPlayer::createMainRole(PlayerDelegate* d, std::strin
         role->curPracticeSkill = role->practiceSkillInfos.front();
     } else if (!role->attackSkillIds.empty()) {
         auto it = role->skillsById.find(role->attackSkillIds.front());
-        role->curPracticeSkill = it == role->skillsById.end() ? nullptr : it->second;
+        role->curPracticeSkill = it == role->skillsById.end() ? nullptr : it->second.get();
     }
     role->balance = role->maxBalance = kToughBalance;
     role->balanceRegenRate = kToughBalanceRegen;
     role->calculateCurBattlePower();
-    return finish(role);
+    return role;
 }
 
 MatchstickPlayer* MatchstickPlayer::createPkRole(BattleRoleInfo* record, PlayerDelegate* d) {
     if (!record) return nullptr;
-    auto* role = new MatchstickPlayer(record->isCPU);
-    role->initWithBattleRoleInfo(record, d, 1.f);
+    MatchstickPlayer* role =
+        makeRole(record->isCPU, [&](MatchstickPlayer& made) { made.initWithBattleRoleInfo(record, d, 1.f); });
     role->keepBody = true;
     role->usePreferScores = true;
     role->isPkRole = true;
@@ -178,7 +176,7 @@ MatchstickPlayer* MatchstickPlayer::createPkRole(BattleRoleInfo* record, PlayerD
     role->balanceRegenRate = kToughBalanceRegen;
     role->processLevelDeltaWithPVPMode(record->level);
     role->calculateCurBattlePower();
-    return finish(role);
+    return role;
 }
 
 MatchstickPlayer* MatchstickPlayer::createCPU(PlayerDelegate* d, BattleRoleInfo* record,
@@ -201,23 +199,23 @@ MatchstickPlayer* MatchstickPlayer::createCPU(PlayerDelegate* d, BattleRoleInfo*
     record->teamId = 2;
     record->isCPU = true;
 
-    auto* role = new MatchstickPlayer(true);
-    role->initWithBattleRoleInfo(record, d, 1.f);
+    MatchstickPlayer* role =
+        makeRole(true, [&](MatchstickPlayer& made) { made.initWithBattleRoleInfo(record, d, 1.f); });
     role->canFlee = true;
     role->calculateCurBattlePower();
-    return finish(role);
+    return role;
 }
 
 MatchstickPlayer* MatchstickPlayer::createBoss(BattleRoleInfo* record, PlayerDelegate* d) {
     BattleLevelInfo* battleLevel = currentLevel();
     if (!record && battleLevel) record = battleLevel->lastBossRoleInfo;
     if (!record) return nullptr;
-    auto* role = new MatchstickPlayer(record->isCPU);
-    role->initWithBattleRoleInfo(record, d, 1.f);
+    MatchstickPlayer* role =
+        makeRole(record->isCPU, [&](MatchstickPlayer& made) { made.initWithBattleRoleInfo(record, d, 1.f); });
     role->balance = role->maxBalance = kToughBalance;
     role->balanceRegenRate = kToughBalanceRegen;
     role->calculateCurBattlePower();
-    return finish(role);
+    return role;
 }
 
 MatchstickPlayer* MatchstickPlayer::createWithRoleId(std::string& roleId, bool cpu, PlayerDelegate* d,
@@ -229,23 +227,21 @@ MatchstickPlayer* MatchstickPlayer::createWithBookId(std::string bookId, int for
     const std::string parent = GM::jsonString(
         GM::jsonMember(GM::GameManager::sharedManager()->getSkillBookConstInfo(bookId), "parentBookId"));
     const std::string id = parent.empty() ? bookId : parent;
-    auto* book = new SkillBookInfo(id);
+    auto book = engine::makeRef<SkillBookInfo>(id);
     book->curLevel = forLevel;
 
-    auto* role = new MatchstickPlayer(false);
-    role->setDelegate(d);
-    auto* record = new BattleRoleInfo("role_main_0001");
-    record->level = forLevel;
-    role->setTheRoleInfo(record);
-    record->release();
-    record->setStaminaData();
-    // Only the record and the book take the level: the fighter itself stays at level 1, so its HP, cooldown
-    // and chances are the role's ungrown ones.
-    role->initRoleDataWithRoleConstId("role_main_0001");
-    role->initWithSkillBookInfo(book);
-    book->release();
-    role->attackFactor = 3.f;
-    return finish(role);
+    return makeRole(false, [&](MatchstickPlayer& role) {
+        role.setDelegate(d);
+        auto record = engine::makeRef<BattleRoleInfo>("role_main_0001");
+        record->level = forLevel;
+        role.setTheRoleInfo(record);
+        record->setStaminaData();
+        // Only the record and the book take the level: the fighter itself stays at level 1, so its HP,
+        // cooldown and chances are the role's ungrown ones.
+        role.initRoleDataWithRoleConstId("role_main_0001");
+        role.initWithSkillBookInfo(book);
+        role.attackFactor = 3.f;
+    });
 }
 
 // ---- Initialisers
@@ -291,14 +287,12 @@ bool MatchstickPlayer::initWithBattleRoleInfo(BattleRoleInfo* record, PlayerDele
         record->offensiveStateEndStamina = record->configOffensiveStateEndStamina;
 
     if (!hpBar) {
-        hpBar = new RoleHpBar();
-        if (hpBar->init()) {
+        hpBar = engine::createObject<RoleHpBar>(); // the fighter's children hold it
+        if (hpBar) {
             addChild(hpBar);
             hpBar->initWithBgSpriteAndProgBar("HPBar/bg.png", "HPBar/bar0.png");
             hpBar->setPosition(kHpBarX, kHpBarY);
         }
-        hpBar->release(); // the fighter's children hold it
-        if (!hpBar->getParent()) hpBar = nullptr;
     }
     return true;
 }

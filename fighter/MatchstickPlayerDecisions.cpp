@@ -53,7 +53,7 @@ constexpr std::pair<const char*, const char*> kLessonBlocks[] = {
 
 SkillInfo* currentSkillOf(const MatchstickPlayer* target) {
     if (!target || !target->curSkillInfo || target->curSkillInfo->name.empty()) return nullptr;
-    return target->curSkillInfo;
+    return target->curSkillInfo.get();
 }
 
 bool hasChosenAttack(const MatchstickPlayer* target) {
@@ -285,7 +285,7 @@ void startDefence(MatchstickPlayer* role, SkillInfo* chosen) {
 void MatchstickPlayer::doNextSkillIfPossible(float) {
     if (isShowGetHitAnim()) return;
     const bool manualMain = isMainRole && GM::AtkMode == GM::HandleModeManual;
-    SkillInfo* chosen = nextSkillInfo;
+    SkillInfo* chosen = nextSkillInfo.get();
     const bool free = !isBusyDoingCurSkill();
     if (!free && !(manualMain && canAcceptManualCommand()) && !(hasChosenSkill(this) && chosen->preparedWith))
         return;
@@ -362,7 +362,8 @@ void MatchstickPlayer::doNextSkillIfPossible(float) {
             }
         } else if (actState != MotionWalkBack) {
             getRandomSkill(0.f);
-            if (curTarget && nextSkillInfo->needPerform && getDistSuitScoreToUseSkill(nextSkillInfo) < 0.f)
+            if (curTarget && nextSkillInfo->needPerform &&
+                getDistSuitScoreToUseSkill(nextSkillInfo.get()) < 0.f)
                 backFTGWalk(false);
         }
         return;

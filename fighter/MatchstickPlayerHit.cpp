@@ -222,7 +222,7 @@ void MatchstickPlayer::attackCheckSuccess(MatchstickPlayer* target) {
     if (!target || hasHittedRole(target)) return;
     target->lastHitInfo = getHitInfo(this, target);
     if (target->lastHitInfo.hitPart != 0 && delegate)
-        delegate->playerAttackDidReachBody(this, target, curSkillInfo, target->lastHitInfo.hitPoint);
+        delegate->playerAttackDidReachBody(this, target, curSkillInfo.get(), target->lastHitInfo.hitPoint);
 }
 
 bool MatchstickPlayer::hasHittedRole(MatchstickPlayer* role) const {
@@ -464,7 +464,8 @@ bool MatchstickPlayer::checkIfisOnGround() {
     const float right = rightFootBoneInfo ? rightFootBoneInfo->getWorldPosition().y : 0.f;
     // The ground the fighter stands on (a floor climb moves it), else the battle's main one. A fighter
     // outside a battle has no ground to leave.
-    const GroundInfo* on = curGround ? curGround : (delegate ? delegate->getGroundInfo("floor1") : nullptr);
+    const GroundInfo* on =
+        curGround ? curGround.get() : (delegate ? delegate->getGroundInfo("floor1") : nullptr);
     if (!on) return true;
     // The skeleton stands its feet on the ground's line (its hips sit high enough above the fighter's origin).
     const float ground = on->rect.origin.y + GM::GameManager::getDeltaYFromDeltaZ(depthZ);

@@ -5,6 +5,7 @@
 
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
+#include "battle/GroundInfo.h"
 #include "battle/OpHandlerForMove.h"
 #include "core/GameGlobals.h"
 #include "core/SoundManager.h"

@@ -59,7 +59,7 @@ void MatchstickPlayer::saveRoleCustomData(const std::string& fileName) {
     if (!skillBook) return;
     if (!customData.isObject()) customData = Json::Value(Json::objectValue);
     Json::Value records(Json::arrayValue);
-    for (SkillUsageInfo* record : skillBook->skillUsageInfoArray)
+    for (const auto& record : skillBook->skillUsageInfoArray)
         if (record) records.append(record->getJsonData());
     customData[kPreferDataKey][skillBook->id] = records;
     GM::GameManager::sharedManager()->saveJsonDataToFile(fileName, customData);
@@ -69,10 +69,16 @@ void MatchstickPlayer::loadRoleCustomData(const std::string& fileName) {
     Json::Value doc;
     if (!GM::GameManager::sharedManager()->loadJsonDataFromFile(fileName, &doc)) return;
     customData = doc;
-    GM::GameManager::cleanUpStdVector<SkillUsageInfo>(skillUsages);
+    skillUsages.clear();
     if (!skillBook) return;
     const Json::Value& byBook = GM::jsonMember(GM::jsonMember(customData, kPreferDataKey), skillBook->id);
-    GM::GameManager::updateArrayWithJsonData(skillUsages, byBook);
+    if (!byBook.isArray()) return;
+    // As the manager's array reader: one record per element, read in order.
+    for (Json::ArrayIndex i = 0; i < byBook.size(); ++i) {
+        Json::Value element = byBook[i];
+        skillUsages.push_back(std::make_unique<SkillUsageInfo>());
+        skillUsages.back()->updateWithJsonData(element);
+    }
 }
 
 // ---- Practice ---------------------------------------------------------------------------------------------
@@ -81,7 +87,7 @@ std::vector<SkillInfo*> MatchstickPlayer::getSkillInfoArrayForPractice() const {
     std::vector<SkillInfo*> out;
     for (const std::string& id : attackSkillIds) {
         auto it = skillsById.find(id);
-        if (it != skillsById.end() && it->second) out.push_back(it->second);
+        if (it != skillsById.end() && it->second) out.push_back(it->second.get());
     }
     return out;
 }

@@ -100,7 +100,7 @@ void MatchstickPlayer::playNormalhurt(SkillInfo* attackerSkill, MatchstickPlayer
     }
 
     // The contest of priorities: a strong enough skill of the fighter shrugs the blow off.
-    float own = getSkillPriorityValue(curSkillInfo);
+    float own = getSkillPriorityValue(curSkillInfo.get());
     if (curSkillInfo->unstoppable && !curSkillInfo->getFinished()) own += kUnstoppableBonus;
     float blow = kItemBlowPriority;
     if (attackerSkill) {

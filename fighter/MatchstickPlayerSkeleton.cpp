@@ -86,18 +86,15 @@ void MatchstickPlayer::installSkeletonWithSkillBookInfo(SkillBookInfo* book) {
 bool MatchstickPlayer::initWithRoleId(bool, std::string roleId, float scale) {
     if (!engine::Node::init()) return false;
 
-    auto* record = new BattleRoleInfo(roleId);
+    auto record = engine::makeRef<BattleRoleInfo>(roleId);
     record->setStaminaData();
     setTheRoleInfo(record);
-    record->release();
     initRoleDataWithRoleConstId(roleId);
     if (scale != 1.f) displayScale = GM::RoleScaleVar * 0.8f * scale;
 
     const std::string bookId = GM::jsonString(GM::jsonMember(roleConfig, "skillBookConstId"));
     if (!bookId.empty()) {
-        auto* book = new SkillBookInfo(bookId);
-        initWithSkillBookInfo(book);
-        book->release();
+        initWithSkillBookInfo(engine::makeRef<SkillBookInfo>(bookId));
         return true;
     }
 

@@ -43,13 +43,13 @@ SkillInfo* MatchstickPlayer::prepareToUseSkill(const std::string& skillId, Match
                                                bool flag) {
     chosenSkillId = skillId;
     setSkillName(skillId);
-    setSkillInfoWithSkillName(nextSkillInfo, skillId);
+    setSkillInfoWithSkillName(nextSkillInfo.get(), skillId);
     nextSkillInfo->needPerform = true;
     nextSkillInfo->preparedWith = flag;
     nextSkillInfo->target = target;
     nextSkillInfo->isCounter = nextSkillIsCounter;
     if (isMainRole && nextSkillInfo->type == SkillTypeAttack) setCurPressedSkillID(skillId);
-    return nextSkillInfo;
+    return nextSkillInfo.get();
 }
 
 void MatchstickPlayer::executeAction(bool noReadyFollow) {
@@ -73,10 +73,10 @@ void MatchstickPlayer::executeAction(bool noReadyFollow) {
     setHurting(false);
     setBusying(true);
 
-    SkillInfo* executed = nextSkillInfo;
+    SkillInfo* executed = nextSkillInfo.get();
     const std::string id = executed->name;
     skeleton::TrackEntry* entry = setAnimation(0, id, executed->isLooping, 0.f, executed);
-    if (curSkillInfo != executed) {
+    if (curSkillInfo.get() != executed) {
         // Not even the fallback animation exists: the skill still becomes current, so it can finish.
         std::swap(curSkillInfo, nextSkillInfo);
     }
@@ -126,15 +126,15 @@ void MatchstickPlayer::attackAction(bool) {
 
 void MatchstickPlayer::setCurSkillInfoData(skeleton::TrackEntry* entry, const std::string& skillId,
                                            SkillInfo* info) {
-    if (info == nextSkillInfo) {
+    if (info == nextSkillInfo.get()) {
         // The chosen skill becomes current; the old current object becomes the next slot.
         std::swap(curSkillInfo, nextSkillInfo);
         curSkillInfo->startPosX = getPositionX();
-    } else if (info && info != curSkillInfo) {
+    } else if (info && info != curSkillInfo.get()) {
         curSkillInfo->initWithSkillInfo(*info);
         curSkillInfo->startPosX = getPositionX();
     } else if (!info) {
-        setSkillInfoWithSkillName(curSkillInfo, skillId);
+        setSkillInfoWithSkillName(curSkillInfo.get(), skillId);
     }
 
     if (SkillInfo* own = delegate ? getOneSkillInfoWithSkillId(curSkillInfo->name) : nullptr) {

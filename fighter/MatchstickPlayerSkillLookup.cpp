@@ -34,7 +34,7 @@ constexpr int kGridPasses = 101;
 // The target's current skill, or null when it has none to read.
 SkillInfo* currentSkillOf(const MatchstickPlayer* target) {
     if (!target || !target->curSkillInfo || target->curSkillInfo->name.empty()) return nullptr;
-    return target->curSkillInfo;
+    return target->curSkillInfo.get();
 }
 
 // Seconds until the skill's blow lands, counting from now.
@@ -169,19 +169,19 @@ int MatchstickPlayer::checkIfDistIsSuitableToUseSkill(SkillInfo* skill) {
 }
 
 int MatchstickPlayer::checkIfDistIsSuitableToUseNextSkill() {
-    return checkIfDistIsSuitableToUseSkill(nextSkillInfo);
+    return checkIfDistIsSuitableToUseSkill(nextSkillInfo.get());
 }
 
 void MatchstickPlayer::setSkillPreferScoreForSkills() {
     MatchstickPlayer* target = curTarget;
     float rel = (target ? target->getPositionX() : 0.f) - getPositionX();
     if (getdirection() == DirectionLeft) rel = -rel;
-    const std::vector<SkillUsageInfo*>* records = &skillUsages;
+    const std::vector<std::unique_ptr<SkillUsageInfo>>* records = &skillUsages;
     if (records->empty() && skillBook) records = &skillBook->skillUsageInfoArray;
     if (records->empty()) return;
     const float w = std::min(1.f, static_cast<float>(records->size()) /
                                       static_cast<float>(SkillBookInfo::kSkillUsageInfoCapacity));
-    for (const SkillUsageInfo* record : *records) {
+    for (const auto& record : *records) {
         if (!record) continue;
         SkillInfo* skill = getOneSkillInfoWithSkillId(record->selfSkillId);
         if (!skill) continue;

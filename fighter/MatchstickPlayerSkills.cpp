@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "battle/GroundInfo.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
@@ -54,9 +55,9 @@ void addBookSkills(MatchstickPlayer& role, SkillBookInfo* book, std::set<std::st
 
     for (SkillInfo* skill : book->skillInfoArray) {
         if (!skill || !(book->ownsSkills || !skill->checkIfNeedLearn())) continue;
-        auto* copy = new SkillInfo();
+        auto copy = std::make_unique<SkillInfo>();
         copy->initWithSkillInfo(*skill);
-        role.addOneSkillInfoIfNeeded(copy);
+        role.addOneSkillInfoIfNeeded(std::move(copy));
     }
     appendSkillIds(role.poseSkillIds, book->poseSkillInfoArray);
 
@@ -134,15 +135,12 @@ void MatchstickPlayer::modifySkillTimeLevelAndOpPos() {
         skills[i]->opTimeLevel = skills[i]->opDeltaTimeLevel + static_cast<int>(i) / kSkillsPerTimeLevel;
 }
 
-void MatchstickPlayer::addOneSkillInfoIfNeeded(SkillInfo* skill) {
-    if (!skill) return;
-    if (skillsById.count(skill->name)) {
-        // The copy was made for the fighter to own; one of that id is filed already.
-        delete skill;
-        return;
-    }
+void MatchstickPlayer::addOneSkillInfoIfNeeded(std::unique_ptr<SkillInfo> owned) {
+    // A copy of an id filed already is dropped.
+    if (!owned || skillsById.count(owned->name)) return;
+    SkillInfo* skill = owned.get();
     const std::string& id = skill->name;
-    skillsById[id] = skill;
+    skillsById[id] = std::move(owned);
     for (const std::string& subType : skill->subTypes)
         skillsBySubType[subType].push_back(skill);
     skillIds.push_back(id);
@@ -166,15 +164,15 @@ void MatchstickPlayer::addOneSkillInfoIfNeeded(SkillInfo* skill) {
 
 SkillInfo* MatchstickPlayer::addOneSkillInfoWithSkillIdIfNeeded(const std::string& skillId) {
     if (SkillInfo* own = getOneSkillInfoWithSkillId(skillId)) return own;
-    auto* skill = new SkillInfo();
+    auto skill = std::make_unique<SkillInfo>();
     skill->initWithSkillId(skillId);
-    addOneSkillInfoIfNeeded(skill);
+    addOneSkillInfoIfNeeded(std::move(skill));
     return getOneSkillInfoWithSkillId(skillId);
 }
 
 SkillInfo* MatchstickPlayer::getOneSkillInfoWithSkillId(const std::string& skillId) const {
     auto it = skillsById.find(skillId);
-    return it == skillsById.end() ? nullptr : it->second;
+    return it == skillsById.end() ? nullptr : it->second.get();
 }
 
 void MatchstickPlayer::setSkillInfoWithSkillName(SkillInfo* skill, const std::string& skillId) {

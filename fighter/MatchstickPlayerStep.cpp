@@ -97,7 +97,7 @@ void MatchstickPlayer::update(float dt) {
 
     if (walkPaceLeft < walkPace) walkPaceLeft += dt;
     turnPaceLeft += dt;
-    if (isPerformingAttack(curSkillInfo) && allAttacksDone) ++attackPhaseFrames;
+    if (isPerformingAttack(curSkillInfo.get()) && allAttacksDone) ++attackPhaseFrames;
     updateApproachDelay(dt);
     if (refreshPose && SpinePlayer) SpinePlayer->update(0.f);
 
@@ -135,7 +135,7 @@ bool MatchstickPlayer::replaceBrokenWeaponIfDue() {
 bool MatchstickPlayer::stepTimers(float dt) {
     onGround = checkIfisOnGround();
 
-    const bool attacking = isPerformingAttack(curSkillInfo);
+    const bool attacking = isPerformingAttack(curSkillInfo.get());
     if (getCDInterval() > 0.f && !attacking) {
         setCDInterval(std::max(getCDInterval() - dt, 0.f));
         if (getCDInterval() <= 0.f) setNextSkillInfoNeedPerform(false);
@@ -397,7 +397,7 @@ void MatchstickPlayer::placeShadow() {
     if (!shadow) return;
     shadow->setVisible(shadowVisible);
     const GroundInfo* ground =
-        curGround ? curGround : (delegate ? delegate->getGroundInfo("floor1") : nullptr);
+        curGround ? curGround.get() : (delegate ? delegate->getGroundInfo("floor1") : nullptr);
     const float groundHeight = ground ? ground->rect.origin.y : groundY;
     const float y = groundHeight + GM::GameManager::getDeltaYFromDeltaZ(depthZ);
     shadow->setPosition(getPositionX(), y);
@@ -451,7 +451,7 @@ void MatchstickPlayer::stepVelocity(float dt) {
 }
 
 void MatchstickPlayer::updateMoveTracks(float) {
-    const bool show = isPerformingAttack(curSkillInfo);
+    const bool show = isPerformingAttack(curSkillInfo.get());
     for (auto& [name, track] : moveTracks) {
         if (!track) continue;
         auto it = bonesByName.find(name);

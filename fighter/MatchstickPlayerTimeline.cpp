@@ -41,7 +41,7 @@ template <class F> void forEachPart(const std::vector<std::string>& names, F&& f
 void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skillId) {
     if (curEventInfos.empty()) return;
     // A book change can dismiss this fighter in the middle of its own event.
-    retain();
+    engine::RefGuard alive(this);
     bool previousMustHit = false;
     std::string previousFallback;
     if (lastEventIndex >= 0 && lastEventIndex < eventCount) {
@@ -52,16 +52,10 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
     }
     processedSkillId = skillId;
     ++lastEventIndex;
-    if (lastEventIndex >= eventCount) {
-        release();
-        return;
-    }
+    if (lastEventIndex >= eventCount) return;
     const std::shared_ptr<EventInfo> keep = curEventInfos[lastEventIndex];
     EventInfo* event = keep.get();
-    if (!event) {
-        release();
-        return;
-    }
+    if (!event) return;
     const std::string& name = event->name;
 
     auto backToReady = [this] {
@@ -196,7 +190,6 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
     } else if (name == "showWeaponTrackStart") {
         setTrackVisible(true);
     }
-    release();
 }
 
 // ---- Bones of a part
@@ -359,10 +352,10 @@ SkillInfo* MatchstickPlayer::getCandidateSkillInfoForGetReady() {
 void MatchstickPlayer::addOneSkillUsageInfo() {
     // Only an exchange with an opponent is worth a record: a position of 0 would bias the prefer scores.
     if (!curTarget || !skillBook) return;
-    auto* record = new SkillUsageInfo();
+    auto record = std::make_unique<SkillUsageInfo>();
     record->selfSkillId = nextSkillInfo->name;
     float dx = curTarget->getPositionX() - getPositionX();
     if (getdirection() == DirectionLeft) dx = -dx;
     record->enemyRelativePosX = dx;
-    skillBook->addOneSkillUsageInfo(record);
+    skillBook->addOneSkillUsageInfo(std::move(record));
 }

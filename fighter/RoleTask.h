@@ -65,7 +65,7 @@ public:
 class RoleTaskStairMove : public RoleTask {
 public:
     engine::Vec2 start, end;
-    GroundInfo* destination = nullptr; // the battle's; not owned
+    engine::WeakRef<GroundInfo> destination; // the battle's; null once the battle has gone
     bool up = false;
 
 protected:

@@ -49,7 +49,7 @@ ShowModePlayer::~ShowModePlayer() {
 ShowModePlayer* ShowModePlayer::create(SkillBookInfo* book, bool) {
     if (!book) return nullptr;
     PlayerInfo* p = GM::profile();
-    auto* record = new BattleRoleInfo();
+    auto record = engine::makeRef<BattleRoleInfo>(); // the figure keeps it
     record->setUsingSkillBookInfo(book);
     record->roleId = book->showRoleId;
     record->isCPU = false;
@@ -60,66 +60,62 @@ ShowModePlayer* ShowModePlayer::create(SkillBookInfo* book, bool) {
     record->equippedWeaponId = p ? p->getCurUsingWeaponConstIdWithSkillBookInfo(book) : std::string();
     record->solutionJson = p ? &p->skillTrainingDoc : nullptr;
 
-    auto* figure = new ShowModePlayer(true);
-    if (!figure->engine::Node::init()) {
-        record->release();
-        delete figure;
-        return nullptr;
-    }
-    figure->setShowMode(true);
-    figure->initWithBattleRoleInfo(record, nullptr, kPreviewScale);
-    record->release(); // the figure holds the only reference
-
-    if (skeleton::SkeletonNode* node = figure->getSpinePlayer()) {
-        if (engine::GLProgramState* state =
-                engine::GLProgramState::create("shader/normal.vsh", "shader/shower.fsh")) {
-            state->setUniformFloat("scale", 0.f);
-            node->setGLProgramState(state);
-        }
-    }
-    SkinInfo skin(6, 6, 6);
-    figure->setSkin(skin, false);
-    figure->autorelease();
-    return figure;
+    return engine::createObjectWith<ShowModePlayer>(
+        [&record](ShowModePlayer& figure) {
+            if (!figure.engine::Node::init()) return false;
+            figure.setShowMode(true);
+            figure.initWithBattleRoleInfo(record, nullptr, kPreviewScale);
+            if (skeleton::SkeletonNode* node = figure.getSpinePlayer()) {
+                if (engine::GLProgramState* state =
+                        engine::GLProgramState::create("shader/normal.vsh", "shader/shower.fsh")) {
+                    state->setUniformFloat("scale", 0.f);
+                    node->setGLProgramState(state);
+                }
+            }
+            SkinInfo skin(6, 6, 6);
+            figure.setSkin(skin, false);
+            return true;
+        },
+        true);
 }
 
 ShowModePlayer* ShowModePlayer::create(SkillBookInfo* book) {
     if (!book) return nullptr;
-    auto* figure = new ShowModePlayer(true);
-    if (!figure->initWithRoleId(false, book->showRoleId, 1.f)) {
-        delete figure;
-        return nullptr;
-    }
-    figure->shadowVisible = false;
-    figure->performing = true;
-    figure->fadeDone = true;
-    if (PlayerInfo* p = GM::profile()) figure->setSkin(*p->getSkinInfo(), true);
-    figure->autorelease();
-    return figure;
+    return engine::createObjectWith<ShowModePlayer>(
+        [book](ShowModePlayer& figure) {
+            if (!figure.initWithRoleId(false, book->showRoleId, 1.f)) return false;
+            figure.shadowVisible = false;
+            figure.performing = true;
+            figure.fadeDone = true;
+            if (PlayerInfo* p = GM::profile()) figure.setSkin(*p->getSkinInfo(), true);
+            return true;
+        },
+        true);
 }
 
 ShowModePlayer* ShowModePlayer::create(float scale) {
-    auto* figure = new ShowModePlayer(true);
-    if (!figure->engine::Node::init()) {
-        delete figure;
-        return nullptr;
-    }
-    figure->shadowVisible = false;
-    figure->performing = true;
-    PlayerInfo* p = GM::profile();
-    SkillBookInfo* book = p ? p->cacheSkillBookConstInfo(kDemoBookId) : nullptr;
-    figure->setTheSkillBookInfo(book);
-    figure->initSkillsWithSkillBookInfo(book);
-    figure->initCommonSkillsAndSort();
-    // No update listener and no bones: this figure only poses.
-    if (skeleton::SkeletonNode* node = figure->createSpinePlayer("totalAnimSL.json", "common_tex.atlas")) {
-        figure->addChild(node);
-        figure->setSpinePlayer(node);
-        figure->setRoleScale(scale);
-        node->setGLProgramState(engine::GLProgramState::create("shader/normal.vsh", "shader/mix.fsh"));
-    }
-    figure->autorelease();
-    return figure;
+    return engine::createObjectWith<ShowModePlayer>(
+        [scale](ShowModePlayer& figure) {
+            if (!figure.engine::Node::init()) return false;
+            figure.shadowVisible = false;
+            figure.performing = true;
+            PlayerInfo* p = GM::profile();
+            SkillBookInfo* book = p ? p->cacheSkillBookConstInfo(kDemoBookId) : nullptr;
+            figure.setTheSkillBookInfo(book);
+            figure.initSkillsWithSkillBookInfo(book);
+            figure.initCommonSkillsAndSort();
+            // No update listener and no bones: this figure only poses.
+            if (skeleton::SkeletonNode* node =
+                    figure.createSpinePlayer("totalAnimSL.json", "common_tex.atlas")) {
+                figure.addChild(node);
+                figure.setSpinePlayer(node);
+                figure.setRoleScale(scale);
+                node->setGLProgramState(
+                    engine::GLProgramState::create("shader/normal.vsh", "shader/mix.fsh"));
+            }
+            return true;
+        },
+        true);
 }
 
 float ShowModePlayer::showSkill(SkillInfo* skill) {

@@ -59,13 +59,8 @@ void NoviceGuideView::showStep(int step, engine::Node* target, TapCallback callb
 }
 
 NoviceGuideView* NoviceGuideView::create(int step, const engine::Vec2& point) {
-    auto* view = new NoviceGuideView();
-    if (view->initWithStep(step, point)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return engine::createObjectWith<NoviceGuideView>(
+        [step, &point](NoviceGuideView& view) { return view.initWithStep(step, point); });
 }
 
 NoviceGuideView::~NoviceGuideView() {

@@ -135,12 +135,13 @@ void BattleLevelInfo::appendNextVariantId() {
     unlockBattleLevelIdArray.emplace_back(next);
 }
 
-BattleLevelInfo* BattleLevelInfo::createDifficultyVariant(const BattleLevelInfo& base,
-                                                          const std::string& variantId, int diff) {
+std::unique_ptr<BattleLevelInfo> BattleLevelInfo::createDifficultyVariant(const BattleLevelInfo& base,
+                                                                          const std::string& variantId,
+                                                                          int diff) {
     const bool ownKeys = !base.jsonData.isNull();
     if (ownKeys ? !base.jsonData.isObject() : !(base.m_tableEntry && base.m_tableEntry->isObject()))
         return nullptr;
-    auto* variant = new BattleLevelInfo();
+    auto variant = std::make_unique<BattleLevelInfo>();
     if (ownKeys) {
         // Keys of the base's own may be configuration keys its fields were not read from: the variant reads
         // the whole mirror.

@@ -40,12 +40,12 @@ public:
     // The same for an entry that nothing changes any more (the table's own, shared with the table's owner):
     // the level keeps it instead of a copy.
     void updateWithConstJsonData(std::shared_ptr<const Json::Value> entry);
-    // A new level (owned by the caller) as reading `base`'s mirror with "diffLevel" set to `diff` and "id" to
+    // A new level as reading `base`'s mirror with "diffLevel" set to `diff` and "id" to
     // `variantId` makes it, or null when that mirror is no object. The base's configuration fields are taken
     // over rather than read again, so they must be as its entry read them (the profile makes the variants
     // right after reading the levels); the variant shares the base's table entry and reward records.
-    static BattleLevelInfo* createDifficultyVariant(const BattleLevelInfo& base, const std::string& variantId,
-                                                    int diff);
+    static std::unique_ptr<BattleLevelInfo> createDifficultyVariant(const BattleLevelInfo& base,
+                                                                    const std::string& variantId, int diff);
     // The mirror's member `key` (the level's own keys first, then the table entry), or null when neither has it.
     const Json::Value& configValue(std::string_view key) const;
     bool hasConfigValue(std::string_view key) const;
@@ -86,7 +86,7 @@ public:
     void initRolesToAddInfoForPk();
     // A new role (one reference for the caller) from a received PvP description, or null when it is not a
     // non-empty object.
-    BattleRoleInfo* dealWithPkRoleJsonData(const Json::Value& data);
+    engine::RefPtr<BattleRoleInfo> dealWithPkRoleJsonData(const Json::Value& data);
     // The kungfu book a received PvP description fights with, when the game has it; "" when it names none
     // the game knows (an unknown or newer book, or members of the wrong type).
     static std::string pkOpponentBookId(const Json::Value& data);
@@ -113,10 +113,10 @@ public:
     // ---- Rewards, chests and entry rules
     // Records of a reward table, each holding one reference the caller takes over; items the player owns are
     // left out.
-    std::vector<GameItemInfo*> getRewardItemInfoArrayWithJsonData(const Json::Value& table);
+    std::vector<engine::RefPtr<GameItemInfo>> getRewardItemInfoArrayWithJsonData(const Json::Value& table);
     void updateRewardItemHintInfo();
     // One reference for the caller, or null.
-    GameItemInfo* getOneValidRewardItemHintInfoIfPossible(const std::string& itemId);
+    engine::RefPtr<GameItemInfo> getOneValidRewardItemHintInfoIfPossible(const std::string& itemId);
     void updateRewardItemArrays();
     // The granted record (auto-released) or null.
     GameItemInfo* earnUnlockReward();
@@ -214,8 +214,8 @@ public:
     const std::vector<std::string>& eliteSoldierIdPool;
     std::vector<std::string> bossFellowIdPool;
     std::vector<std::string> bossEliteFellowIdPool;
-    std::vector<BattleRoleInfo*> soldiersToAddArray; // one reference each
-    std::vector<BattleRoleInfo*> bossesToAddArray;   // one reference each
+    std::vector<engine::RefPtr<BattleRoleInfo>> soldiersToAddArray;
+    std::vector<engine::RefPtr<BattleRoleInfo>> bossesToAddArray;
     int soldierToAddIndex = 0;
     int soldiersToAddNum = 0;
     int bossesToAddNum = 0;
@@ -227,8 +227,8 @@ public:
     std::map<std::string, std::string> pkRoleData;   // "uid", "token", "lev", "name"
 
     // ---- Reward fields
-    std::vector<GameItemInfo*> firstWinRewardItemArray;  // one reference each
-    std::vector<GameItemInfo*> normalWinRewardItemArray; // one reference each
+    std::vector<engine::RefPtr<GameItemInfo>> firstWinRewardItemArray;
+    std::vector<engine::RefPtr<GameItemInfo>> normalWinRewardItemArray;
     int firstWinMaxDropNum = 0;
     int normalWinMaxDropNum = 0;
     std::string unlockReward;

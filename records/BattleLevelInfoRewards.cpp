@@ -21,12 +21,6 @@ uint32_t roll() {
     return engine::Random::arc4random();
 }
 
-void releaseAll(std::vector<GameItemInfo*>& items) {
-    for (GameItemInfo* item : items)
-        if (item) item->release();
-    items.clear();
-}
-
 bool isValidReward(PlayerInfo* p, GameItemInfo* item) {
     return p && item && !p->getOneValidRewardItemIdWithItemInfoIfPossible(item).empty();
 }
@@ -42,8 +36,8 @@ GameItemInfo* moneyRecord(const std::string& type, float amount) {
 } // namespace
 
 void BattleLevelInfo::readRewardConfig(const Json::Value& entry) {
-    releaseAll(firstWinRewardItemArray);
-    releaseAll(normalWinRewardItemArray);
+    firstWinRewardItemArray.clear();
+    normalWinRewardItemArray.clear();
     const Json::Value& firstWin = GM::jsonMember(entry, "firstWinItemRewardConfigJson");
     const Json::Value& normalWin = GM::jsonMember(entry, "normalWinItemRewardConfigJson");
     firstWinRewardItemArray = getRewardItemInfoArrayWithJsonData(firstWin);
@@ -57,13 +51,8 @@ void BattleLevelInfo::readRewardConfig(const Json::Value& entry) {
 
 void BattleLevelInfo::copyRewardConfig(const BattleLevelInfo& from) {
     // The same tables read into the same records: each list holds its own references to them.
-    releaseAll(firstWinRewardItemArray);
-    releaseAll(normalWinRewardItemArray);
     firstWinRewardItemArray = from.firstWinRewardItemArray;
     normalWinRewardItemArray = from.normalWinRewardItemArray;
-    for (const std::vector<GameItemInfo*>* list : {&firstWinRewardItemArray, &normalWinRewardItemArray})
-        for (GameItemInfo* item : *list)
-            if (item) item->retain();
     firstWinMaxDropNum = from.firstWinMaxDropNum;
     normalWinMaxDropNum = from.normalWinMaxDropNum;
     unlockReward = from.unlockReward;
@@ -72,15 +61,16 @@ void BattleLevelInfo::copyRewardConfig(const BattleLevelInfo& from) {
 }
 
 void BattleLevelInfo::releaseRewardRecords() {
-    releaseAll(firstWinRewardItemArray);
-    releaseAll(normalWinRewardItemArray);
+    firstWinRewardItemArray.clear();
+    normalWinRewardItemArray.clear();
     unlockRewardItem = nullptr;
     fixedRewardHintItem = nullptr;
     rewardHintItem = nullptr;
 }
 
-std::vector<GameItemInfo*> BattleLevelInfo::getRewardItemInfoArrayWithJsonData(const Json::Value& table) {
-    std::vector<GameItemInfo*> out;
+std::vector<engine::RefPtr<GameItemInfo>>
+BattleLevelInfo::getRewardItemInfoArrayWithJsonData(const Json::Value& table) {
+    std::vector<engine::RefPtr<GameItemInfo>> out;
     const Json::Value& list = GM::jsonMember(table, "itemList");
     if (!list.isArray()) return out;
     PlayerInfo* p = GM::profile();
@@ -93,10 +83,10 @@ std::vector<GameItemInfo*> BattleLevelInfo::getRewardItemInfoArrayWithJsonData(c
             out.push_back(shared->retainedRecord(itemId, prob));
             continue;
         }
-        auto* item = new GameItemInfo();
+        auto item = engine::makeRef<GameItemInfo>();
         item->initWithConstId(itemId);
         item->prob = prob;
-        out.push_back(item);
+        out.push_back(std::move(item));
     }
     return out;
 }
@@ -104,21 +94,21 @@ std::vector<GameItemInfo*> BattleLevelInfo::getRewardItemInfoArrayWithJsonData(c
 void BattleLevelInfo::updateRewardItemHintInfo() {
     using Record = engine::RefPtr<GameItemInfo>;
     if (!fixedItemRewardHint.empty())
-        fixedRewardHintItem = Record::adopt(getOneValidRewardItemHintInfoIfPossible(fixedItemRewardHint));
-    if (!itemRewardHint.empty())
-        rewardHintItem = Record::adopt(getOneValidRewardItemHintInfoIfPossible(itemRewardHint));
+        fixedRewardHintItem = getOneValidRewardItemHintInfoIfPossible(fixedItemRewardHint);
+    if (!itemRewardHint.empty()) rewardHintItem = getOneValidRewardItemHintInfoIfPossible(itemRewardHint);
     if (!hasEarnedUnlockReward && !unlockReward.empty()) {
         unlockRewardItem = nullptr;
-        Record item = Record::adopt(new GameItemInfo(unlockReward));
+        Record item = engine::makeRef<GameItemInfo>(unlockReward);
         if (isValidReward(GM::profile(), item)) unlockRewardItem = std::move(item);
     }
 }
 
-GameItemInfo* BattleLevelInfo::getOneValidRewardItemHintInfoIfPossible(const std::string& itemId) {
+engine::RefPtr<GameItemInfo>
+BattleLevelInfo::getOneValidRewardItemHintInfoIfPossible(const std::string& itemId) {
     PlayerInfo* p = GM::profile();
-    auto* hint = new GameItemInfo(itemId);
+    auto hint = engine::makeRef<GameItemInfo>(itemId);
     if (isValidReward(p, hint)) return hint;
-    hint->release();
+    hint = nullptr;
     if (!p) return nullptr;
 
     std::vector<BattleLevelInfo*> candidates{this};
@@ -131,10 +121,7 @@ GameItemInfo* BattleLevelInfo::getOneValidRewardItemHintInfoIfPossible(const std
     for (BattleLevelInfo* level : candidates) {
         for (GameItemInfo* item : level->normalWinRewardItemArray) {
             if (!item || item->id == itemId) continue;
-            if (isValidReward(p, item)) {
-                item->retain();
-                return item;
-            }
+            if (isValidReward(p, item)) return item;
         }
     }
     return nullptr;
@@ -142,16 +129,9 @@ GameItemInfo* BattleLevelInfo::getOneValidRewardItemHintInfoIfPossible(const std
 
 void BattleLevelInfo::updateRewardItemArrays() {
     PlayerInfo* p = GM::profile();
-    for (std::vector<GameItemInfo*>* list : {&normalWinRewardItemArray, &firstWinRewardItemArray}) {
-        std::vector<GameItemInfo*> kept;
-        for (GameItemInfo* item : *list) {
-            if (isValidReward(p, item))
-                kept.push_back(item);
-            else if (item)
-                item->release();
-        }
-        *list = std::move(kept);
-    }
+    for (auto* list : {&normalWinRewardItemArray, &firstWinRewardItemArray})
+        std::erase_if(*list,
+                      [p](const engine::RefPtr<GameItemInfo>& item) { return !isValidReward(p, item); });
 }
 
 GameItemInfo* BattleLevelInfo::earnUnlockReward() {
@@ -174,9 +154,9 @@ GameItemInfo* BattleLevelInfo::earnUnlockReward() {
 
 std::vector<GameItemInfo*> BattleLevelInfo::earnBattleReward() {
     PlayerInfo* p = GM::profile();
-    static const std::vector<GameItemInfo*> kNoRewards;
+    static const std::vector<engine::RefPtr<GameItemInfo>> kNoRewards;
     const bool pk = battleMode == "pk";
-    const std::vector<GameItemInfo*>& table =
+    const std::vector<engine::RefPtr<GameItemInfo>>& table =
         pk ? kNoRewards : (winTimes == 0 ? firstWinRewardItemArray : normalWinRewardItemArray);
     const int limit = pk ? 0 : (winTimes == 0 ? firstWinMaxDropNum : normalWinMaxDropNum);
     ++winTimes;

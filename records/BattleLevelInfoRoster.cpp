@@ -24,12 +24,6 @@ uint32_t roll() {
     return engine::Random::arc4random();
 }
 
-void releaseAll(std::vector<BattleRoleInfo*>& roles) {
-    for (BattleRoleInfo* role : roles)
-        if (role) role->release();
-    roles.clear();
-}
-
 constexpr const char* kGeneratedRoleId = "random_role_0001";
 constexpr const char* kPkRoleId = "role_main_0001";
 constexpr int kMaxPlayerLevel = 70;
@@ -102,8 +96,8 @@ void BattleLevelInfo::startBattle() {
 }
 
 void BattleLevelInfo::resetRolesToAddInfoData() {
-    releaseAll(soldiersToAddArray);
-    releaseAll(bossesToAddArray);
+    soldiersToAddArray.clear();
+    bossesToAddArray.clear();
     setLastBossRoleInfo(nullptr);
     pkRoleInfo = nullptr;
     soldierToAddIndex = 0;
@@ -214,7 +208,7 @@ void BattleLevelInfo::dealWithRolesConfigDataForTower(const Json::Value& entry, 
     if (p) playerPart = p->skinInfo.body.empty() ? p->skinInfo.leg : p->skinInfo.body;
 
     for (int i = 0; i < count; ++i) {
-        BattleRoleInfo* role = nullptr;
+        engine::RefPtr<BattleRoleInfo> role;
         if (generated) {
             std::string part;
             if (isBoss || !fellowOfBoss) {
@@ -226,9 +220,9 @@ void BattleLevelInfo::dealWithRolesConfigDataForTower(const Json::Value& entry, 
                 part = lastBossRoleInfo->skinInfo.body;
             }
             SkinInfo skin = p ? p->createOneSkinInfoForRole(isBoss, part) : SkinInfo();
-            role = new BattleRoleInfo(kGeneratedRoleId, bookId, &skin);
+            role = engine::makeRef<BattleRoleInfo>(kGeneratedRoleId, bookId, &skin);
         } else {
-            role = new BattleRoleInfo(getActualRoleId(roleId));
+            role = engine::makeRef<BattleRoleInfo>(getActualRoleId(roleId));
         }
 
         if (!isBoss && !isSupport && throwingWeaponSoldiersLeft > 0) {
@@ -268,10 +262,7 @@ void BattleLevelInfo::dealWithRolesConfigDataForTower(const Json::Value& entry, 
             bossId = role->roleId;
             setLastBossRoleInfo(role);
         } else if (isSupport) {
-            if (p)
-                p->timeLimitSavedRoleArray.push_back(role);
-            else
-                role->release();
+            if (p) p->timeLimitSavedRoleArray.push_back(role);
         } else {
             soldiersToAddArray.push_back(role);
         }
@@ -339,8 +330,9 @@ std::string BattleLevelInfo::getActualRoleId(const std::string& roleId) {
 }
 
 void BattleLevelInfo::initRolesToAddInfoForPk() {
-    pkRoleInfo = dealWithPkRoleJsonData(specialModeJson);
-    if (pkRoleInfo) bossesToAddArray.push_back(pkRoleInfo);
+    engine::RefPtr<BattleRoleInfo> pk = dealWithPkRoleJsonData(specialModeJson);
+    pkRoleInfo = pk;
+    if (pk) bossesToAddArray.push_back(std::move(pk));
     bossesToAddNum = static_cast<int>(bossesToAddArray.size());
 }
 
@@ -355,7 +347,7 @@ std::string BattleLevelInfo::pkOpponentBookId(const Json::Value& data) {
     return GameManager::sharedManager()->checkIfThereIsSkillBookConstInfo(id) ? id : std::string();
 }
 
-BattleRoleInfo* BattleLevelInfo::dealWithPkRoleJsonData(const Json::Value& data) {
+engine::RefPtr<BattleRoleInfo> BattleLevelInfo::dealWithPkRoleJsonData(const Json::Value& data) {
     // A received description is outside input: every member is type-checked and nothing indexes by it.
     if (!data.isObject() || data.empty()) return nullptr;
     auto text = [&data](const char* key) {
@@ -373,7 +365,7 @@ BattleRoleInfo* BattleLevelInfo::dealWithPkRoleJsonData(const Json::Value& data)
     const Json::Value* skinData = &GM::jsonMember(data, "skinInfo");
     if (skinData->isNull()) skinData = &GM::jsonMember(data, "skininfo");
 
-    auto* role = new BattleRoleInfo();
+    auto role = engine::makeRef<BattleRoleInfo>();
     role->roleId = kPkRoleId;
     role->isMainRole = false;
     role->isBoss = true;
@@ -383,11 +375,10 @@ BattleRoleInfo* BattleLevelInfo::dealWithPkRoleJsonData(const Json::Value& data)
 
     GameManager* man = GameManager::sharedManager();
     if (!pkOpponentBookId(data).empty()) {
-        auto* book = new SkillBookInfo(true);
+        auto book = engine::makeRef<SkillBookInfo>(true);
         Json::Value form = *bookData;
         book->updateWithJsonData(form);
         role->setUsingSkillBookInfo(book);
-        book->release();
     }
     const std::string weapon = text("weapon");
     if (!weapon.empty() && man->getGameItemConstInfo(weapon).isObject()) role->equippedWeaponId = weapon;
@@ -455,7 +446,7 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
     }
 
     if (!bossId.empty()) {
-        auto* boss = new BattleRoleInfo(bossId);
+        auto boss = engine::makeRef<BattleRoleInfo>(bossId);
         boss->isCPU = true;
         boss->isBoss = true;
         boss->teamId = 2;
@@ -472,7 +463,6 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
         if (boss->configAtkFac < 0.f) boss->configAtkFac = std::sqrt(std::max(0.f, bossBudget / 12.f));
         if (boss->configHp < 0.f) boss->configHp = 12.f * boss->configAtkFac;
         setLastBossRoleInfo(boss);
-        boss->release(); // lastBossRoleInfo holds the one reference
     }
     if (!hadGroups) GM::shuffleWithRandom(soldiersToAddArray);
 }
@@ -488,13 +478,13 @@ void BattleLevelInfo::dealWithRolesConfigData(const Json::Value& entry, int grou
     if (level == 0) level = soldierLevel;
     soldiersToAddNum += count;
     for (int i = 0; i < count; ++i) {
-        auto* role = new BattleRoleInfo(getActualRoleId(roleId));
+        auto role = engine::makeRef<BattleRoleInfo>(getActualRoleId(roleId));
         if (throwingWeaponSoldiersLeft > 0) {
             --throwingWeaponSoldiersLeft;
             throwingWeaponNum = 1;
         }
         applyRosterEntry(*role, entry, groupIndex, level, throwingWeaponNum);
-        soldiersToAddArray.push_back(role);
+        soldiersToAddArray.push_back(std::move(role));
     }
 }
 
@@ -583,7 +573,6 @@ std::vector<std::string> BattleLevelInfo::getEnemyRolesSkillBookIdArrayForDuelMo
 
 void BattleLevelInfo::addSoldierRoleInfo(BattleRoleInfo* role) {
     if (!role) return;
-    role->retain();
     soldiersToAddArray.push_back(role);
 }
 

@@ -43,11 +43,12 @@ bool isEmptyDocument(const Json::Value& value) {
 // The manager's map reader, reading each member in place: the book forms carry whole usage rings, and a copy
 // of each was a large share of a restore. For each member: a new record when the key is missing, then the
 // record reads the member. Not an object: nothing.
-template <class T> void readRecordMap(std::map<std::string, T*>& records, Json::Value& object) {
+template <class T>
+void readRecordMap(std::map<std::string, engine::RefPtr<T>>& records, Json::Value& object) {
     if (!object.isObject()) return;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        T*& record = records[it.name()];
-        if (!record) record = new T();
+        engine::RefPtr<T>& record = records[it.name()];
+        if (!record) record = engine::makeRef<T>();
         record->updateWithJsonData(*it);
     }
 }
@@ -79,22 +80,20 @@ static_assert(std::string_view(PlayerInfo::kSaveFileName) == GM::GameManager::kP
 PlayerInfo::~PlayerInfo() {
     // Levels first: their rosters hold roles that hold books, and books point into the skill cache.
     curBattleLevelInfo = nullptr;
-    GameManager::cleanUpStdMap(battleLevelInfoMap);
+    battleLevelInfoMap.clear();
     // The sequence holds table levels in round 1: only its own records are deleted.
     roundBattleLevelArray.clear();
-    GameManager::cleanUpStdVector(roundOwnedBattleLevelArray);
-    for (BattleRoleInfo* role : timeLimitSavedRoleArray)
-        if (role) role->release();
+    roundOwnedBattleLevelArray.clear();
     timeLimitSavedRoleArray.clear();
-    GameManager::cleanUpStdVector(tutorialInfoArray);
+    tutorialInfoArray.clear();
     setDataPlayer(nullptr);
     usingSkillBook = nullptr;
     newChipArray.clear();
-    GameManager::releaseStdMap(skillBookInfoMap);
-    GameManager::releaseStdMap(skillBookConstInfoMap);
-    GameManager::cleanUpStdMap(skillInfoCacheMap);
-    GameManager::releaseStdMap(gameItemInfoMap);
-    GameManager::releaseStdMap(totalGameItemInfoMap);
+    skillBookInfoMap.clear();
+    skillBookConstInfoMap.clear();
+    skillInfoCacheMap.clear();
+    gameItemInfoMap.clear();
+    totalGameItemInfoMap.clear();
 }
 
 void PlayerInfo::setDataPlayer(MatchstickPlayer* fighter) {
@@ -261,7 +260,7 @@ void PlayerInfo::loadDataFromPlayerJson() {
     GameManager::mySetBoolValueWithJsonData(&hasShownThrowWeaponHint, doc, "hasShownThrowWeaponHint");
     GameManager::mySetStringValueWithJsonData(curTutorialId, doc, "curTutorialId");
 
-    GameManager::releaseStdMap(gameItemInfoMap);
+    gameItemInfoMap.clear();
     readRecordMap(gameItemInfoMap, docMember(doc, "gameItemInfoMap"));
     GameManager::mySetBoolValueWithJsonData(&isDebugMode, doc, "isDebugMode");
     skillTrainingDoc = docMember(doc, "skillTrainingDoc");
@@ -329,5 +328,5 @@ std::string PlayerInfo::getSelectedLevelRecordFilePath(bool video, bool, bool) c
 
 void PlayerInfo::initTutorialInfoArray(const std::string&, const std::string&) {
     curTutorialInfo = nullptr;
-    GameManager::cleanUpStdVector(tutorialInfoArray);
+    tutorialInfoArray.clear();
 }

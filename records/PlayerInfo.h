@@ -18,6 +18,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -458,12 +459,12 @@ public:
     std::string name;
 
     // Kungfu books.
-    std::map<std::string, SkillBookInfo*> skillBookInfoMap;      // owned books, one reference each
-    std::map<std::string, SkillBookInfo*> skillBookConstInfoMap; // configured books, one reference each
+    std::map<std::string, engine::RefPtr<SkillBookInfo>> skillBookInfoMap;      // owned books
+    std::map<std::string, engine::RefPtr<SkillBookInfo>> skillBookConstInfoMap; // configured books
     SkillBookInfo* usingSkillBook = nullptr; // an entry of skillBookInfoMap; not owned here
     std::string lastUsedQuanSkillBookId;
     int32_t bonusUsableSkillBookNum = 0;
-    std::map<std::string, SkillInfo*> skillInfoCacheMap; // owned, kept for the life of the profile
+    std::map<std::string, std::unique_ptr<SkillInfo>> skillInfoCacheMap; // kept for the life of the profile
     std::map<std::string, float> skillDropProbMap;
     std::vector<std::string> wholeSkillBookIdArray;
     std::map<std::string, int32_t> usedSkillBookMap;
@@ -473,18 +474,19 @@ public:
     std::vector<SkillBookInfo*> newChipArray; // entries of skillBookInfoMap, not owned here
 
     // Items and skins.
-    std::map<std::string, GameItemInfo*> gameItemInfoMap;      // one reference each
-    std::map<std::string, GameItemInfo*> totalGameItemInfoMap; // one reference each
+    std::map<std::string, engine::RefPtr<GameItemInfo>> gameItemInfoMap;
+    std::map<std::string, engine::RefPtr<GameItemInfo>> totalGameItemInfoMap;
 
     // Map, battle levels and the current battle.
     int32_t atkMode = 2;
     int32_t battleLoseTime = 0;
     std::vector<std::string> selfRolesSkillBookIdArrayForDuelMode;
-    BattleLevelInfo* curBattleLevelInfo = nullptr;              // not owned
-    std::map<std::string, BattleLevelInfo*> battleLevelInfoMap; // owned
+    BattleLevelInfo* curBattleLevelInfo = nullptr; // not owned
+    std::map<std::string, std::unique_ptr<BattleLevelInfo>> battleLevelInfoMap;
     std::vector<BattleLevelInfo*>
         roundBattleLevelArray; // table levels (round 1) or roundOwnedBattleLevelArray's
-    std::vector<BattleLevelInfo*> roundOwnedBattleLevelArray; // the sequence's own records (rounds 2 on)
+    std::vector<std::unique_ptr<BattleLevelInfo>>
+        roundOwnedBattleLevelArray; // the sequence's own (rounds 2 on)
     int32_t roundLevelNum = 0;
     float battlePowerBase[3] = {0.f, 0.f, 0.f};  // difficulties 1..3
     float battlePowerDelta[3] = {0.f, 0.f, 0.f}; // difficulties 1..3
@@ -525,7 +527,7 @@ public:
     bool hasShownSummonFellowHint = false;
     bool hasShownThrowWeaponHint = false;
     bool showSkillPanelForClick = false;
-    std::vector<TutorialInfo*> tutorialInfoArray; // owned
+    std::vector<std::unique_ptr<TutorialInfo>> tutorialInfoArray;
     std::string curTutorialId;
     Json::Value skillTrainingDoc;
     bool isNewUser = false;
@@ -571,7 +573,7 @@ public:
     bool isTimeOver = false;
     bool keepTimeLimitRoles = false;
     std::string timeLimitFinishLevelId;
-    std::vector<BattleRoleInfo*> timeLimitSavedRoleArray; // one reference each
+    std::vector<engine::RefPtr<BattleRoleInfo>> timeLimitSavedRoleArray;
     int32_t loseViewCountAfterDefeat = 0;
     int32_t loseViewCountAfterTimeOver = 0;
     // Input locks: while `inputLocked` the battle's touch handlers ignore input (an entrance or a tutorial step

@@ -12,44 +12,40 @@ using GM::GameManager;
 
 SkillBookInfo* PlayerInfo::getOneSkillBookWithConstId(const std::string& id) const {
     auto it = skillBookInfoMap.find(id);
-    return it == skillBookInfoMap.end() ? nullptr : it->second;
+    return it == skillBookInfoMap.end() ? nullptr : it->second.get();
 }
 
 SkillBookInfo* PlayerInfo::getOneSkillBookConstInfoWithConstId(const std::string& id) const {
     auto it = skillBookConstInfoMap.find(id);
-    return it == skillBookConstInfoMap.end() ? nullptr : it->second;
+    return it == skillBookConstInfoMap.end() ? nullptr : it->second.get();
 }
 
 SkillBookInfo* PlayerInfo::addSkillBook(const std::string& id, bool, bool) {
     if (!GameManager::sharedManager()->checkIfThereIsSkillBookConstInfo(id)) return nullptr;
     if (getOneSkillBookWithConstId(id)) return nullptr;
-    auto* book = new SkillBookInfo();
+    auto book = engine::makeRef<SkillBookInfo>();
     book->updateWithJsonConstDataId(id);
     if (!book->defaultWeaponItemId.empty())
         if (GameItemInfo* weapon = addOneOwnedGameItemInfoWithId(book->defaultWeaponItemId))
             weapon->isBeingUsed = true;
-    skillBookInfoMap[id] = book;
-    return book;
+    engine::RefPtr<SkillBookInfo>& slot = skillBookInfoMap[id];
+    slot = std::move(book);
+    return slot;
 }
 
 void PlayerInfo::assembleSkillBook(SkillBookInfo* book) {
     if (!book) return;
     const std::string id = book->id;
     // The given book is often the cached configured one that is about to be replaced: hold it first.
-    book->retain();
+    engine::RefPtr<SkillBookInfo> held(book);
 
-    auto* fresh = new SkillBookInfo();
+    auto fresh = engine::makeRef<SkillBookInfo>();
     fresh->updateWithJsonConstDataId(id);
     if (!fresh->defaultWeaponItemId.empty())
         if (GameItemInfo* weapon = addOneOwnedGameItemInfoWithId(fresh->defaultWeaponItemId))
             weapon->isBeingUsed = true;
-    SkillBookInfo*& configured = skillBookConstInfoMap[id];
-    if (configured) configured->release();
-    configured = fresh;
-
-    SkillBookInfo*& owned = skillBookInfoMap[id];
-    if (owned) owned->release();
-    owned = book;
+    skillBookConstInfoMap[id] = std::move(fresh);
+    skillBookInfoMap[id] = std::move(held);
 }
 
 void PlayerInfo::useOneSkillBookWithConstId(const std::string& id) {
@@ -119,9 +115,7 @@ float PlayerInfo::getBattlePowerWithArgs(const std::string& roleId, int level, i
     if (!weaponId.empty()) {
         // The weapon's "attack" as its item record reads it (the battle item made from the record adds
         // nothing).
-        auto* weapon = new GameItemInfo(weaponId);
-        weaponFactor = 1.f + weapon->attack;
-        weapon->release();
+        weaponFactor = 1.f + GameItemInfo(weaponId).attack;
     }
     return (damage - 1.f + atk) * weaponFactor * fighter->getMaxHP();
 }
@@ -143,12 +137,10 @@ void PlayerInfo::addSkillBookPackage(const std::string& wholeBookId) {
 }
 
 SkillBookInfo* PlayerInfo::addGameItemWithSkillBook(const std::string& itemId, bool) {
-    auto* item = new GameItemInfo();
+    auto item = engine::makeRef<GameItemInfo>();
     item->initWithConstId(itemId);
     addOneRealGameItemWithItemInfo(item);
-    SkillBookInfo* book = getOneSkillBookWithConstId(item->realGameItemId);
-    item->release();
-    return book;
+    return getOneSkillBookWithConstId(item->realGameItemId);
 }
 
 void PlayerInfo::useOneSkillBook(SkillBookInfo* book) {

@@ -25,27 +25,25 @@ bool endsWith(const std::string& text, const char* suffix) {
 
 GameItemInfo* PlayerInfo::getOneOwnedGameItemInfoWithId(const std::string& id) const {
     auto it = gameItemInfoMap.find(id);
-    return it == gameItemInfoMap.end() ? nullptr : it->second;
+    return it == gameItemInfoMap.end() ? nullptr : it->second.get();
 }
 
 GameItemInfo* PlayerInfo::getOneGameItemInfoFromTotalMap(const std::string& id) const {
     auto it = totalGameItemInfoMap.find(id);
-    return it == totalGameItemInfoMap.end() ? nullptr : it->second;
+    return it == totalGameItemInfoMap.end() ? nullptr : it->second.get();
 }
 
 GameItemInfo* PlayerInfo::addOneOwnedGameItemInfoWithId(const std::string& id) {
     // An id the item table lacks would become an owned record with no configuration that stays in the save.
     const Json::Value& entry = GameManager::sharedManager()->getGameItemConstInfo(id);
     if (!entry.isObject()) return nullptr;
-    auto* item = new GameItemInfo();
+    auto item = engine::makeRef<GameItemInfo>();
     item->updateWithConstJsonData(entry);
     if (item->id.empty()) item->id = id;
-    if (GameItemInfo* owned = getOneOwnedGameItemInfoWithId(item->id)) {
-        item->release();
-        return owned;
-    }
-    gameItemInfoMap[item->id] = item;
-    return item;
+    if (GameItemInfo* owned = getOneOwnedGameItemInfoWithId(item->id)) return owned;
+    engine::RefPtr<GameItemInfo>& slot = gameItemInfoMap[item->id];
+    slot = std::move(item);
+    return slot;
 }
 
 void PlayerInfo::addSkinPackage(const std::string& packageId) {
@@ -93,10 +91,9 @@ GameItemInfo* PlayerInfo::addOneRealGameItemWithItemInfo(GameItemInfo* item) {
 }
 
 void PlayerInfo::addOneRealGameItemWithItemId(const std::string& id) {
-    auto* item = new GameItemInfo();
+    auto item = engine::makeRef<GameItemInfo>();
     item->initWithConstId(id);
     addOneRealGameItemWithItemInfo(item);
-    item->release();
 }
 
 std::string PlayerInfo::getOneValidRewardItemIdWithItemInfoIfPossible(GameItemInfo* item) {
@@ -173,7 +170,7 @@ std::vector<GameItemInfo*> PlayerInfo::getTotalItemInfoArrayOfCategoryAndType(co
     for (const auto& [id, item] : totalGameItemInfoMap) {
         if (!item || item->category != category || item->type != type) continue;
         GameItemInfo* owned = getOneOwnedGameItemInfoWithId(id);
-        out.push_back(owned ? owned : item);
+        out.push_back(owned ? owned : item.get());
     }
     return out;
 }
@@ -214,22 +211,18 @@ std::string PlayerInfo::getCurUsingWeaponConstIdWithSkillBookInfo(SkillBookInfo*
 
 void PlayerInfo::addOneOwnedGameItemInfo(GameItemInfo* item) {
     if (!item || gameItemInfoMap.count(item->id)) return;
-    item->retain();
     gameItemInfoMap[item->id] = item;
 }
 
 void PlayerInfo::addOneGameItemInfoToTotalMap(GameItemInfo* item) {
     if (!item || totalGameItemInfoMap.count(item->id)) return;
-    item->retain();
     totalGameItemInfoMap[item->id] = item;
 }
 
 bool PlayerInfo::removeOneOwnedGameItemInfoWithId(const std::string& id) {
     auto it = gameItemInfoMap.find(id);
     if (it == gameItemInfoMap.end()) return false;
-    GameItemInfo* item = it->second;
     gameItemInfoMap.erase(it);
-    if (item) item->release();
     return true;
 }
 

@@ -40,7 +40,7 @@ constexpr const char* kPowerRoleId = "role_main_0001";
 
 BattleLevelInfo* PlayerInfo::getOneBattleLevelInfoWithId(const std::string& id) const {
     auto it = battleLevelInfoMap.find(id);
-    return it == battleLevelInfoMap.end() ? nullptr : it->second;
+    return it == battleLevelInfoMap.end() ? nullptr : it->second.get();
 }
 
 void PlayerInfo::setBattlePowerDeltaForDiffLevel(int diff) {
@@ -106,7 +106,7 @@ BattleLevelInfo* PlayerInfo::getOneBattleLevelInfoWithDiffLevel(const std::strin
 BattleLevelInfo* PlayerInfo::getOneBattleLevelInfoForMainRoleLevel(int level) const {
     for (const auto& [id, info] : battleLevelInfoMap)
         if (info && info->expectedMainRoleLevel == level && info->diffLevel == 1 && !info->isTrial)
-            return info;
+            return info.get();
     return nullptr;
 }
 
@@ -244,13 +244,13 @@ void PlayerInfo::generateNewBattleLevelInfoArrayWithArg(int round, int index) {
     for (const auto& [id, level] : battleLevelInfoMap) {
         if (!level || level->isSpecial) continue;
         ++roundLevelNum;
-        (level->battleOrder == 0.f ? free : ordered).push_back(level);
+        (level->battleOrder == 0.f ? free : ordered).push_back(level.get());
     }
     std::stable_sort(ordered.begin(), ordered.end(), battleLevelInfoComp);
     GM::shuffleWithRandom(free);
 
     std::vector<BattleLevelInfo*> sequence;
-    std::vector<BattleLevelInfo*> owned;
+    std::vector<std::unique_ptr<BattleLevelInfo>> owned;
     if (round <= 1 || ordered.empty()) {
         sequence = ordered;
     } else {
@@ -262,10 +262,10 @@ void PlayerInfo::generateNewBattleLevelInfoArrayWithArg(int round, int index) {
         const auto entry =
             std::make_shared<const Json::Value>(tableEntry.isObject() ? tableEntry : last->mirror());
         for (std::size_t i = 0; i < ordered.size(); ++i) {
-            auto* level = new BattleLevelInfo();
+            auto level = std::make_unique<BattleLevelInfo>();
             level->updateWithConstJsonData(entry);
-            owned.push_back(level);
-            sequence.push_back(level);
+            sequence.push_back(level.get());
+            owned.push_back(std::move(level));
         }
     }
     sequence.insert(sequence.end(), free.begin(), free.end());
@@ -281,9 +281,8 @@ void PlayerInfo::generateNewBattleLevelInfoArrayWithArg(int round, int index) {
 
     // The current level may be one of the records about to go: it moves to the new sequence's entry.
     bool curWasOwned = false;
-    for (const BattleLevelInfo* level : roundOwnedBattleLevelArray)
-        curWasOwned = curWasOwned || level == curBattleLevelInfo;
-    GameManager::cleanUpStdVector(roundOwnedBattleLevelArray);
+    for (const auto& level : roundOwnedBattleLevelArray)
+        curWasOwned = curWasOwned || level.get() == curBattleLevelInfo;
     roundOwnedBattleLevelArray = std::move(owned);
     roundBattleLevelArray = std::move(sequence);
     if (curWasOwned) {
@@ -298,8 +297,6 @@ void PlayerInfo::resetBattleTimeLimitData() {
     keepTimeLimitRoles = false;
     isTimeOver = false;
     battleTimeLimit = 0.f;
-    for (BattleRoleInfo* role : timeLimitSavedRoleArray)
-        if (role) role->release();
     timeLimitSavedRoleArray.clear();
 }
 

@@ -65,10 +65,11 @@ void PlayerInfo::loadSkillBookConstDataStep(int) {
 
 SkillBookInfo* PlayerInfo::cacheSkillBookConstInfo(const std::string& id) {
     if (SkillBookInfo* cached = getOneSkillBookConstInfoWithConstId(id)) return cached;
-    auto* book = new SkillBookInfo();
+    auto book = engine::makeRef<SkillBookInfo>();
     book->updateWithJsonConstDataId(id);
-    skillBookConstInfoMap[id] = book;
-    return book;
+    engine::RefPtr<SkillBookInfo>& slot = skillBookConstInfoMap[id];
+    slot = std::move(book);
+    return slot;
 }
 
 // ---- Numbered loading steps
@@ -117,14 +118,10 @@ void PlayerInfo::initGameItemConstData() {
     const Json::Value& doc = GameManager::sharedManager()->getGameItemConfigDoc();
     if (!doc.isObject()) return;
     for (const auto& key : doc.getMemberNames()) {
-        auto* item = new GameItemInfo();
+        auto item = engine::makeRef<GameItemInfo>();
         item->updateWithConstJsonData(GM::jsonMember(doc, key));
-        GameItemInfo*& slot = totalGameItemInfoMap[item->id];
-        if (slot) {
-            item->release(); // the first record of an id stays
-            continue;
-        }
-        slot = item;
+        engine::RefPtr<GameItemInfo>& slot = totalGameItemInfoMap[item->id];
+        if (!slot) slot = std::move(item); // the first record of an id stays
     }
 }
 
@@ -147,17 +144,14 @@ void PlayerInfo::initBattleLevelInfoData() {
     std::vector<std::string> ids;
     ids.reserve(names.size());
     for (const std::string& memberName : names) {
-        auto* level = new BattleLevelInfo();
+        auto level = std::make_unique<BattleLevelInfo>();
         level->updateWithConstJsonData(
             std::shared_ptr<const Json::Value>(table, &GM::jsonMember(doc, memberName)));
-        BattleLevelInfo*& slot = battleLevelInfoMap[level->id];
-        if (slot) {
-            // The last record of an id stays; the current level must not keep pointing at the one deleted.
-            if (curBattleLevelInfo == slot) curBattleLevelInfo = level;
-            delete slot;
-        }
-        slot = level;
-        ids.push_back(level->id);
+        std::unique_ptr<BattleLevelInfo>& slot = battleLevelInfoMap[level->id];
+        // The last record of an id stays; the current level must not keep pointing at the one replaced.
+        if (slot && curBattleLevelInfo == slot.get()) curBattleLevelInfo = level.get();
+        slot = std::move(level);
+        ids.push_back(slot->id);
 
         if (memberName.size() >= kTowerIdMinLength) {
             const int tower = GM::textToInt(memberName.substr(kTowerDigitsAt, kTowerDigits));
@@ -175,11 +169,12 @@ void PlayerInfo::initBattleLevelInfoData() {
             std::snprintf(variantId, sizeof variantId, "%s_%d", id.c_str(), j);
             if (battleLevelInfoMap.count(variantId)) continue;
             // The base was just read from its entry: the variant takes over its fields and shares its entry.
-            BattleLevelInfo* variant = BattleLevelInfo::createDifficultyVariant(*base, variantId, j);
+            std::unique_ptr<BattleLevelInfo> variant =
+                BattleLevelInfo::createDifficultyVariant(*base, variantId, j);
             if (!variant) continue;
             variant->tutorialPackId.clear();
             variant->initBattleRolesConfigData();
-            battleLevelInfoMap[variantId] = variant;
+            battleLevelInfoMap[variantId] = std::move(variant);
         }
     }
 }
@@ -251,7 +246,7 @@ void PlayerInfo::restoreAtkModeAndTutorial() {
     if (curTutorialId.empty()) return;
     curTutorialIndex = 0;
     if (!tutorialInfoArray.empty()) {
-        curTutorialInfo = tutorialInfoArray.front();
+        curTutorialInfo = tutorialInfoArray.front().get();
         curTutorialId = curTutorialInfo->id;
     }
     GM::AtkMode = GM::HandleModeManual;

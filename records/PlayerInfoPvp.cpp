@@ -204,7 +204,7 @@ Json::Value PlayerInfo::generateRobotInfo() {
     const BattleLevelInfo* matching = nullptr;
     for (const auto& [id, level] : battleLevelInfoMap) {
         if (level && level->expectedMainRoleLevel == n + 1 && level->diffLevel == 1 && !level->isTrial) {
-            matching = level;
+            matching = level.get();
             break;
         }
     }

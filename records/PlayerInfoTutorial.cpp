@@ -70,17 +70,17 @@ uint64_t readCount(const Json::Value& value) {
 
 TutorialInfo* PlayerInfo::addOneTutorialInfoWithId(const std::string& id, const std::string& packId,
                                                    const std::string& text, bool keepText) {
-    auto* info = new TutorialInfo(id, packId);
+    auto info = std::make_unique<TutorialInfo>(id, packId);
     if (!text.empty()) info->textArray.push_back(text);
     info->hintText = text;
     info->keepText = keepText;
-    tutorialInfoArray.push_back(info);
-    return info;
+    tutorialInfoArray.push_back(std::move(info));
+    return tutorialInfoArray.back().get();
 }
 
 void PlayerInfo::resetTutorialData() {
     curTutorialIndex = 0;
-    curTutorialInfo = tutorialInfoArray.empty() ? nullptr : tutorialInfoArray.front();
+    curTutorialInfo = tutorialInfoArray.empty() ? nullptr : tutorialInfoArray.front().get();
     curTutorialId = curTutorialInfo ? curTutorialInfo->opName() : std::string();
     tutorialStepShown = false;
     tutorialGestureRequired = false;
@@ -101,7 +101,7 @@ void PlayerInfo::curTutorialFinished() {
         if (battle) battle->moveProperDistForNormalBattle();
         return;
     }
-    curTutorialInfo = tutorialInfoArray[static_cast<std::size_t>(curTutorialIndex)];
+    curTutorialInfo = tutorialInfoArray[static_cast<std::size_t>(curTutorialIndex)].get();
     curTutorialId = curTutorialInfo ? curTutorialInfo->opName() : std::string();
     tutorialStepShown = false;
     tutorialOpDone = false;
@@ -121,7 +121,7 @@ void PlayerInfo::allBattleTutorialFinished() {
 void PlayerInfo::enterBattleAndShowTutorialWithSkillBookId(const std::string&, const std::string&) {
     loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(kTutorialLevelId);
     curTutorialInfo = nullptr;
-    GameManager::cleanUpStdVector(tutorialInfoArray);
+    tutorialInfoArray.clear();
     engine::Scene* battle = getSceneWithBattleLevelInfo(curBattleLevelInfo);
     if (!battle) return;
     engine::Director::getInstance()->replaceScene(

@@ -19,23 +19,20 @@ RewardRecordCache::RewardRecordCache() : m_outer(gCurrent) {
 
 RewardRecordCache::~RewardRecordCache() {
     gCurrent = m_outer;
-    for (auto& [key, record] : m_records)
-        record->release();
 }
 
 RewardRecordCache* RewardRecordCache::current() {
     return gCurrent;
 }
 
-GameItemInfo* RewardRecordCache::retainedRecord(const std::string& itemId, float prob) {
+engine::RefPtr<GameItemInfo> RewardRecordCache::retainedRecord(const std::string& itemId, float prob) {
     uint32_t bits = 0;
     std::memcpy(&bits, &prob, sizeof bits);
-    GameItemInfo*& record = m_records[{itemId, bits}];
+    engine::RefPtr<GameItemInfo>& record = m_records[{itemId, bits}];
     if (!record) {
-        record = new GameItemInfo();
+        record = engine::makeRef<GameItemInfo>();
         record->initWithConstId(itemId);
         record->prob = prob;
     }
-    record->retain();
     return record;
 }

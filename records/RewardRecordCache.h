@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/RefPtr.h"
+
 class GameItemInfo;
 
 class RewardRecordCache {
@@ -21,11 +23,11 @@ public:
     // The innermost cache alive now, or null.
     static RewardRecordCache* current();
 
-    // A record of the item with that chance, filled from the item table on first use; one reference is the
-    // caller's.
-    GameItemInfo* retainedRecord(const std::string& itemId, float prob);
+    // A record of the item with that chance, filled from the item table on first use.
+    engine::RefPtr<GameItemInfo> retainedRecord(const std::string& itemId, float prob);
 
 private:
     RewardRecordCache* m_outer;
-    std::map<std::pair<std::string, uint32_t>, GameItemInfo*> m_records; // chance by its bits: exact match
+    // The chance by its bits: an exact match.
+    std::map<std::pair<std::string, uint32_t>, engine::RefPtr<GameItemInfo>> m_records;
 };

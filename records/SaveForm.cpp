@@ -76,20 +76,20 @@ static_assert(std::is_sorted(kBookKeys.begin(), kBookKeys.end()) &&
               std::is_sorted(kItemKeys.begin(), kItemKeys.end()));
 
 // An array with the non-null elements' forms in order.
-template <class Record, class Write>
-void writeArray(const std::vector<Record*>& records, Json::Value& slot, Write write) {
+template <class Records, class Write>
+void writeArray(const Records& records, Json::Value& slot, Write write) {
     Json::ArrayIndex count = 0;
-    for (const Record* record : records)
+    for (const auto& record : records)
         count += record != nullptr;
     if (!slot.isArray()) slot = Json::Value(Json::arrayValue);
     if (slot.size() != count) slot.resize(count);
     Json::ArrayIndex i = 0;
-    for (Record* record : records)
+    for (const auto& record : records)
         if (record) write(*record, slot[i++]);
 }
 
 template <class Record, class Write>
-void writeMap(const std::map<std::string, Record*>& records, Json::Value& slot, Write write) {
+void writeMap(const std::map<std::string, engine::RefPtr<Record>>& records, Json::Value& slot, Write write) {
     Json::ArrayIndex count = 0;
     for (const auto& [key, record] : records)
         count += record != nullptr;
@@ -141,11 +141,13 @@ void SaveForm::writeGameItem(const GameItemInfo& item, Json::Value& slot) {
     put(*m[3], item.itemStatus);
 }
 
-void SaveForm::writeSkillBookMap(const std::map<std::string, SkillBookInfo*>& books, Json::Value& slot) {
+void SaveForm::writeSkillBookMap(const std::map<std::string, engine::RefPtr<SkillBookInfo>>& books,
+                                 Json::Value& slot) {
     writeMap(books, slot, [](SkillBookInfo& book, Json::Value& s) { writeSkillBook(book, s); });
 }
 
-void SaveForm::writeGameItemMap(const std::map<std::string, GameItemInfo*>& items, Json::Value& slot) {
+void SaveForm::writeGameItemMap(const std::map<std::string, engine::RefPtr<GameItemInfo>>& items,
+                                Json::Value& slot) {
     writeMap(items, slot, writeGameItem);
 }
 

@@ -12,6 +12,8 @@
 
 #include <json/value.h>
 
+#include "engine/RefPtr.h"
+
 class GameItemInfo;
 class SkillBookInfo;
 class SkillUsageInfo;
@@ -29,8 +31,10 @@ public:
 
     // A map of records as the manager's map form has it: each non-null record's form by key, null (not {})
     // when there is none.
-    static void writeSkillBookMap(const std::map<std::string, SkillBookInfo*>& books, Json::Value& slot);
-    static void writeGameItemMap(const std::map<std::string, GameItemInfo*>& items, Json::Value& slot);
+    static void writeSkillBookMap(const std::map<std::string, engine::RefPtr<SkillBookInfo>>& books,
+                                  Json::Value& slot);
+    static void writeGameItemMap(const std::map<std::string, engine::RefPtr<GameItemInfo>>& items,
+                                 Json::Value& slot);
 
     // `value` into `slot` unless the slot already holds an equal value (a deep compare costs no allocation; a
     // copy of a large sub-document does).

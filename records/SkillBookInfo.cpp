@@ -36,11 +36,7 @@ SkillBookInfo::SkillBookInfo(const std::string& bookId) {
 
 SkillBookInfo::SkillBookInfo(bool bookOwnsSkills) : ownsSkills(bookOwnsSkills) {}
 
-SkillBookInfo::~SkillBookInfo() {
-    for (SkillInfo* skill : m_skillsToDelete)
-        delete skill;
-    GameManager::cleanUpStdVector(skillUsageInfoArray);
-}
+SkillBookInfo::~SkillBookInfo() {}
 
 void SkillBookInfo::updateWithJsonConstDataId(const std::string& bookId) {
     GameManager* gm = GameManager::sharedManager();
@@ -102,16 +98,17 @@ SkillInfo* SkillBookInfo::addOneSkillInfoWithIdIfNeeded(const std::string& skill
     SkillInfo* skill = nullptr;
     PlayerInfo* player = ownsSkills ? nullptr : GM::profile();
     if (player) {
-        SkillInfo*& cached = player->skillInfoCacheMap[skillId];
+        std::unique_ptr<SkillInfo>& cached = player->skillInfoCacheMap[skillId];
         if (!cached) {
-            cached = new SkillInfo();
+            cached = std::make_unique<SkillInfo>();
             cached->initWithSkillId(skillId);
         }
-        skill = cached;
+        skill = cached.get();
     } else {
-        skill = new SkillInfo();
-        skill->initWithSkillId(skillId);
-        m_skillsToDelete.push_back(skill);
+        auto own = std::make_unique<SkillInfo>();
+        own->initWithSkillId(skillId);
+        skill = own.get();
+        m_ownSkills.push_back(std::move(own));
     }
     skillInfoMap[skillId] = skill;
     skillInfoArray.push_back(skill);
@@ -165,9 +162,9 @@ void SkillBookInfo::updateWithJsonData(Json::Value& json) {
     const std::size_t count = std::min(static_cast<std::size_t>(usage.size()),
                                        static_cast<std::size_t>(std::max(skillUsageInfoCapacity, 0)));
     while (skillUsageInfoArray.size() < count)
-        skillUsageInfoArray.push_back(new SkillUsageInfo());
+        skillUsageInfoArray.push_back(std::make_unique<SkillUsageInfo>());
     for (std::size_t i = 0; i < count; ++i)
-        if (SkillUsageInfo* record = skillUsageInfoArray[i])
+        if (SkillUsageInfo* record = skillUsageInfoArray[i].get())
             record->updateWithJsonData(const_cast<Json::Value&>(usage[static_cast<Json::ArrayIndex>(i)]));
 }
 
@@ -219,16 +216,15 @@ std::string SkillBookInfo::getOneBasicSkillIdWithGridPos(engine::Vec2 gridPos, i
     return skill ? skill->name : std::string();
 }
 
-void SkillBookInfo::addOneSkillUsageInfo(SkillUsageInfo* record) {
+void SkillBookInfo::addOneSkillUsageInfo(std::unique_ptr<SkillUsageInfo> record) {
     if (!record) return;
     if (static_cast<int32_t>(skillUsageInfoArray.size()) < skillUsageInfoCapacity) {
-        skillUsageInfoArray.push_back(record);
+        skillUsageInfoArray.push_back(std::move(record));
     } else {
         if (curSkillUsageInfoIndex < 0 ||
             curSkillUsageInfoIndex >= static_cast<int32_t>(skillUsageInfoArray.size()))
             curSkillUsageInfoIndex = 0;
-        delete skillUsageInfoArray[curSkillUsageInfoIndex];
-        skillUsageInfoArray[curSkillUsageInfoIndex] = record;
+        skillUsageInfoArray[curSkillUsageInfoIndex] = std::move(record);
     }
     ++curSkillUsageInfoIndex;
     if (curSkillUsageInfoIndex >= skillUsageInfoCapacity) curSkillUsageInfoIndex = 0;

@@ -9,6 +9,7 @@
 // creates and deletes its own.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ public:
     std::string getOneBasicSkillIdWithGridPos(engine::Vec2 gridPos, int32_t layout) const;
     // Takes the record into the usage ring (the book owns it from then on); the oldest record goes once the
     // ring holds 100.
-    void addOneSkillUsageInfo(SkillUsageInfo* record);
+    void addOneSkillUsageInfo(std::unique_ptr<SkillUsageInfo> record);
 
     // ---- Fragments and assembly (asks the player profile) -------------------------------------------------
     bool isFragment() const { return skillSetTotalNum <= 0; }
@@ -122,14 +123,14 @@ public:
     std::map<std::string, SkillInfo*> skillInfoMap;
     int32_t skillUsageInfoCapacity = kSkillUsageInfoCapacity;
     int32_t curSkillUsageInfoIndex = 0;
-    std::vector<SkillUsageInfo*> skillUsageInfoArray; // owned
-    std::vector<SkillInfo*> basicSkillInfoArray;      // the default move set, all learned
+    std::vector<std::unique_ptr<SkillUsageInfo>> skillUsageInfoArray;
+    std::vector<SkillInfo*> basicSkillInfoArray; // the default move set, all learned
     std::vector<SkillInfo*> poseSkillInfoArray;
     std::map<std::string, std::string> skillReplaceMap;
     bool ownsSkills = false;
 
 private:
-    // Skills this book deletes: all of them when it owns its skills, and any it had to make while no profile
+    // Skills this book owns: all of them when it owns its skills, and any it had to make while no profile
     // existed to share them.
-    std::vector<SkillInfo*> m_skillsToDelete;
+    std::vector<std::unique_ptr<SkillInfo>> m_ownSkills;
 };

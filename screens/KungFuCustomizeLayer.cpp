@@ -42,13 +42,7 @@ constexpr int kFirstTimeZ = 20;
 } // namespace
 
 KungFuCustomizeLayer* KungFuCustomizeLayer::create(SkillBookInfo* book, bool customise, int startIndex) {
-    auto* layer = new KungFuCustomizeLayer();
-    if (!layer->init(book, customise, startIndex)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createObject<KungFuCustomizeLayer>(book, customise, startIndex);
 }
 
 KungFuCustomizeLayer::~KungFuCustomizeLayer() = default;

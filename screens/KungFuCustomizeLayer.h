@@ -30,6 +30,7 @@ class Text;
 
 class KungFuCustomizeLayer : public engine::Layer {
 public:
+    KungFuCustomizeLayer() = default; // made by create()
     using Handler = std::function<void(const std::string&)>;
 
     static constexpr const char* kLayoutFile = "res/clickPage/kungfu/kungfuCustomize/Layer.csb";
@@ -94,7 +95,6 @@ public:
     float getLoopPeriod() const { return m_demo.loopPeriod(); }
 
 private:
-    KungFuCustomizeLayer() = default;
     void onDone(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     // Calls the handler once and leaves.

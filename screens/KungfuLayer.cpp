@@ -81,13 +81,7 @@ void copyLabel(const engine::Node* from, engine::Node* to) {
 } // namespace
 
 KungfuLayer* KungfuLayer::create() {
-    auto* layer = new KungfuLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::createObject<KungfuLayer>();
 }
 
 KungfuLayer::KungfuLayer() = default;

@@ -27,13 +27,7 @@ bool scrollsGrid(const std::string& category) {
 } // namespace
 
 KungfuSynthesisLayer* KungfuSynthesisLayer::create() {
-    auto* layer = new KungfuSynthesisLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::createObject<KungfuSynthesisLayer>();
 }
 
 bool KungfuSynthesisLayer::init() {

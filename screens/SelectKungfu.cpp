@@ -100,23 +100,12 @@ template <class T> T* child(engine::Node* parent, const char* name) {
 // ---- Creation
 
 SelectKungfu* SelectKungfu::create(int index) {
-    auto* layer = new SelectKungfu(false);
-    if (layer->init(index)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::createObjectWith<SelectKungfu>([index](SelectKungfu& layer) { return layer.init(index); },
+                                                  false);
 }
 
 SelectKungfu* SelectKungfu::createPVP() {
-    auto* layer = new SelectKungfu(true);
-    if (layer->init(1)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::createObjectWith<SelectKungfu>([](SelectKungfu& layer) { return layer.init(1); }, true);
 }
 
 SelectKungfu::SelectKungfu(bool pvpMode) : m_pvpMode(pvpMode) {

@@ -54,13 +54,7 @@ bool nameHas(const std::string& name, const char* part) {
 } // namespace
 
 helpLayer* helpLayer::createKungfu(SkillBookInfo* book, int index) {
-    auto* page = new helpLayer();
-    if (!page->init(book, index)) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return engine::createObject<helpLayer>(book, index);
 }
 
 bool helpLayer::init(SkillBookInfo* book, int index) {

@@ -30,6 +30,7 @@ class ScrollView;
 
 class helpLayer : public BasicLayer {
 public:
+    helpLayer() = default; // made by create()
     using CloseHandler = std::function<void()>;
 
     static constexpr const char* kLayoutFile = "res/clickPage/kungfu/kungfuCustomize/helpLayer.csb";
@@ -104,7 +105,6 @@ public:
     float getLoopPeriod() const { return m_demo.loopPeriod(); }
 
 private:
-    helpLayer() = default;
     void closePage(engine::Ref* sender);
 
     engine::Node* m_rootNode = nullptr;

@@ -66,4 +66,18 @@ template <typename T, typename... Args> T* createObject(Args&&... args) {
     return nullptr;
 }
 
+// The same for a class whose initialiser has its own name or whose constructor takes arguments: the object
+// is made with T(ctorArgs...), then `init(object)` decides, as init(args...) does above.
+//   engine::createObjectWith<RecoverHPView>([&](RecoverHPView& v) { return v.initWithPrice(price, ad); });
+template <typename T, typename Init, typename... CtorArgs>
+T* createObjectWith(Init&& init, CtorArgs&&... ctorArgs) {
+    T* obj = new T(static_cast<CtorArgs&&>(ctorArgs)...);
+    if (init(*obj)) {
+        obj->autorelease();
+        return obj;
+    }
+    delete obj;
+    return nullptr;
+}
+
 } // namespace engine

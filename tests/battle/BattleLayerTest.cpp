@@ -167,10 +167,8 @@ TEST_F(BattleLayerTest, ADuelShowsBothLineUpsAsIconRows) {
     BattleLevelInfo* level = profile->curBattleLevelInfo;
     const std::string book = "whole_book_0001_1";
     profile->selfRolesSkillBookIdArrayForDuelMode = {book, book};
-    for (std::size_t i = 0; i < 3 && i < level->soldiersToAddArray.size(); ++i) {
-        level->soldiersToAddArray[i]->retain();
+    for (std::size_t i = 0; i < 3 && i < level->soldiersToAddArray.size(); ++i)
         level->bossesToAddArray.push_back(level->soldiersToAddArray[i]);
-    }
     const std::size_t opponents = level->getEnemyRolesSkillBookIdArrayForDuelMode().size();
     ASSERT_EQ(opponents, 3u);
     battle->loadFellowPlayers(1);
@@ -202,7 +200,6 @@ TEST_F(BattleLayerTest, ADuelShowsBothLineUpsAsIconRows) {
     // The opponent's row is rebuilt when its line-up changes; the old icons leave the HUD.
     engine::ui::ImageView* old = battle->getEnemyDuelIcons().front();
     old->retain();
-    level->bossesToAddArray.back()->release();
     level->bossesToAddArray.pop_back();
     battle->refreshBossDuelPlayers();
     EXPECT_EQ(old->getParent(), nullptr);

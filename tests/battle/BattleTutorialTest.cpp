@@ -171,7 +171,7 @@ TEST_F(BattleTutorialTest, ASlideLessonWaitsForTheTaughtSlideThenTheBlowEndsIt) 
     EXPECT_FALSE(profile->tutorialGestureRequired);
     EXPECT_FALSE(battle->isTutorialPaused());
     EXPECT_FALSE(allFrozen());
-    ASSERT_NE(me->nextSkillInfo, nullptr);
+    ASSERT_NE(me->nextSkillInfo.get(), nullptr);
     EXPECT_EQ(me->nextSkillInfo->name, "skill_0300");
     EXPECT_FALSE(partner->hitPosHint->isVisible());
     EXPECT_EQ(partnerFollow(), nullptr);

@@ -42,7 +42,7 @@ protected:
     // An attack skill of the fighter at a grid cell, with one attack phase of `range` (negative: behind).
     SkillInfo* addSkill(const std::string& id, int column, int row, int gridType = SkillInfo::kGridCell,
                         int opReq = 2, float range = -100.f) {
-        auto* skill = new SkillInfo();
+        auto skill = std::make_unique<SkillInfo>();
         skill->name = id;
         skill->type = MatchstickPlayer::SkillTypeAttack;
         skill->opGridPosType = gridType;
@@ -51,7 +51,7 @@ protected:
         auto phase = std::make_shared<AtkInfo>();
         phase->range = range;
         skill->atkInfoArray.push_back(phase);
-        me->addOneSkillInfoIfNeeded(skill);
+        me->addOneSkillInfoIfNeeded(std::move(skill));
         ids.push_back(id);
         return me->getOneSkillInfoWithSkillId(id);
     }

@@ -32,9 +32,7 @@ protected:
     // The level's first `n` soldier records become its boss list (the level holds one reference to each).
     void soldiersAsBosses(std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) {
-            BattleRoleInfo* record = level->soldiersToAddArray[i];
-            record->retain();
-            level->bossesToAddArray.push_back(record);
+            level->bossesToAddArray.push_back(level->soldiersToAddArray[i]);
         }
     }
     int enemiesListed() const {

@@ -160,19 +160,20 @@ TEST_F(TestPanelTest, AnOpenedTrainingEntryCountsATryAndTheLabelFollows) {
     profile->trainSkillTimes = 0;
     profile->trainSkillLoopTime = 1;
 
-    EXPECT_TRUE(me->startSkillTrainLoggingIfPossible(foe->curSkillInfo, defence));
+    EXPECT_TRUE(me->startSkillTrainLoggingIfPossible(foe->curSkillInfo.get(), defence));
     EXPECT_TRUE(log.isOpen);
     EXPECT_EQ(log.selfRoleId, me->uniqueId);
     EXPECT_EQ(log.enemyRoleId, foe->uniqueId);
     EXPECT_EQ(profile->curTrainSkillIndex, 2) << "the training position is not a try counter";
     EXPECT_EQ(profile->trainSkillTimes, 1);
     EXPECT_EQ(label("curSoldierSkillPrecisionLabel"), "curTrainingSkill Index:2/5 times:1 loop:1");
-    EXPECT_FALSE(me->startSkillTrainLoggingIfPossible(foe->curSkillInfo, defence)) << "one entry at a time";
+    EXPECT_FALSE(me->startSkillTrainLoggingIfPossible(foe->curSkillInfo.get(), defence))
+        << "one entry at a time";
     EXPECT_EQ(profile->trainSkillTimes, 1);
 
     log.isOpen = false;
     profile->trainSkillTimes = 50;
-    EXPECT_TRUE(me->startSkillTrainLoggingIfPossible(foe->curSkillInfo, defence));
+    EXPECT_TRUE(me->startSkillTrainLoggingIfPossible(foe->curSkillInfo.get(), defence));
     EXPECT_EQ(profile->curTrainSkillIndex, 3);
     EXPECT_EQ(profile->trainSkillTimes, 0);
     EXPECT_EQ(label("curSoldierSkillPrecisionLabel"), "curTrainingSkill Index:3/5 times:0 loop:1");

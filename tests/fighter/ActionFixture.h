@@ -101,7 +101,7 @@ public:
             victim->setCurHP(std::max(victim->getCurHP() - victim->lastHitInfo.damage, 0.f));
             const bool fromBehind = (blow.attacker->getPositionX() < victim->getPositionX()) ==
                                     (victim->getdirection() == MatchstickPlayer::DirectionRight);
-            victim->playNormalhurt(blow.attacker->curSkillInfo, blow.attacker, fromBehind);
+            victim->playNormalhurt(blow.attacker->curSkillInfo.get(), blow.attacker, fromBehind);
             ++resolved;
         }
     }

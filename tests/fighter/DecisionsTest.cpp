@@ -17,11 +17,11 @@ namespace {
 
 // A skill the fighter owns, made up for the case.
 SkillInfo* ownSkill(MatchstickPlayer* role, const std::string& id, int type, float range) {
-    auto* skill = new SkillInfo();
+    auto skill = std::make_unique<SkillInfo>();
     skill->name = id;
     skill->type = type;
     skill->range = range;
-    role->addOneSkillInfoIfNeeded(skill);
+    role->addOneSkillInfoIfNeeded(std::move(skill));
     return role->getOneSkillInfoWithSkillId(id);
 }
 
@@ -39,7 +39,7 @@ protected:
 
     // The foe's current skill becomes an attack that has started, due to strike in `left` seconds.
     SkillInfo* foeAttacks(float left, float range) {
-        SkillInfo* s = foe->curSkillInfo;
+        SkillInfo* s = foe->curSkillInfo.get();
         s->name = "skill_0300";
         s->type = MatchstickPlayer::SkillTypeAttack;
         s->isStarted = true;

@@ -80,12 +80,12 @@ TEST(FighterSkillLists, TimeLevelsStepUpForEveryTwentyLongerSkills) {
     // more.
     role->attackSkillIds.clear();
     for (int i = 0; i < 25; ++i) {
-        auto* s = new SkillInfo();
+        auto s = std::make_unique<SkillInfo>();
         s->name = "test_skill_" + std::to_string(i);
         s->type = 1;
         s->castTime = 2.f - 0.05f * static_cast<float>(i);
         s->opDeltaTimeLevel = 1;
-        role->addOneSkillInfoIfNeeded(s);
+        role->addOneSkillInfoIfNeeded(std::move(s));
     }
     role->modifySkillTimeLevelAndOpPos();
     for (int i = 0; i < 25; ++i) {
@@ -103,9 +103,9 @@ TEST(FighterSkillLists, ADuplicateSkillLeavesEveryListAsItWas) {
     const auto practice = role->practiceSkillInfos;
     SkillInfo* own = role->getOneSkillInfoWithSkillId("skill_0008");
 
-    auto* copy = new SkillInfo();
+    auto copy = std::make_unique<SkillInfo>();
     copy->initWithSkillId("skill_0008");
-    role->addOneSkillInfoIfNeeded(copy); // taken over and dropped (the leak check of the asan preset sees it)
+    role->addOneSkillInfoIfNeeded(std::move(copy)); // taken over and dropped
 
     EXPECT_EQ(role->skillIds, ids);
     EXPECT_EQ(role->attackSkillIds, attack);

@@ -90,9 +90,9 @@ TEST(SkillStart, ASkillIsFollowedByTheReadyPoseUnlessItEndsDown) {
     EXPECT_TRUE(role->nextSkillInfo->needPerform);
     EXPECT_TRUE(role->nextSkillInfo->preparedWith);
     EXPECT_EQ(role->nextSkillInfo->target, role->curTarget);
-    SkillInfo* chosen = role->nextSkillInfo;
+    SkillInfo* chosen = role->nextSkillInfo.get();
     role->attackAction(false);
-    EXPECT_EQ(role->curSkillInfo, chosen) << "the chosen object itself becomes current";
+    EXPECT_EQ(role->curSkillInfo.get(), chosen) << "the chosen object itself becomes current";
     EXPECT_EQ(role->getActState(), MatchstickPlayer::MotionAttackStarted);
     EXPECT_EQ(g.delegate.attacksBegun, 1);
     EXPECT_TRUE(role->getBusying());

@@ -116,7 +116,7 @@ TEST(TaskQueue, CallbacksThatClearTheQueueOrRemoveTheFighterAreSafe) {
     };
     const std::vector<Case> cases = {
         {"clear", [role] { role->removeAllTasks(); }},
-        {"hurt", [role, other] { role->playNormalhurt(other->curSkillInfo, other, false); }},
+        {"hurt", [role, other] { role->playNormalhurt(other->curSkillInfo.get(), other, false); }},
         {"remove", [role] { role->removeFromParent(); }},
     };
     for (const Case& c : cases) {
@@ -222,7 +222,7 @@ TEST(TaskQueue, ClimbEndsOnceTheFeetPassTheEndAndLandsOnTheDestination) {
     role->setPositionY(300.f);
     role->doTaskIfNeeded(kFrame);
     EXPECT_FALSE(role->hasTaskToDo());
-    EXPECT_EQ(role->curGround, &upper);
+    EXPECT_EQ(role->curGround.get(), &upper);
     EXPECT_TRUE(role->targetGroundId.empty());
     EXPECT_TRUE(role->shadowVisible);
     EXPECT_EQ(role->getLocalZOrder(), 113);

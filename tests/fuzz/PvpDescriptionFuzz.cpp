@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Json::Value doc;
     if (!jsontext::parse(fuzz::text(data, size), doc)) return 0;
     if (profile->battleLevelInfoMap.empty()) fuzz::fail("the boot left no battle level");
-    BattleLevelInfo* level = profile->battleLevelInfoMap.begin()->second;
-    if (BattleRoleInfo* role = level->dealWithPkRoleJsonData(doc)) role->release();
+    BattleLevelInfo* level = profile->battleLevelInfoMap.begin()->second.get();
+    (void)level->dealWithPkRoleJsonData(doc);
     return 0;
 }

@@ -35,13 +35,13 @@ TEST(BattleRoleInfo, ReadsItsRoleEntry) {
 
 TEST(BattleRoleInfo, ABookWeaponGivesAWeaponOfItsFamilyAndMoreExperience) {
     FighterGame game;
-    auto* book = new SkillBookInfo();
+    auto book = engine::makeRef<SkillBookInfo>();
     book->id = "test_staff_book";
     book->defaultWeaponItemId = "item_staff_0005";
     game.profile->skillBookConstInfoMap[book->id] = book;
 
     BattleRoleInfo role("random_role_0001", "test_staff_book", nullptr);
-    EXPECT_EQ(role.skillBookInfo, book);
+    EXPECT_EQ(role.skillBookInfo, book.get());
     EXPECT_TRUE(role.hasBookWeapon);
     ASSERT_EQ(role.equippedWeaponId.size(), std::string("item_staff_0001").size());
     EXPECT_EQ(role.equippedWeaponId.substr(0, 11), "item_staff_");

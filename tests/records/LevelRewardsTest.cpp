@@ -179,7 +179,7 @@ TEST_F(LevelRewardsTest, EveryShippedLevelReadsAndBuildsItsRoster) {
     int towers = 0;
     for (auto& [id, l] : profile->battleLevelInfoMap) {
         if (id.rfind("towerLevel_", 0) == 0) ++towers;
-        profile->curBattleLevelInfo = l;
+        profile->curBattleLevelInfo = l.get();
         profile->curFloor = static_cast<int>(l->battleOrder);
         l->resetData();
         l->startBattle();

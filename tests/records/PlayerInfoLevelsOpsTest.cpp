@@ -29,7 +29,7 @@ protected:
     }
     bool isTableLevel(const BattleLevelInfo* level) const {
         for (const auto& [id, l] : profile->battleLevelInfoMap)
-            if (l == level) return true;
+            if (l.get() == level) return true;
         return false;
     }
 };

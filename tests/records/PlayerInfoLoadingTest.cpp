@@ -62,7 +62,7 @@ std::string describeLevel(BattleLevelInfo& l) {
             joined += t + ",";
         return joined;
     };
-    auto records = [](const std::vector<GameItemInfo*>& items) {
+    auto records = [](const std::vector<engine::RefPtr<GameItemInfo>>& items) {
         std::ostringstream joined;
         for (const GameItemInfo* r : items)
             joined << (r ? r->id : "null") << "@" << (r ? r->prob : 0.f) << ",";
@@ -211,7 +211,7 @@ TEST_F(PlayerInfoLoadingTest, GeneratedVariantsKeepTheWholeEntryAndTheBaseReward
     PlayerInfo* p = bootProfile();
     const BattleLevelInfo* base = p->getOneBattleLevelInfoWithId("lv_r");
     ASSERT_NE(base, nullptr);
-    auto ids = [](const std::vector<GameItemInfo*>& records) {
+    auto ids = [](const std::vector<engine::RefPtr<GameItemInfo>>& records) {
         std::vector<std::pair<std::string, float>> out;
         for (const GameItemInfo* r : records)
             out.emplace_back(r->id, r->prob);
@@ -231,9 +231,7 @@ TEST_F(PlayerInfoLoadingTest, GeneratedVariantsKeepTheWholeEntryAndTheBaseReward
         EXPECT_EQ(v->normalWinMaxDropNum, 1);
     }
     // Each level holds its own reference to its records: a level destroyed leaves the others' intact.
-    BattleLevelInfo* v2 = p->getOneBattleLevelInfoWithId("lv_r_2");
     p->battleLevelInfoMap.erase("lv_r_2");
-    delete v2;
     EXPECT_EQ(ids(p->getOneBattleLevelInfoWithId("lv_r_3")->firstWinRewardItemArray),
               ids(base->firstWinRewardItemArray));
     EXPECT_EQ(base->firstWinRewardItemArray.size(), 2u);

@@ -33,8 +33,8 @@ protected:
         p->saveJsonData();
     }
 
-    static SkillUsageInfo* usage(const char* self, float x) {
-        auto* u = new SkillUsageInfo();
+    static std::unique_ptr<SkillUsageInfo> usage(const char* self, float x) {
+        auto u = std::make_unique<SkillUsageInfo>();
         u->selfSkillId = self;
         u->enemySkillId = "skill_0009";
         u->enemyRelativePosX = x;
@@ -75,9 +75,7 @@ TEST_F(PlayerInfoSaveInPlaceTest, EverySaveGivesTheDocumentAFreshBuildGives) {
     // The ring shrinks and grows; a null record is left out of the array.
     SkillBookInfo* second = book("whole_book_0002");
     ASSERT_NE(second, nullptr);
-    delete second->skillUsageInfoArray.back();
     second->skillUsageInfoArray.pop_back();
-    delete second->skillUsageInfoArray[0];
     second->skillUsageInfoArray[0] = nullptr;
     saveAndCheck("ring shrunk");
     for (int k = 0; k < 8; ++k)
@@ -85,9 +83,7 @@ TEST_F(PlayerInfoSaveInPlaceTest, EverySaveGivesTheDocumentAFreshBuildGives) {
     saveAndCheck("ring grown");
 
     // A book and an item go, an item changes, an item comes.
-    SkillBookInfo* third = book("whole_book_0003");
     p->skillBookInfoMap.erase("whole_book_0003");
-    third->release();
     auto owned = p->gameItemInfoMap.begin();
     owned->second->isNew = !owned->second->isNew;
     owned->second->itemStatus = 3;
@@ -120,7 +116,7 @@ TEST_F(PlayerInfoSaveInPlaceTest, WhateverTheKeptDocumentHeldIsReplacedByTheForm
     saveAndCheck("after a restore");
 
     // With no records at all the maps are written as null, as the manager's map form has them.
-    GameManager::releaseStdMap(p->gameItemInfoMap);
+    p->gameItemInfoMap.clear();
     saveAndCheck("no items");
     EXPECT_TRUE(storedSave()["gameItemInfoMap"].isNull());
 }

@@ -67,8 +67,8 @@ protected:
     }
     // The player comes to own a book of that id.
     SkillBookInfo* own(const std::string& id) {
-        auto* b = new SkillBookInfo(id);
-        profile->skillBookInfoMap[id] = b;
+        auto& b = profile->skillBookInfoMap[id];
+        b = engine::makeRef<SkillBookInfo>(id);
         return b;
     }
     void TearDown() override {
@@ -142,7 +142,7 @@ TEST_F(SkillBookInfoTest, ProfileBooksShareSkillsWhileAnOpponentsBookOwnsItsOwn)
     SkillInfo* shared = first->getOneSkillInfoWithId("skill_0117");
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(second->getOneSkillInfoWithId("skill_0117"), shared);
-    EXPECT_EQ(profile->skillInfoCacheMap.at("skill_0117"), shared);
+    EXPECT_EQ(profile->skillInfoCacheMap.at("skill_0117").get(), shared);
     first->learnOneSkillInfo(shared, true);
     EXPECT_EQ(second->getOneSkillInfoWithId("skill_0117")->learningStatus, SkillInfo::kLearned);
 
@@ -165,10 +165,10 @@ TEST_F(SkillBookInfoTest, SaveFormRoundTripsAndRereadingAddsNoDuplicates) {
     b->customSkillInfoArray.push_back(custom);
     b->learnedSkillInfoArray.push_back(custom);
     for (int i = 0; i < 3; ++i) {
-        auto* u = new SkillUsageInfo();
+        auto u = std::make_unique<SkillUsageInfo>();
         u->selfSkillId = "a" + std::to_string(i + 1);
         u->enemyRelativePosX = 10.f * i;
-        b->addOneSkillUsageInfo(u);
+        b->addOneSkillUsageInfo(std::move(u));
     }
     Json::Value saved = b->getJsonData();
     EXPECT_EQ(saved.size(), 8u);
@@ -252,16 +252,18 @@ TEST_F(SkillBookInfoTest, UsageRingFillsWrapsAndReplacesTheOldest) {
     SkillBookInfo* b = empty();
     std::vector<SkillUsageInfo*> added;
     for (int i = 0; i < 100; ++i) {
-        added.push_back(new SkillUsageInfo());
-        b->addOneSkillUsageInfo(added.back());
+        auto u = std::make_unique<SkillUsageInfo>();
+        added.push_back(u.get());
+        b->addOneSkillUsageInfo(std::move(u));
     }
     EXPECT_EQ(b->skillUsageInfoArray.size(), 100u);
     EXPECT_EQ(b->curSkillUsageInfoIndex, 0);
-    auto* newest = new SkillUsageInfo();
-    b->addOneSkillUsageInfo(newest);
+    auto fresh = std::make_unique<SkillUsageInfo>();
+    SkillUsageInfo* newest = fresh.get();
+    b->addOneSkillUsageInfo(std::move(fresh));
     EXPECT_EQ(b->skillUsageInfoArray.size(), 100u);
-    EXPECT_EQ(b->skillUsageInfoArray[0], newest);
-    EXPECT_EQ(b->skillUsageInfoArray[1], added[1]);
+    EXPECT_EQ(b->skillUsageInfoArray[0].get(), newest);
+    EXPECT_EQ(b->skillUsageInfoArray[1].get(), added[1]);
     EXPECT_EQ(b->curSkillUsageInfoIndex, 1);
 
     SkillBookInfo* restored = empty();
@@ -269,7 +271,7 @@ TEST_F(SkillBookInfoTest, UsageRingFillsWrapsAndReplacesTheOldest) {
     form["skillUsageInfoArray"] = usageRing(30);
     form["curSkillUsageInfoIndex"] = 30;
     restored->updateWithJsonData(form);
-    restored->addOneSkillUsageInfo(new SkillUsageInfo());
+    restored->addOneSkillUsageInfo(std::make_unique<SkillUsageInfo>());
     EXPECT_EQ(restored->skillUsageInfoArray.size(), 31u);
     EXPECT_EQ(restored->curSkillUsageInfoIndex, 31);
 }
@@ -292,7 +294,7 @@ TEST_F(SkillBookInfoTest, HostileSaveFormsNeverMoveTheRingOutOfBounds) {
         EXPECT_EQ(b->skillUsageInfoArray.size(), c.size) << c.records << "/" << c.index;
         EXPECT_EQ(b->curSkillUsageInfoIndex, c.restoredIndex) << c.records << "/" << c.index;
         for (int i = 0; i < 205; ++i)
-            b->addOneSkillUsageInfo(new SkillUsageInfo());
+            b->addOneSkillUsageInfo(std::make_unique<SkillUsageInfo>());
         EXPECT_EQ(b->skillUsageInfoArray.size(), 100u);
         EXPECT_GE(b->curSkillUsageInfoIndex, 0);
         EXPECT_LT(b->curSkillUsageInfoIndex, 100);

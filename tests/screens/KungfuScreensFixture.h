@@ -139,7 +139,7 @@ protected:
         return profile->getOneSkillBookWithConstId(bookId(family));
     }
     SkillInfo* move(const std::string& id) {
-        SkillInfo*& cached = profile->skillInfoCacheMap[id];
+        SkillInfo* cached = profile->skillInfoCacheMap[id].get();
         EXPECT_NE(cached, nullptr) << id;
         return cached;
     }

@@ -141,7 +141,7 @@ Fight fight(int tower, int floor, unsigned seed, int mode, double seconds) {
             if (!f) continue;
             Watch& w = watches[f->uniqueId];
             const bool player = f->teamId == 1;
-            SkillInfo* skill = f->curSkillInfo;
+            SkillInfo* skill = f->curSkillInfo.get();
             const bool attacking = skill && skill->type == 1 && f->curAttackIndex >= 0;
             // A new attack: a strike window opens on another skill, or the same skill starts over.
             if (attacking && (f->curAttackIndex < w.lastIndex || skill->name != w.skill || !w.open)) {
