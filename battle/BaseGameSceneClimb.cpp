@@ -297,7 +297,7 @@ void BaseGameScene::arriveOnSpecialFloor(int floor) {
     loadFellowPlayers(0);
     scheduleStep();
     resumeScene(false);
-    if (!sameBook && atkHandler) atkHandler->updateSkillBtns();
+    if (OpHandlerForAtk* atk = getAtkHandler(); !sameBook && atk) atk->updateSkillBtns();
 }
 
 void BaseGameScene::showWinView(int) {

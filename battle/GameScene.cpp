@@ -10,7 +10,9 @@
 #include "battle/OverScene.h"
 #include "battle/PassageInfo.h"
 #include "battle/PauseViewLayer.h"
+#include "battle/SingleTouchScheme.h"
 #include "battle/SlowMotionState.h"
+#include "battle/TwoZoneTouchScheme.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
@@ -50,16 +52,11 @@ GameScene* GameScene::getCurrent() {
 }
 
 GameScene::GameScene()
-    : camera(std::make_unique<BattleCamera>()), slowMotionState(std::make_shared<SlowMotionState>()) {
+    : singleTouch(std::make_unique<SingleTouchScheme>(*this)), camera(std::make_unique<BattleCamera>()),
+      slowMotionState(std::make_shared<SlowMotionState>()) {
     PlayerInfo* p = profile();
     startGold = p ? p->getGold() : 0;
-    moveHandler = OpHandlerForMove::create(this);
-    if (moveHandler) {
-        addChild(moveHandler);
-        moveHandler->setFixed(true);
-    }
-    atkHandler = OpHandlerForAtk::create(this);
-    if (atkHandler) addChild(atkHandler);
+    twoZone = std::make_unique<TwoZoneTouchScheme>(*this);
     if (p) {
         p->curOpInfoFinished = true;
         p->inputLocked = false;
@@ -70,8 +67,6 @@ GameScene::GameScene()
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     screenWidth = win.width;
     screenHeight = win.height;
-    touchLeftBound = static_cast<float>(0.3 * static_cast<double>(win.width));
-    touchRightBound = 0.5f * win.width;
     if (!p) return;
     p->setRunningGameScene(this);
     engine::Director::getInstance()->setAnimationInterval(1.0 / 60.0);
@@ -231,25 +226,6 @@ void GameScene::unscheduleStep() {
     if (!stepScheduled) return;
     unscheduleUpdate();
     stepScheduled = false;
-}
-
-void GameScene::addMultiTouchesHandler() {
-    if (touchListener) return;
-    touchListener = engine::EventListenerTouchAllAtOnce::create();
-    touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-        onTouchesBegan(t, e);
-    };
-    touchListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-        onTouchesMoved(t, e);
-    };
-    touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-        onTouchesEnded(t, e);
-    };
-    touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-        onTouchesCancelled(t, e);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        touchListener, this);
 }
 
 void GameScene::exitToMainScene() {

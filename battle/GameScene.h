@@ -60,7 +60,9 @@ class MatchstickPlayer;
 class OpHandlerForAtk;
 class OpHandlerForMove;
 class SkillOpGridPanel;
+class SingleTouchScheme;
 class SlowMotionState;
+class TwoZoneTouchScheme;
 struct PassageInfo;
 
 class GameScene : public engine::Layer, public PlayerDelegate {
@@ -246,16 +248,16 @@ public:
     void dealWithOpInfo(OpInfoStruct& op);
     void hideCurOpHintArrow();
     // TouchRange of the touch under way: 3 left of the main fighter, 4 right of it, 1/2 once it slid.
-    int getPressType() const { return pressType; }
-    bool isSingleTouching() const { return singleTouching; }
-    GameItem* getSelectedGameItem() const { return selectedGameItem.get(); }
-    engine::MotionStreak* getTrack() const { return track; }
-    void setItemSelectionSuspended(bool on) { itemSelectionSuspended = on; }
+    int getPressType() const;
+    bool isSingleTouching() const;
+    GameItem* getSelectedGameItem() const;
+    engine::MotionStreak* getTrack() const;
+    void setItemSelectionSuspended(bool on);
 
-    OpHandlerForMove* getMoveHandler() const { return moveHandler; }
-    OpHandlerForAtk* getAtkHandler() const { return atkHandler; }
-    float getTouchLeftBound() const { return touchLeftBound; }
-    float getTouchRightBound() const { return touchRightBound; }
+    OpHandlerForMove* getMoveHandler() const;
+    OpHandlerForAtk* getAtkHandler() const;
+    float getTouchLeftBound() const;
+    float getTouchRightBound() const;
 
     // ---- Skill grid panels (GameSceneSkillGrids.cpp)
     void addSkillOpGrid();
@@ -597,7 +599,7 @@ public:
     bool getTaskScene() const { return TaskScene; }
     void setTaskScene(bool on) { TaskScene = on; }
     void setBossId(const std::string& id) { BossId = id; }
-    void setPressType(int type) { pressType = type; }
+    void setPressType(int type);
     void setHeadATKCount(int count) { HeadATKCount = count; }
     // The item slot bar: a property the battle offers; no battle screen creates a bar for it.
     GameitemMenuBar* getItemMenuBar() const { return ItemMenuBar; }
@@ -619,7 +621,7 @@ public:
     engine::Node* getIngot_btn() const { return Ingot_btn; }
     void setIngot_btn(engine::Node* node) { Ingot_btn = node; }
     void setKungfuBagView(engine::ui::ScrollView* view) { kungfuBagView = view; }
-    void setTrack(engine::MotionStreak* streak) { track = streak; }
+    void setTrack(engine::MotionStreak* streak);
 
     // A HUD child by name anywhere under `parent` (the HUD root by default), or null.
     engine::Node* findHudChild(const std::string& name, engine::Node* parent = nullptr) const;
@@ -650,7 +652,6 @@ protected:
     engine::Vector<engine::Node*> frontList; // retained, left to right
     std::vector<int> chestFloors;
     engine::Node* hudRoot = nullptr;
-    float touchLeftBound = 0.f, touchRightBound = 0.f;
     float screenWidth = 0.f, screenHeight = 0.f;
     float contentScale = kContentScale;
     engine::Node* opHintNode = nullptr;
@@ -670,21 +671,10 @@ protected:
     std::vector<engine::ui::ImageView*> selfDuelIcons, enemyDuelIcons;
     engine::Node* pauseView = nullptr;
     engine::LayerColor* floorChoiceLayer = nullptr;
-    engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
-    // The single-touch scheme's state.
-    engine::EventListenerTouchOneByOne* singleTouchListener = nullptr;
-    engine::Vec2 singleTouchStart; // layer coordinates
-    int64_t singleTouchStartTime = 0;
-    bool singleTouching = false, singleTouchMoved = false;
-    int pressType = 0;
-    float singleTouchFloat = 0.f;
-    engine::MotionStreak* track = nullptr; // child while it fades
-    engine::Vec2 trailPoints[3];           // start, previous, latest
-    engine::WeakRef<GameItem> selectedGameItem;
-    bool itemSelectionSuspended = false;
+    // The control schemes: the two zones the battle installs, and the single touch a caller may install.
+    std::unique_ptr<TwoZoneTouchScheme> twoZone;
+    std::unique_ptr<SingleTouchScheme> singleTouch;
     engine::Node* curOpHintArrow = nullptr;
-    OpHandlerForMove* moveHandler = nullptr;     // child
-    OpHandlerForAtk* atkHandler = nullptr;       // child
     SkillOpGridPanel* leftClickPanel = nullptr;  // child
     SkillOpGridPanel* rightClickPanel = nullptr; // child
     SkillOpGridPanel* slidePanel = nullptr;      // child

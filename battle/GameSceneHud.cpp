@@ -194,7 +194,7 @@ void GameScene::initBattleUI() {
 
     initKungfuBagsUI();
     updateBattleTimeLabel();
-    if (atkHandler) atkHandler->initSkillBtns();
+    if (OpHandlerForAtk* atk = getAtkHandler()) atk->initSkillBtns();
     setTheSkillPanels(false);
 
     if (!BossAppearInterval) prepareForNextTutorialIfNeeded();

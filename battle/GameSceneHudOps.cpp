@@ -130,7 +130,7 @@ void GameScene::setTheSkillPanels(bool bookChanged) {
     if (!role) return; // neither recreated nor filled without the player's fighter
     PlayerInfo* p = profile();
     if (bookChanged) {
-        if (atkHandler) atkHandler->showSkillBtnsRefreshHintAndUpdateSkillBtns();
+        if (OpHandlerForAtk* atk = getAtkHandler()) atk->showSkillBtnsRefreshHintAndUpdateSkillBtns();
         SkillBookInfo* book = role->getSkillBook();
         if (book && KungfuIcon) {
             if (role->weaponBroken) {

@@ -193,7 +193,7 @@ void GameScene::bossComein(bool fromRight, bool withShow, BattleRoleInfo* record
     LastStage = true;
     BossAppearInterval = true;
     if (PlayerInfo* p = profile()) p->inputLocked = true;
-    pressType = 0; // the touch under way no longer counts
+    setPressType(0); // the touch under way no longer counts
     if (opHintNode) opHintNode->setVisible(false);
     if (mainRole) mainRole->addReadySkillAnim();
 
@@ -311,7 +311,7 @@ void GameScene::checkAndSpawnMainRoleForDuelMode() {
                 if (i > 0) {
                     updateRolesIcon(true, i - 1);
                     // The buttons take the moves of the book the next fighter fights with.
-                    if (atkHandler) atkHandler->updateSkillBtns();
+                    if (OpHandlerForAtk* atk = getAtkHandler()) atk->updateSkillBtns();
                 }
             }),
             engine::DelayTime::create(0.3f), engine::CallFunc::create([this, i] { imgBlink(true, i); }),
