@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "battle/BattleCamera.h"
+#include "battle/BattleSpawner.h"
 #include "battle/GroundInfo.h"
 #include "battle/OpHandlerForAtk.h"
 #include "battle/RecoverHPView.h"
@@ -261,7 +262,7 @@ void BaseGameScene::willGoSpecialFloor(int floor) {
 // following both fighters at its base zoom.
 void BaseGameScene::resetFloorEntryState() {
     stopActionByTag(kBossEntryTag);
-    LastStage = false;
+    spawner->setLastStage(false);
     BossAppearInterval = false;
     leftBarHidden = rightBarHidden = false;
     if (PlayerInfo* p = profile()) p->inputLocked = p->stickLocked = false;

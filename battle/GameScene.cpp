@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "battle/BattleCamera.h"
+#include "battle/BattleSpawner.h"
 #include "battle/GameItem.h"
 #include "battle/GroundInfo.h"
 #include "battle/OpHandlerForAtk.h"
@@ -53,7 +54,7 @@ GameScene* GameScene::getCurrent() {
 
 GameScene::GameScene()
     : singleTouch(std::make_unique<SingleTouchScheme>(*this)), camera(std::make_unique<BattleCamera>()),
-      slowMotionState(std::make_shared<SlowMotionState>()) {
+      spawner(std::make_unique<BattleSpawner>(*this)), slowMotionState(std::make_shared<SlowMotionState>()) {
     PlayerInfo* p = profile();
     startGold = p ? p->getGold() : 0;
     twoZone = std::make_unique<TwoZoneTouchScheme>(*this);

@@ -52,6 +52,7 @@ class Widget;
 
 class BattleCamera;
 class BattleRoleInfo;
+class BattleSpawner;
 class GameItemInfo;
 class GameitemMenuBar;
 class SkillBookInfo;
@@ -66,6 +67,9 @@ class TwoZoneTouchScheme;
 struct PassageInfo;
 
 class GameScene : public engine::Layer, public PlayerDelegate {
+    // The spawner is a part of the layer: it puts its fighters on the layer's own lists and nodes.
+    friend class BattleSpawner;
+
 public:
     // Draw orders on the layer and tags of the sequences a newer one replaces.
     static constexpr int kHudZ = 134;
@@ -300,10 +304,10 @@ public:
     void addOneFellowForMainRole(bool, bool);
     void addOnePlayer(MatchstickPlayer* role, engine::Vec2 position, bool faceRight);
     void delayTime(float);
-    MatchstickPlayer* getLastFellow() const { return lastFellow; }
+    MatchstickPlayer* getLastFellow() const;
     bool isTaskScene() const { return TaskScene; }
-    bool isLastStage() const { return LastStage; }
-    void setLastStage(bool on) { LastStage = on; }
+    bool isLastStage() const;
+    void setLastStage(bool on);
 
     // ---- Battle result, revive and continue (GameSceneResult.cpp)
     void battleLose();
@@ -593,7 +597,7 @@ public:
     engine::Node* getSwipeLayer() const { return SwipeLayer; }
     void setSwipeLayer(engine::Node* node) { SwipeLayer = node; }
     bool getBossAppearInterval() const { return BossAppearInterval; }
-    bool getLastStage() const { return LastStage; }
+    bool getLastStage() const;
     int getAtkInterval() const { return AtkInterval; }
     void setAtkInterval(int interval) { AtkInterval = interval; }
     bool getTaskScene() const { return TaskScene; }
@@ -638,8 +642,6 @@ protected:
     std::map<std::string, GroundInfo*> grounds; // owned
     std::vector<PassageInfo*> passages;         // owned
     std::vector<engine::Node*> foregroundProps; // fading props (no floor fills the list)
-    bool spawnSideSet = false;
-    engine::Vec2 spawnSidePoint;
     int killCount = 0;
     float itemUseChance = 100.f;
     MatchstickPlayer* tutorialPartner = nullptr;
@@ -717,6 +719,7 @@ protected:
     int shownBattleSecond = -1;
     int startGold = 0;
     std::unique_ptr<BattleCamera> camera;
+    std::unique_ptr<BattleSpawner> spawner;
     std::vector<QueuedHit> queuedHits;
     std::vector<QueuedHit> resolvingHits; // kept to avoid allocating each frame
     bool hitsQueued = false;
@@ -728,12 +731,10 @@ protected:
     bool ignoreAttacks = false;
     int TargetSize = 10;
     bool BossAppearInterval = false;
-    bool LastStage = false;
     std::string BossId;
     int pendingDropCount = 0;
     std::function<void()> battleEndCallback;
     bool TaskScene = false;
-    MatchstickPlayer* lastFellow = nullptr; // not owned; also listed
     bool BeginReward = false;
     bool loseViewShown = false;
     engine::WeakRef<engine::Node> loseView; // the open lose view, a child

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "battle/BattleCamera.h"
+#include "battle/BattleSpawner.h"
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "battle/GroundInfo.h"
@@ -11,8 +12,7 @@
 #include "records/SkillInfo.h"
 
 void GameScene::playerFleeFromGamescene(MatchstickPlayer* role) {
-    spawnSideSet = true;
-    spawnSidePoint = role->getPosition();
+    spawner->noteFleeSide(role->getPosition());
 }
 
 GroundInfo* GameScene::getGroundInfo(std::string groundId) {
@@ -187,7 +187,7 @@ void GameScene::forgetRoleEverywhere(MatchstickPlayer* role) {
     if (AimPlayer == role) AimPlayer = nullptr;
     if (mainRole == role) mainRole = nullptr;
     if (tutorialPartner == role) tutorialPartner = nullptr;
-    if (lastFellow == role) lastFellow = nullptr;
+    spawner->forgetRole(role);
     if (camera->getFocusNode() == role) camera->setFocusNode(nullptr);
     std::erase_if(queuedHits, [role](const QueuedHit& hit) {
         return hit.attacker.get() == role || hit.victim.get() == role;
