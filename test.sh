@@ -2,8 +2,8 @@
 # Installs what is missing, checks the include rule between source folders (scripts/check-includes.sh) and
 # that outside text becomes JSON only through the one safe entry (scripts/check-json-readers.sh),
 # builds and runs every test: the default build, then the address and undefined-behaviour sanitizer build,
-# then the thread sanitizer build for the tests that run threads, then the fuzz targets built with libFuzzer
-# replaying their corpora.
+# then the thread sanitizer build for the tests that run threads, then the benchmarks (their own preset, each
+# program run once), then the fuzz targets built with libFuzzer replaying their corpora.
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -37,6 +37,14 @@ thread_tests="$thread_tests|ForegroundTest|NativeEntries|SlowMotionTest|BattleLa
 thread_tests="$thread_tests|ComputerFightTest|Seeds/SeededFloorTest"
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build/tsan -R "^($thread_tests)\\." -j"$jobs" --output-on-failure
 if [ -n "${CI:-}" ]; then rm -rf build/tsan; fi
+
+# The benchmarks in their own build tree, so the default build's edit-build-test loop links none of them; each
+# program runs once, one at a time, so a benchmark that breaks fails the run.
+echo "== bench"
+cmake --preset bench >/dev/null
+cmake --build build/bench -j"$jobs" --target quorlind_benches
+ctest --test-dir build/bench -L bench --output-on-failure
+if [ -n "${CI:-}" ]; then rm -rf build/bench; fi
 
 # The fuzz targets as libFuzzer builds them (Debian's clang, address and undefined-behaviour sanitizers),
 # each replaying its committed corpus once (-runs=0), so a change that breaks a target or its build fails

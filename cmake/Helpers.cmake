@@ -28,3 +28,15 @@ function(quorlind_sources out)
   endforeach()
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
+
+# quorlind_shared_rules(<target>): a shared library must resolve every symbol in itself and the libraries it
+# links, so a call into a library it does not link (a layer above it) fails at its own link. The sanitizer
+# and fuzz builds leave their runtimes' symbols to the program, so only the plain builds check.
+function(quorlind_shared_rules target)
+  # Nothing in the tree reads <target>_EXPORTS, and leaving it out keeps the compile lines the same as a
+  # static build's, so the compiler cache serves both.
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+  if(NOT QUORLIND_SANITIZE AND NOT QUORLIND_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,-z,defs)
+  endif()
+endfunction()

@@ -11,8 +11,10 @@
 #include "bridge/Settings.h"
 #include "core/LoadingView.h"
 #include "core/NetWork.h"
+#include "engine/Director.h"
 #include "engine/HttpClient.h"
 #include "engine/RefPtr.h"
+#include "engine/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -147,6 +149,27 @@ TEST_F(PropsTest, RowsStandNewestFirstInTheirFourFormsWithRevengeOnlyForALostCha
     EXPECT_FALSE(buttons[0]->isEnabled()) << "revenge already taken";
     EXPECT_TRUE(buttons[1]->isEnabled());
     EXPECT_FLOAT_EQ(buttons[1]->getPositionY(), top - 200.f);
+}
+
+// No screen of the game opens this one, so no touch of the screen tour reaches it: it is drawn here, its
+// rows and revenge buttons and then its search under way, and every picture it shows has its file.
+TEST_F(PropsTest, TheScreenDrawsItsOwnPicturesWithItsRowsAndWhileSearching) {
+    Json::Value records(Json::arrayValue);
+    records.append(record(true, 1, "a"));
+    records.append(record(false, 0, "d"));
+    records.append(record(false, 1, "e", 300));
+    Props* screen = openScreen(records);
+    ASSERT_NE(screen, nullptr);
+    engine::Renderer renderer(engine::Size(2208.f, 1242.f), 0.5f);
+    renderer.render(engine::Director::getInstance()->getRunningScene());
+    tapNode(screen->getSearchButton());
+    ASSERT_TRUE(screen->isSearching());
+    game.step(30);
+    renderer.render(engine::Director::getInstance()->getRunningScene());
+    std::string names;
+    for (const std::string& name : renderer.placeholderNames())
+        names += name + " ";
+    EXPECT_TRUE(renderer.placeholderNames().empty()) << names;
 }
 
 TEST_F(PropsTest, NoListMeansNoRowsAndTwelveRowsMakeTheContainerTaller) {

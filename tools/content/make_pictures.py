@@ -908,6 +908,12 @@ def plate_with_sign(p, name, base, w, h):
     if min(w, h) >= 90 and max(w, h) / min(w, h) < 1.4 and kind in ("close", "pause", "gear", "help", "play", "wheel"):
         round_button(p, rgb("vermilion") if kind in ("close", "pause") else c, kind)
         return
+    if name in STYLE["inkPanels"]["paper"]:
+        panel(p, shade(PAPER, -0.04))
+        return
+    if name in STYLE["inkPanels"]["gold"]:
+        p.plate(0, 0, w, h, rgb("gold"))
+        return
     if max(w, h) >= 500 or re.search(r"bg|Bg|back|Back|panel|statistics|title|cell|slot|label|numb|remind|prompt|weaponBg|under|listView|coust|languageBg|propsBg|restartBg|lead_back|kongfuBag|rolePlan|hintTextBg|gameTurnBg|skillGrid|skillPanel|barbg|baritembg", base):
         if "Select" in base or "Highlighted" in base or "HighLighted" in base:
             p.plate(0, 0, w, h, rgb("gold"))
