@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "battle/BattleCamera.h"
+#include "battle/BattleHud.h"
 #include "battle/BattleSpawner.h"
 #include "battle/GroundInfo.h"
 #include "battle/OpHandlerForAtk.h"
@@ -118,10 +119,8 @@ void BaseGameScene::excuteGoUPStair() {
     if (mainRole) mainRole->jumpStair(restartFloor, [this] { landOnNewFloor(); });
     if (next && next->battleMode == "lastStand") {
         roleCount();
-    } else if (roleCountSprite) {
-        roleCountSprite->removeFromParent();
-        roleCountSprite = nullptr;
-        roleCountdownLabel = roleCountNumLabel = nullptr;
+    } else {
+        hud->removeRoleCount();
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();
 }
@@ -206,9 +205,9 @@ void BaseGameScene::checkNeedShowRecoverHPView() {
         if (accepted) {
             SoundManager::sharedManager()->play(5);
             if (mainRole) mainRole->setCurHP(mainRole->getMaxHP());
-            if (price >= 1 && GoldLabel)
+            if (price >= 1 && hud->getGoldLabel())
                 if (PlayerInfo* now = profile())
-                    UINumberTextAction::animationToNumber(GoldLabel, goldBefore, now->getGold());
+                    UINumberTextAction::animationToNumber(hud->getGoldLabel(), goldBefore, now->getGold());
         }
         startNextFloor();
     });

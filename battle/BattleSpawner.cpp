@@ -138,7 +138,7 @@ void BattleSpawner::checkAndSpawnEnemyForNormalMode() {
 
     if (level->battleMode == "1vN" && level->bossesToAddNum > 0) {
         level->hasBossBeenSent = true;
-        if (battle.TimeLabel) battle.updateBattleTimeLabel();
+        if (battle.getTimeLabel()) battle.updateBattleTimeLabel();
         // A copy: the bosses' entries stay with the level, which holds one reference to each.
         const std::vector<BattleRoleInfo*> bosses = level->bossesToAddArray;
         for (std::size_t i = 0; i < bosses.size(); ++i) {
@@ -152,7 +152,7 @@ void BattleSpawner::checkAndSpawnEnemyForNormalMode() {
         if (level->hasBossBeenSent) return;
         ++level->enemiesOnFieldNum;
         level->hasBossBeenSent = true;
-        if (battle.TimeLabel) battle.updateBattleTimeLabel();
+        if (battle.getTimeLabel()) battle.updateBattleTimeLabel();
         if (level->bossesToAddNum > 0) --level->bossesToAddNum;
         bossComein(fromRight, true, nullptr);
         return;

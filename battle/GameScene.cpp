@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "battle/BattleCamera.h"
+#include "battle/BattleHud.h"
 #include "battle/BattleSpawner.h"
 #include "battle/GameItem.h"
 #include "battle/GroundInfo.h"
@@ -53,8 +54,9 @@ GameScene* GameScene::getCurrent() {
 }
 
 GameScene::GameScene()
-    : singleTouch(std::make_unique<SingleTouchScheme>(*this)), camera(std::make_unique<BattleCamera>()),
-      spawner(std::make_unique<BattleSpawner>(*this)), slowMotionState(std::make_shared<SlowMotionState>()) {
+    : hud(std::make_unique<BattleHud>()), singleTouch(std::make_unique<SingleTouchScheme>(*this)),
+      camera(std::make_unique<BattleCamera>()), spawner(std::make_unique<BattleSpawner>(*this)),
+      slowMotionState(std::make_shared<SlowMotionState>()) {
     PlayerInfo* p = profile();
     startGold = p ? p->getGold() : 0;
     twoZone = std::make_unique<TwoZoneTouchScheme>(*this);
@@ -125,11 +127,8 @@ bool GameScene::initWithConfig(Json::Value& config) {
     ground->groundId = kFloorGround;
     grounds[kFloorGround] = ground;
 
-    hudRoot = engine::CSLoader::createNode(kHudLayout);
-    if (!hudRoot) hudRoot = engine::Node::create(); // a battle without its layout still runs, bare
-    hudRoot->setAnchorPoint(engine::Vec2(0.f, 1.f));
-    hudRoot->setPosition(engine::Vec2(0.f, getContentSize().height));
-    addChild(hudRoot, kHudZ);
+    hud->load(getContentSize().height);
+    addChild(hud->getRoot(), kHudZ);
 
     loadLevelData();
     loadGameItems();
@@ -155,7 +154,7 @@ void GameScene::onEnterTransitionDidFinish() {
 }
 
 void GameScene::showFloorChoice(int maxFloor) {
-    hudRoot->setVisible(false);
+    hud->getRoot()->setVisible(false);
     const engine::Size size = getContentSize();
     floorChoiceLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 160), size.width, size.height);
     addChild(floorChoiceLayer, kFloorChoiceZ);
@@ -179,7 +178,7 @@ void GameScene::showFloorChoice(int maxFloor) {
         });
         button->addClickEventListener([this, button](engine::Ref*) {
             const int floor = button->getTag();
-            hudRoot->setVisible(true);
+            hud->getRoot()->setVisible(true);
             engine::RefGuard keep(this);
             floorChoiceLayer->removeFromParent();
             floorChoiceLayer = nullptr;
@@ -243,7 +242,7 @@ void GameScene::exitToMainScene() {
 }
 
 void GameScene::playerDidLevelup(int level) {
-    if (LevelLabel) LevelLabel->setString(std::to_string(level));
+    if (hud->getLevelLabel()) hud->getLevelLabel()->setString(std::to_string(level));
     if (mainRole) {
         mainRole->setLevel(level);
         mainRole->levelupEffect();
@@ -302,13 +301,7 @@ void GameScene::onPauseViewChoice(const std::string& choice) {
 }
 
 engine::Node* GameScene::findHudChild(const std::string& name, engine::Node* parent) const {
-    engine::Node* root = parent ? parent : hudRoot;
-    if (!root) return nullptr;
-    for (engine::Node* child : root->getChildren()) {
-        if (child->getName() == name) return child;
-        if (engine::Node* found = findHudChild(name, child)) return found;
-    }
-    return nullptr;
+    return hud->findChild(name, parent);
 }
 
 void GameScene::setPlayersArray(const engine::Vector<MatchstickPlayer*>& roles) {

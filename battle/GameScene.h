@@ -51,6 +51,7 @@ class Widget;
 } // namespace engine
 
 class BattleCamera;
+class BattleHud;
 class BattleRoleInfo;
 class BattleSpawner;
 class GameItemInfo;
@@ -439,14 +440,14 @@ public:
     bool getPressDef() const { return pressDef; }
     bool isPracticeSkillRequested() const { return practiceSkillRequested; }
     float getTimeScaleBase() const { return timeScaleBase; }
-    engine::Sprite* getRoleCountSprite() const { return roleCountSprite; }
-    engine::Label* getRoleCountdownLabel() const { return roleCountdownLabel; }
-    engine::Label* getRoleCountNumLabel() const { return roleCountNumLabel; }
+    engine::Sprite* getRoleCountSprite() const;
+    engine::Label* getRoleCountdownLabel() const;
+    engine::Label* getRoleCountNumLabel() const;
     engine::ui::ScrollView* getKungfuBagView() const { return kungfuBagView; }
-    engine::ui::ImageView* getKungfuIcon() const { return KungfuIcon; }
-    engine::ui::TextBMFont* getTimeLabel() const { return TimeLabel; }
-    engine::ui::Text* getFloorLabel() const { return FloorLabel; }
-    engine::ProgressTimer* getExpProgressBar() const { return ExpProgressBar; }
+    engine::ui::ImageView* getKungfuIcon() const;
+    engine::ui::TextBMFont* getTimeLabel() const;
+    engine::ui::Text* getFloorLabel() const;
+    engine::ProgressTimer* getExpProgressBar() const;
 
     // ---- HUD effects (GameSceneHudEffects.cpp)
     // The kungfu icon takes the book's picture and flashes.
@@ -566,9 +567,9 @@ public:
     const engine::Vector<engine::Node*>& getFrontList() const { return frontList; }
     const std::map<int, std::vector<MatchstickPlayer*>>& getTeams() const { return teams; }
     const std::vector<QueuedHit>& getQueuedHits() const { return queuedHits; }
-    engine::Node* getHudRoot() const { return hudRoot; }
-    engine::ui::TextBMFont* getGoldLabel() const { return GoldLabel; }
-    engine::ui::Widget* getPauseBtn() const { return PauseBtn; }
+    engine::Node* getHudRoot() const;
+    engine::ui::TextBMFont* getGoldLabel() const;
+    engine::ui::Widget* getPauseBtn() const;
     // The duel's icon rows: the player's line-up and the opponent's.
     const std::vector<engine::ui::ImageView*>& getSelfDuelIcons() const { return selfDuelIcons; }
     const std::vector<engine::ui::ImageView*>& getEnemyDuelIcons() const { return enemyDuelIcons; }
@@ -608,20 +609,20 @@ public:
     // The item slot bar: a property the battle offers; no battle screen creates a bar for it.
     GameitemMenuBar* getItemMenuBar() const { return ItemMenuBar; }
     void setItemMenuBar(GameitemMenuBar* bar) { ItemMenuBar = bar; }
-    void setExpProgressBar(engine::ProgressTimer* bar) { ExpProgressBar = bar; }
-    engine::ui::TextBMFont* getLevelLabel() const { return LevelLabel; }
-    void setLevelLabel(engine::ui::TextBMFont* label) { LevelLabel = label; }
-    void setKungfuIcon(engine::ui::ImageView* icon) { KungfuIcon = icon; }
-    void setTimeLabel(engine::ui::TextBMFont* label) { TimeLabel = label; }
-    void setFloorLabel(engine::ui::Text* label) { FloorLabel = label; }
-    void setGoldLabel(engine::ui::TextBMFont* label) { GoldLabel = label; }
+    void setExpProgressBar(engine::ProgressTimer* bar);
+    engine::ui::TextBMFont* getLevelLabel() const;
+    void setLevelLabel(engine::ui::TextBMFont* label);
+    void setKungfuIcon(engine::ui::ImageView* icon);
+    void setTimeLabel(engine::ui::TextBMFont* label);
+    void setFloorLabel(engine::ui::Text* label);
+    void setGoldLabel(engine::ui::TextBMFont* label);
     engine::Node* getSlotView() const { return SlotView; }
     void setSlotView(engine::Node* node) { SlotView = node; }
     engine::Node* getPlayerCountIcon() const { return PlayerCountIcon; }
     void setPlayerCountIcon(engine::Node* node) { PlayerCountIcon = node; }
     engine::Node* getPlayerCountLab() const { return PlayerCountLab; }
     void setPlayerCountLab(engine::Node* node) { PlayerCountLab = node; }
-    void setPauseBtn(engine::ui::Widget* button) { PauseBtn = button; }
+    void setPauseBtn(engine::ui::Widget* button);
     engine::Node* getIngot_btn() const { return Ingot_btn; }
     void setIngot_btn(engine::Node* node) { Ingot_btn = node; }
     void setKungfuBagView(engine::ui::ScrollView* view) { kungfuBagView = view; }
@@ -653,11 +654,12 @@ protected:
     engine::Vector<engine::Node*> pageList;  // retained, left to right
     engine::Vector<engine::Node*> frontList; // retained, left to right
     std::vector<int> chestFloors;
-    engine::Node* hudRoot = nullptr;
+    // The HUD of "GameUI.csb" and its readouts.
+    std::unique_ptr<BattleHud> hud;
     float screenWidth = 0.f, screenHeight = 0.f;
     float contentScale = kContentScale;
     engine::Node* opHintNode = nullptr;
-    engine::Node* debugView = nullptr;      // the developer panel, under hudRoot
+    engine::Node* debugView = nullptr;      // the developer panel, under the HUD's root
     engine::ui::Text* speedLabel = nullptr; // under debugView
     engine::ui::Text* curTestSkillLabel = nullptr;
     engine::ui::Text* curSoldierSkillPrecisionLabel = nullptr;
@@ -682,9 +684,6 @@ protected:
     SkillOpGridPanel* slidePanel = nullptr;      // child
     engine::Vec2 slidePanelOffset;
     engine::ui::ScrollView* kungfuBagView = nullptr; // in the HUD
-    engine::Sprite* roleCountSprite = nullptr;       // beside the pause button
-    engine::Label* roleCountdownLabel = nullptr;     // child of roleCountSprite
-    engine::Label* roleCountNumLabel = nullptr;      // child of roleCountSprite
     engine::Node* boxLayout = nullptr;               // the box effect's layout while it plays
     GameitemMenuBar* ItemMenuBar = nullptr;          // not owned; nothing fills it
     engine::Node* SwipeLayer = nullptr;              // nothing fills it
@@ -697,13 +696,6 @@ protected:
     bool practiceSkillRequested = false;
     bool pressDef = false;
     engine::ui::ImageView* ExpProgressHolder = nullptr;
-    engine::ProgressTimer* ExpProgressBar = nullptr;
-    engine::ui::TextBMFont* LevelLabel = nullptr;
-    engine::ui::ImageView* KungfuIcon = nullptr;
-    engine::ui::TextBMFont* TimeLabel = nullptr;
-    engine::ui::Text* FloorLabel = nullptr;
-    engine::ui::TextBMFont* GoldLabel = nullptr;
-    engine::ui::Widget* PauseBtn = nullptr;
     engine::Label* roundLabel = nullptr;
 
     // State.

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "battle/BattleCamera.h"
+#include "battle/BattleHud.h"
 #include "battle/BattleSpawner.h"
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
@@ -158,9 +159,9 @@ PassageInfo* GameScene::getOneNearestPassageInfoForRole(MatchstickPlayer* role, 
 void GameScene::disableBattleButtons() {
     const engine::Color3B grey(170, 170, 170);
     if (throwWeaponButton) throwWeaponButton->setColor(grey);
-    if (PauseBtn) {
-        PauseBtn->setColor(grey);
-        PauseBtn->setEnabled(false);
+    if (hud->getPauseBtn()) {
+        hud->getPauseBtn()->setColor(grey);
+        hud->getPauseBtn()->setEnabled(false);
     }
 }
 
