@@ -26,10 +26,6 @@ constexpr uint8_t kOverlayOpacity = 125;
 constexpr float kTeahouseOverlayDrop = 291.f;
 constexpr int kGreenTowerTheme = 5, kDesertTheme = 3;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 // A picture by name, or an empty sprite when there is none.
 engine::Sprite* spriteOrEmpty(const std::string& name) {
     engine::Sprite* sprite = engine::Sprite::create(name);
@@ -122,7 +118,7 @@ BaseGameScene* BaseGameScene::create(Json::Value& config) {
 }
 
 BaseGameScene::BaseGameScene() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     restartFloor = p ? p->curFloor : 1;
     applyFloorGeometry(restartFloor);
     static bool chestReminderAsked = false; // the first tower floor of the process asks once
@@ -155,7 +151,7 @@ void BaseGameScene::loadLevelData() {
     ContentNode->setPosition(engine::Vec2(width / 2, 0.f));
     addChild(ContentNode, 5);
 
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     themeIndex = themeIndexForScene(p ? p->curScene : 0);
     const std::string folder = themeFolder(themeIndex);
 
@@ -257,7 +253,7 @@ void BaseGameScene::fixedDesertBackground(float, float baseY) {
 }
 
 void BaseGameScene::fixedSelectFloor() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     restartFloor = p ? p->curFloor : 1;
     applyFloorGeometry(restartFloor);
     if (GroundInfo* ground = getGroundInfo(kFloorGround)) ground->rect.origin.y = GM::defaultGroundY;
@@ -270,7 +266,7 @@ MatchstickPlayer* BaseGameScene::makeCPUPlayer(BattleRoleInfo* role) {
     if (!fighter) return nullptr;
     const auto [left, right] = getCameraWidth();
     const float mainX = mainRole ? mainRole->getPositionX() : GM::MainRoleStartPosX;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     float x;
     static bool testSideRight = true; // alternates for the life of the process
     if (engine::Vec2 fled; spawner->takeFleeSide(fled)) {

@@ -45,10 +45,6 @@ constexpr int kRecoverHPViewZ = 250;
 constexpr int kChestMarkerZ = 100;
 constexpr float kChestResumeDelay = 1.2f;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 } // namespace
 
 int BaseGameScene::recoverHPPrice(int floor, float maxHP, float curHP) {
@@ -59,7 +55,7 @@ int BaseGameScene::recoverHPPrice(int floor, float maxHP, float curHP) {
 
 void BaseGameScene::willGoUPStairs() {
     climbing = true;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     const int wonFloor = level ? static_cast<int>(level->battleOrder) : 0;
     if (std::find(chestFloors.begin(), chestFloors.end(), wonFloor) != chestFloors.end()) {
@@ -75,7 +71,7 @@ void BaseGameScene::willGoUPStairs() {
 }
 
 void BaseGameScene::excuteGoUPStair() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     if (!p || !level) return;
     if (level->isTopLevel) {
@@ -174,7 +170,7 @@ void BaseGameScene::landOnNewFloor() {
 }
 
 void BaseGameScene::checkNeedShowRecoverHPView() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!mainRole || !p) {
         startNextFloor();
         return;
@@ -206,7 +202,7 @@ void BaseGameScene::checkNeedShowRecoverHPView() {
             SoundManager::sharedManager()->play(5);
             if (mainRole) mainRole->setCurHP(mainRole->getMaxHP());
             if (price >= 1 && hud->getGoldLabel())
-                if (PlayerInfo* now = profile())
+                if (PlayerInfo* now = GM::profile())
                     UINumberTextAction::animationToNumber(hud->getGoldLabel(), goldBefore, now->getGold());
         }
         startNextFloor();
@@ -214,7 +210,7 @@ void BaseGameScene::checkNeedShowRecoverHPView() {
 }
 
 void BaseGameScene::startNextFloor() {
-    if (PlayerInfo* p = profile(); p && p->curBattleLevelInfo) p->curBattleLevelInfo->startBattle();
+    if (PlayerInfo* p = GM::profile(); p && p->curBattleLevelInfo) p->curBattleLevelInfo->startBattle();
     enableBattleButtons();
     SoundManager::sharedManager()->resumeBGM();
 }
@@ -222,7 +218,7 @@ void BaseGameScene::startNextFloor() {
 void BaseGameScene::willGoSpecialFloor(int floor) {
     GameScene::willGoSpecialFloor(floor);
     battleRunning = false;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p) p->curFloor = floor;
     if (ContentNode) ContentNode->stopAllActions();
     if (baseLayer) baseLayer->stopAllActions();
@@ -264,7 +260,7 @@ void BaseGameScene::resetFloorEntryState() {
     spawner->setLastStage(false);
     BossAppearInterval = false;
     leftBarHidden = rightBarHidden = false;
-    if (PlayerInfo* p = profile()) p->inputLocked = p->stickLocked = false;
+    if (PlayerInfo* p = GM::profile()) p->inputLocked = p->stickLocked = false;
     camera->setFocusNode(nullptr);
     camera->cancelDelay();
     setCameraCenterType(CameraCenterBetweenRoles);
@@ -272,7 +268,7 @@ void BaseGameScene::resetFloorEntryState() {
 }
 
 void BaseGameScene::arriveOnSpecialFloor(int floor) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     std::string oldBook;
     if (mainRole && mainRole->getSkillBook()) oldBook = mainRole->getSkillBook()->id;
     const bool sameBook = p && p->usingSkillBook && p->usingSkillBook->id == oldBook;

@@ -28,12 +28,9 @@
 #include "skeleton/SkeletonNode.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 // The profile while a tutorial battle runs, else null.
 PlayerInfo* tutorialProfile() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p && !p->battleTutorialIsFinished() ? p : nullptr;
 }
 void setComputerFightersPaused(bool paused) {
@@ -79,7 +76,7 @@ bool isPanelHint(const std::string& op) {
 // ---- Helpers
 
 engine::Vec2 BaseGameScene::tutorialSkillRange() const {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const std::string skillId = p && p->curTutorialInfo ? p->curTutorialInfo->skillId : std::string();
     if (skillId.empty()) return {kDefaultRange, kDefaultRange};
     const GM::GameManager* man = GM::GameManager::sharedManager();
@@ -523,7 +520,7 @@ void BaseGameScene::showAllTutorialFinishEffect() {
     engine::WeakRef<BaseGameScene> self(this);
     auto done = [self] {
         BaseGameScene* battle = self.get();
-        PlayerInfo* pi = profile();
+        PlayerInfo* pi = GM::profile();
         if (!battle || !pi) return;
         if (pi->curTutorialPackId != "tutorialPack1" && battle->mainRole)
             battle->mainRole->tutorialHold = false;
@@ -556,13 +553,13 @@ void BaseGameScene::showAllTutorialFinishEffect() {
 
 void BaseGameScene::finishTutorialAndExit() {
     pauseScene(false, false);
-    if (PlayerInfo* p = profile()) p->allBattleTutorialFinished();
+    if (PlayerInfo* p = GM::profile()) p->allBattleTutorialFinished();
     exitToMainScene();
 }
 
 MatchstickPlayer* BaseGameScene::makeCPUPlayerForTutorial() {
     std::string roleId = kPartnerRoleId;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     MatchstickPlayer* partner = MatchstickPlayer::createWithRoleId(roleId, true, this, p ? p->getLevel() : 1);
     if (!partner) return nullptr;
     const float mainX = mainRole ? mainRole->getPositionX() : GM::MainRoleStartPosX;

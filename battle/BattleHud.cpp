@@ -22,11 +22,8 @@
 #include "records/PlayerInfo.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 constexpr int kLastSeconds = 60;
@@ -67,7 +64,7 @@ void BattleHud::updateBar(const std::string& barName, float hp, float maxHp, flo
     // Only a real fighter's HP reaches the profile: the empty bar of a duel's entrance (HP 0 of 10, no
     // fighter) would otherwise be saved as the player's HP if the app went to the background then.
     if (left && fighter)
-        if (PlayerInfo* p = profile()) p->saveCurrentHP(hp, maxHp);
+        if (PlayerInfo* p = GM::profile()) p->saveCurrentHP(hp, maxHp);
 
     auto* front = dynamic_cast<engine::ui::LoadingBar*>(findChild("hpBar", bar));
     auto* trailing = dynamic_cast<engine::ui::LoadingBar*>(findChild("hpBarColor", bar));
@@ -101,7 +98,7 @@ void BattleHud::updateBar(const std::string& barName, float hp, float maxHp, flo
 }
 
 void BattleHud::updateClockAndFloor(float battleClock, engine::Node& blinkHost) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (expProgressBar && p) {
         const int needed = p->getLevelUpExpForDisplay();
         expProgressBar->setPercentage(needed > 0 ? 100.f * static_cast<float>(p->getExpForDisplay()) / needed

@@ -24,11 +24,8 @@ constexpr int kDuelEntranceTag = 789;
 constexpr const char* kMainRoleId = "role_main_0001";
 constexpr const char* kFellowRoleId = "role_main_fellow_0001";
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 bool isFirstLevel(const BattleLevelInfo* level) {
@@ -82,7 +79,7 @@ void BattleSpawner::checkAndSpawnMainRoleForNormalMode() {
     battle.mainRole = role;
     role->isMainRole = true;
     battle.PlayersArray.pushBack(role);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     role->setCurHP(level && level->isPkLevel ? role->getMaxHP() : (p ? p->getCurrentHP() : role->getMaxHP()));
     role->setColorAccordingToTeamId();
     for (int i = 0; level && i < level->totalFriendSoldierNum; ++i)
@@ -192,7 +189,7 @@ void BattleSpawner::bossComein(bool fromRight, bool withShow, BattleRoleInfo* re
     if (!level) return;
     lastStage = true;
     battle.BossAppearInterval = true;
-    if (PlayerInfo* p = profile()) p->inputLocked = true;
+    if (PlayerInfo* p = GM::profile()) p->inputLocked = true;
     battle.setPressType(0); // the touch under way no longer counts
     if (battle.opHintNode) battle.opHintNode->setVisible(false);
     if (battle.mainRole) battle.mainRole->addReadySkillAnim();
@@ -280,7 +277,7 @@ void BattleSpawner::checkAndSpawnEnemyForByTimeMode(float dt) {
 
 void BattleSpawner::checkAndSpawnMainRoleForDuelMode() {
     BattleLevelInfo* level = currentLevel();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!level || !p) return;
     if (battle.mainRole && battle.mainRole->getCurHP() > 0.f && !battle.mainRole->getDead()) return;
     const int n = level->getAvailableRoleNumForDuel(1);
@@ -322,7 +319,7 @@ void BattleSpawner::checkAndSpawnMainRoleForDuelMode() {
             }),
             engine::DelayTime::create(1.f), engine::CallFunc::create([this, i, kept] {
                 battle.leftBarHidden = false;
-                PlayerInfo* profileNow = profile();
+                PlayerInfo* profileNow = GM::profile();
                 if (i == 0) {
                     if (profileNow) profileNow->duelFirstSelfRoleEntered = true;
                 } else {
@@ -340,7 +337,7 @@ void BattleSpawner::checkAndSpawnMainRoleForDuelMode() {
 
 void BattleSpawner::checkAndSpawnEnemyForDuelMode() {
     BattleLevelInfo* level = currentLevel();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!level || !p || level->enemiesOnFieldNum > 0 || !p->duelFirstSelfRoleEntered) return;
     if (level->soldiersToAddNum > 0) {
         for (BattleRoleInfo* record : level->getNewSoldiersRoleInfo())
@@ -359,6 +356,7 @@ void BattleSpawner::checkAndSpawnEnemyForDuelMode() {
     if (k < 0 || static_cast<std::size_t>(k) >= level->bossesToAddArray.size()) {
         level->duelEnemiesSentNum = level->enemyRoleNum;
         level->bossesToAddNum = 0;
+        level->hasBossBeenSent = true;
         return;
     }
     MatchstickPlayer* role = MatchstickPlayer::createRoleWithBattleRoleInfo(
@@ -388,7 +386,7 @@ void BattleSpawner::checkAndSpawnEnemyForDuelMode() {
             engine::DelayTime::create(1.f), engine::CallFunc::create([this] {
                 battle.setCameraCenterType(CameraCenterBetweenRoles);
                 battle.BossAppearInterval = false;
-                if (PlayerInfo* profileNow = profile())
+                if (PlayerInfo* profileNow = GM::profile())
                     profileNow->inputLocked = profileNow->stickLocked = false;
             })));
         entrance->setTag(kDuelEntranceTag);
@@ -399,6 +397,10 @@ void BattleSpawner::checkAndSpawnEnemyForDuelMode() {
     }
     level->duelEnemiesSentNum = k + 1;
     if (level->bossesToAddNum > 0) --level->bossesToAddNum;
+    // The duel's opponents are the level's bosses: once the last has entered, none is left to add, so beating
+    // it wins the duel (the boss the roster names would otherwise count as still to come, and a duel the
+    // player won would never be decided).
+    if (level->getAvailableRoleNumForDuel(2) < 1) level->hasBossBeenSent = true;
 }
 
 void BattleSpawner::checkAndSpawnEnemyForPkMode() {
@@ -424,7 +426,7 @@ void BattleSpawner::checkAndSpawnEnemyForPkMode() {
                  false);
     battle.setCameraCenterType(CameraCenterAheadOfMain);
     if (k >= 1) {
-        if (PlayerInfo* p = profile()) p->inputLocked = true;
+        if (PlayerInfo* p = GM::profile()) p->inputLocked = true;
         battle.BossAppearInterval = true;
         role->showEnterBattleAnim();
         engine::RefPtr<MatchstickPlayer> kept = role;

@@ -39,7 +39,7 @@ float partFactor(int part) {
 }
 
 bool tutorialFinished() {
-    PlayerInfo* p = fighter_rules::profile();
+    PlayerInfo* p = GM::profile();
     return !p || p->battleTutorialIsFinished();
 }
 
@@ -276,7 +276,7 @@ void GameItem::forceSpeed(MatchstickPlayer* role, engine::Vec2 v) {
     if (flying || trigger) return;
     trigger = role;
     if (role && !role->getisCPU())
-        if (PlayerInfo* p = fighter_rules::profile()) {
+        if (PlayerInfo* p = GM::profile()) {
             Json::Value& kicks = p->getRecordData()["RD07"];
             kicks = Json::Value::UInt64(kicks.isNumeric() ? kicks.asUInt64() + 1 : 1);
         }

@@ -40,11 +40,8 @@
 #include "records/SkillBookInfo.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 } // namespace
@@ -57,7 +54,7 @@ GameScene::GameScene()
     : hud(std::make_unique<BattleHud>()), singleTouch(std::make_unique<SingleTouchScheme>(*this)),
       camera(std::make_unique<BattleCamera>()), spawner(std::make_unique<BattleSpawner>(*this)),
       slowMotionState(std::make_shared<SlowMotionState>()) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     startGold = p ? p->getGold() : 0;
     twoZone = std::make_unique<TwoZoneTouchScheme>(*this);
     if (p) {
@@ -83,7 +80,7 @@ GameScene::GameScene()
 GameScene::~GameScene() {
     // A prize effect cut short with the battle never reaches its end, which frees the shared counter.
     resetHudEffectCounters();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p) p->saveJsonData();
     SceneRegistry::withdrawBattle(this);
     SceneRegistry::releaseBattle(this);
@@ -138,13 +135,13 @@ bool GameScene::initWithConfig(Json::Value& config) {
 
 std::string GameScene::getMaxFloorStoreKey() const {
     char key[64];
-    std::snprintf(key, sizeof key, "__twMaxScene%d__", profile() ? profile()->curTower : 1);
+    std::snprintf(key, sizeof key, "__twMaxScene%d__", GM::profile() ? GM::profile()->curTower : 1);
     return key;
 }
 
 void GameScene::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const int maxFloor = engine::UserDefault::getInstance()->getIntegerForKey(getMaxFloorStoreKey(), 1);
     if (!p || maxFloor < 2 || maxFloor >= p->getTopFloor(p->curTower)) {
         skipVSView();
@@ -182,7 +179,7 @@ void GameScene::showFloorChoice(int maxFloor) {
             engine::RefGuard keep(this);
             floorChoiceLayer->removeFromParent();
             floorChoiceLayer = nullptr;
-            if (PlayerInfo* p = profile()) p->contineSelectBattleFloor(floor);
+            if (PlayerInfo* p = GM::profile()) p->contineSelectBattleFloor(floor);
             fixedSelectFloor();
             skipVSView();
         });
@@ -191,7 +188,7 @@ void GameScene::showFloorChoice(int maxFloor) {
 }
 
 void GameScene::skipVSView() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = currentLevel();
     // Set for this battle either way, so a practice battle does not leave later battles' computer fighters
     // frozen.
@@ -229,7 +226,7 @@ void GameScene::unscheduleStep() {
 }
 
 void GameScene::exitToMainScene() {
-    if (PlayerInfo* p = profile()) {
+    if (PlayerInfo* p = GM::profile()) {
         p->stickLocked = false;
         p->duelCurRoleNum = 0;
         p->duelSelfSpawnedNum = 0;
@@ -288,7 +285,7 @@ void GameScene::onPauseViewChoice(const std::string& choice) {
         sound->resumeBGM();
         willGoSpecialFloor(getRestartFloor());
         if (view) view->removeFromParent();
-        if (PlayerInfo* p = profile()) {
+        if (PlayerInfo* p = GM::profile()) {
             p->duelSelfSpawnedNum = 0;
             p->duelFirstSelfRoleEntered = false;
         }

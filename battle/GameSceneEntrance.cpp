@@ -21,11 +21,8 @@
 namespace {
 constexpr int kBannerZ = 134;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 } // namespace
@@ -35,7 +32,7 @@ void GameScene::showRoleComeinAnim(MatchstickPlayer* role, bool withDelays) {
     BattleLevelInfo* level = currentLevel();
     const bool oneVsMany = level && level->battleMode == "1vN";
     const bool first = level && level->battleOrder == 1.f && !level->isInfiniteLevel;
-    if (PlayerInfo* p = profile()) p->inputLocked = true;
+    if (PlayerInfo* p = GM::profile()) p->inputLocked = true;
     BossAppearInterval = true;
     role->showReadySkillAnim();
     if (!ContentNode) return;
@@ -86,7 +83,7 @@ void GameScene::showRoleComeinAnim(MatchstickPlayer* role, bool withDelays) {
         leftBarHidden = rightBarHidden = false;
         setCameraCenterType(CameraCenterBetweenRoles);
         BossAppearInterval = false;
-        if (PlayerInfo* p = profile()) p->inputLocked = p->stickLocked = false;
+        if (PlayerInfo* p = GM::profile()) p->inputLocked = p->stickLocked = false;
         if (camera->getFocusNode() == kept.get()) camera->setFocusNode(nullptr);
         drawHpBar(kept->isMainRole ? "leftBar" : "rightBar", kept, false);
     }));
@@ -95,7 +92,7 @@ void GameScene::showRoleComeinAnim(MatchstickPlayer* role, bool withDelays) {
 
 void GameScene::showRoleComeinAnimForFightBossMode(MatchstickPlayer* boss) {
     if (!boss) return;
-    if (PlayerInfo* p = profile()) p->inputLocked = true;
+    if (PlayerInfo* p = GM::profile()) p->inputLocked = true;
     BossAppearInterval = true;
     boss->showEnterBattleAnim();
     if (!ContentNode) return;
@@ -111,7 +108,8 @@ void GameScene::showRoleComeinAnimForFightBossMode(MatchstickPlayer* boss) {
                                                     engine::CallFunc::create([this, kept] {
                                                         setCameraCenterType(CameraCenterBetweenRoles);
                                                         BossAppearInterval = false;
-                                                        if (PlayerInfo* p = profile()) p->inputLocked = false;
+                                                        if (PlayerInfo* p = GM::profile())
+                                                            p->inputLocked = false;
                                                         tutorialPartner = kept;
                                                         prepareForNextTutorialIfNeeded();
                                                     })));

@@ -35,10 +35,6 @@ constexpr float kDamageTopMargin = 10.f;
 constexpr float kFrameTime = 0.03f;
 constexpr int kTradeKeepChance = 29; // r % 100 at most this: the trade goes on in slow motion
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 // The frames 1..N of a sheet as a one-pass animation (null when the sheet has none).
 engine::Animation* sheetAnimation(const std::string& plist, const std::string& prefix) {
     std::vector<engine::SpriteFrame*> frames =
@@ -126,7 +122,7 @@ void GameScene::cacheAttackAction(MatchstickPlayer* attacker, MatchstickPlayer* 
     attacker->comboTimer = 0.f;
     if (combo) attacker->showComboLabel(false, true);
     if (attacker->isMainRole) {
-        if (PlayerInfo* p = profile()) {
+        if (PlayerInfo* p = GM::profile()) {
             Json::Value& best = p->getRecordData()["RD17"];
             const int stored = best.isNumeric() ? best.asInt() : 0;
             if (attacker->comboCount > stored) best = attacker->comboCount;

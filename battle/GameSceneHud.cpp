@@ -35,11 +35,8 @@ constexpr int kOpHintZ = 135;
 constexpr float kDuelIconWidth = 116.f, kDuelIconHeight = 119.f;
 constexpr float kDuelIconStep = 146.f, kDuelIconY = 947.f;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 std::string battleMode() {
@@ -49,7 +46,7 @@ std::string battleMode() {
 } // namespace
 
 void GameScene::initBattleUI() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = currentLevel();
     SoundManager::sharedManager()->playBGM(0.5f);
     if (p) NetWork::sharedInstance()->upData(p->getPVPData(), [](bool, Json::Value) {});
@@ -95,7 +92,7 @@ void GameScene::initBattleUI() {
         }
         hud->getPauseBtn()->addTouchEventListener(
             [this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-                PlayerInfo* pi = profile();
+                PlayerInfo* pi = GM::profile();
                 if (pi && !pi->battleTutorialIsFinished() && pi->curTutorialPackId != "tutorialPack5") return;
                 if (type == engine::ui::Widget::TouchEventType::BEGAN) {
                     SoundManager::sharedManager()->play(0);
@@ -227,7 +224,7 @@ void GameScene::updateTheHpBar(std::string barName, float hp, float maxHp, float
 void GameScene::loadFellowPlayers(int n) {
     BattleLevelInfo* level = currentLevel();
     if ((n <= 0 && !level) || !level || level->battleMode != "duel") return;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (hud->getKungfuIcon()) hud->getKungfuIcon()->setOpacity(0);
     const bool notch = GM::Platform::isBangDevicePlatform();
     const std::vector<std::string> ids = level->getSelfRolesSkillBookIdArrayForDuelMode();
@@ -265,7 +262,7 @@ void GameScene::refreshBossDuelPlayers() {
         icon->removeFromParent();
     enemyDuelIcons.clear();
     BattleLevelInfo* level = currentLevel();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!level || !p) return;
     const bool notch = GM::Platform::isBangDevicePlatform();
     const std::vector<std::string> ids = level->getEnemyRolesSkillBookIdArrayForDuelMode();

@@ -34,11 +34,8 @@
 #include "records/SkillInfo.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 constexpr float kBagWidth = 960.f, kBagHeight = 200.f;
@@ -82,7 +79,7 @@ void GameScene::updateBattleTimeLabel() {
 void GameScene::setTheSkillPanels(bool bookChanged) {
     MatchstickPlayer* role = mainRole;
     if (!role) return; // neither recreated nor filled without the player's fighter
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (bookChanged) {
         if (OpHandlerForAtk* atk = getAtkHandler()) atk->showSkillBtnsRefreshHintAndUpdateSkillBtns();
         SkillBookInfo* book = role->getSkillBook();
@@ -134,7 +131,7 @@ void GameScene::updateRoleCountLabels() {
 
 void GameScene::debugBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     if (type != engine::ui::Widget::TouchEventType::ENDED) return;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const bool shown = debugView ? debugView->isVisible() : p && p->isDebugMode;
     if (debugView) debugView->setVisible(!shown);
     if (p) p->isDebugMode = !shown;
@@ -166,7 +163,7 @@ void GameScene::throwWeaponBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEve
         role->throwCount = 3;
         effect->showThrowThreeKnife(role->facingRight);
     }
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!role->heldItem.get()) {
         GameItemInfo* weapon = p ? p->getOneUsinWeaponItemInfoOfType("throwingWeapon") : nullptr;
         role->equipOneWeapon(weapon ? weapon->id : std::string());
@@ -197,7 +194,7 @@ void GameScene::clickHitBtnCallbak(engine::Ref* sender, engine::ui::Widget::Touc
 
 void GameScene::summonFellowBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     if (type != engine::ui::Widget::TouchEventType::ENDED) return;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p) --p->summonFellowNumLeft;
     addOneFellowForMainRole(true, false);
     if (p && !p->hasShownSummonFellowHint) {
@@ -214,8 +211,8 @@ bool GameScene::checkIfCanUseCounterSkill() {
 
 void GameScene::controlModeBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     if (type != engine::ui::Widget::TouchEventType::ENDED) return;
-    GM::AtkMode = GM::AtkMode == 2 ? 0 : 2;
-    if (PlayerInfo* p = profile()) {
+    GM::AtkMode = GM::AtkMode == GM::HandleModeManual ? GM::HandleModeAuto : GM::HandleModeManual;
+    if (PlayerInfo* p = GM::profile()) {
         p->atkMode = GM::AtkMode;
         p->saveJsonData();
     }

@@ -35,12 +35,8 @@ constexpr float kNearPickUp = 100.f;
 constexpr uint8_t kGreyIcon = 166;
 constexpr const char* kSelectFrame = "clickPage/kungfu/selectKungfu/select.png";
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 BattleLevelInfo* battleLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 
@@ -127,7 +123,7 @@ void GameScene::showUseGameItemHintAtPos(GameItemInfo* record, engine::Vec2 p, f
     engine::ui::Button* button = engine::ui::Button::create(record->iconFileName);
     button->setCascadeOpacityEnabled(true);
     node->addChild(button);
-    PlayerInfo* pi = profile();
+    PlayerInfo* pi = GM::profile();
     if (record->category == "skillbook" && pi && pi->hasOwnedSkillbook(record->realGameItemId)) {
         engine::Sprite* stamp =
             engine::Sprite::create(GM::Local::isChineseVersion() ? "public/have.png" : "public/have-en.png");
@@ -193,7 +189,7 @@ void GameScene::collectDroppedRecord(engine::Node* hint, engine::ui::Button* but
 // ---- The kungfu bag ---------------------------------------------------------------------------------------
 
 void GameScene::addKungfuToBag(const std::string& bookId) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     SkillBookInfo* book = p ? p->getOneSkillBookConstInfoWithConstId(bookId) : nullptr;
     if (book && book->hasWeapon) brokenWeaponBooks[bookId] = false;
     for (engine::ui::Widget* entry : kungfuBagEntries)

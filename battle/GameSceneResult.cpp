@@ -29,11 +29,8 @@ constexpr float kLoseViewDelay = 5.f;
 constexpr float kExtraBattleTime = 240.f;
 constexpr float kRecoverDelay = 2.5f;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 bool alive(const MatchstickPlayer* role) {
@@ -43,7 +40,7 @@ bool alive(const MatchstickPlayer* role) {
 
 void GameScene::checkBattleResult(float) {
     BattleLevelInfo* level = currentLevel();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     // Without a main fighter (none could be made) nothing is decided.
     if (!level || !p || !mainRole) return;
     if (!alive(mainRole)) {
@@ -69,7 +66,7 @@ void GameScene::battleLose() {
     battleRunning = false;
     battleDecided = true;
     disableBattleButtons();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = currentLevel();
     if (p) p->curWinningStreak = 0;
     if (level) level->battleResult = 2;
@@ -85,7 +82,7 @@ void GameScene::battleLose() {
             runAction(engine::Sequence::create(
                 engine::DelayTime::create(2.f), engine::CallFunc::create([this] {
                     BattleLevelInfo* now = currentLevel();
-                    PlayerInfo* profileNow = profile();
+                    PlayerInfo* profileNow = GM::profile();
                     if (now && profileNow && now->battleMode == "duel")
                         updateRolesIcon(true, profileNow->duelSelfSpawnedNum - 1);
                 }),
@@ -102,7 +99,7 @@ void GameScene::battleLose() {
 
 void GameScene::showBattleLoseView() {
     SoundManager::sharedManager()->play(16);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p) p->saveJsonData();
     if (BattleLevelInfo* level = currentLevel(); level && level->isPkLevel)
         slowMotionState->sceneEnding = true;
@@ -110,7 +107,7 @@ void GameScene::showBattleLoseView() {
 }
 
 void GameScene::LoseViewShow() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     loseStats.clear();
     loseStats["_totalLevel_"] = p ? p->getFloorForScene(20) : 1;
     loseStats["_battleTime_"] = static_cast<int>(battleClock);
@@ -139,7 +136,7 @@ void GameScene::LoseViewShow() {
 
 void GameScene::onLoseViewChoice(const std::string& button) {
     loseViewShown = false;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (button == "btn_pvp") {
         if (p) p->enterPVPGameScene(true);
     } else if (button == "btn_1") {
@@ -208,7 +205,7 @@ void GameScene::reviveTheMainRole() {
 }
 
 void GameScene::addExtraBattleTime() {
-    if (PlayerInfo* p = profile()) {
+    if (PlayerInfo* p = GM::profile()) {
         p->timeLimitLeftTime += kExtraBattleTime;
         p->isTimeOver = false;
     }
@@ -243,7 +240,7 @@ void GameScene::battleWin() {
     setCameraCenterType(CameraCenterMainTarget);
     disableBattleButtons();
     BattleLevelInfo* level = currentLevel();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (level) level->battleResult = 1;
     if (p && level && p->timeLimitFinishLevelId == level->id) {
         p->resetBattleTimeLimitData();
@@ -274,7 +271,7 @@ void GameScene::showBattleWinView() {
     if (winViewShown) return;
     winViewShown = true;
     processBattleWinData();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = currentLevel();
     // A PvP win's own view reports its end through its handler, which leaves for the hub after an ad.
     if (p && !(level && level->isPkLevel)) p->battleWin();
@@ -297,7 +294,7 @@ void GameScene::showBattleWinView() {
 void GameScene::processBattleWinData() {
     if (battleDecided || BeginReward) return;
     battleDecided = true;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = currentLevel();
     if (p) {
         if (!(level && level->isSpecial)) p->battleLoseTime = 0;

@@ -21,10 +21,6 @@ namespace {
 constexpr int kBubbleZ = 134;
 constexpr const char* kOverflowText = "99999+";
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 // Six 0.05 s moves that shake a HUD icon up and down.
 engine::FiniteTimeAction* iconShake() {
     static const float kSteps[] = {15.f, -30.f, 15.f, 15.f, -30.f, 15.f};
@@ -74,7 +70,7 @@ void GameScene::IngotAnimation() {
     if (!button) return;
     auto* text = dynamic_cast<engine::ui::TextBMFont*>(findHudChild("txt", button));
     engine::Node* icon = findHudChild("icon", button);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const int gold = p ? p->getGold() : 0;
     if (text) {
         if (gold > 99999) {
@@ -94,7 +90,7 @@ void GameScene::IngotAnimation() {
 }
 
 void GameScene::startBlinkAnimation() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || p->battleTimeLimit <= 0.f) return;
     std::vector<engine::FiniteTimeAction*> steps;
     for (int i = 0; i < 3; ++i) {
@@ -159,7 +155,7 @@ void GameScene::showAskForSupportAnim(MatchstickPlayer* soldier) {
 namespace {
 // The level the rewards are worked out for: "bossLevel", plus the enemy bonus of an ordinary level.
 int rewardLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     if (!level) return 0;
     int l = level->bossLevel;
@@ -175,7 +171,7 @@ float GameScene::mainRoleHpShare() const {
 }
 
 int GameScene::calculateCoins() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const int l = rewardLevel();
     const float base = 100.f * static_cast<float>(l);
     const float f = std::trunc(base * 0.1f);
@@ -190,7 +186,7 @@ int GameScene::calculateCoins() {
 }
 
 int GameScene::calculateExp() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const int l = rewardLevel();
     const float base = 50.f * static_cast<float>(l);
     const float f = std::trunc(base * 0.1f);

@@ -25,11 +25,8 @@
 #include "records/TutorialInfo.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 bool inputLocked() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p && p->inputLocked;
 }
 constexpr float kStairSlideLength = 600.f;
@@ -113,9 +110,9 @@ void GameScene::hideCurOpHintArrow() {
 
 void GameScene::dealWithOpInfo(OpInfoStruct& op) {
     MatchstickPlayer* role = mainRole;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (battleDecided || !role || role->getDead() || !p || p->inputLocked) return;
-    const bool manual = GM::AtkMode == 2;
+    const bool manual = GM::AtkMode == GM::HandleModeManual;
     const bool slide = op.opType == OpInfoStruct::kOpSlide;
 
     if (manual && role->needCheckOpForCombo &&

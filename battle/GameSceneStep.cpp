@@ -25,16 +25,13 @@
 #include "records/SceneRegistry.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 // The battle tutorial is under way at this step.
 bool tutorialStepIs(const char* step) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p && !p->battleTutorialIsFinished() && p->curTutorialId == step;
 }
 
@@ -125,7 +122,7 @@ void GameScene::update(float dt) {
 
     // The single-touch scheme's gesture (never installed by this battle, whose constructor marks it
     // finished) keeps its press duration current while the finger is down.
-    if (PlayerInfo* p = profile(); p && !p->curOpInfoFinished)
+    if (PlayerInfo* p = GM::profile(); p && !p->curOpInfoFinished)
         p->curOpInfo.pressTime = static_cast<float>(engine::Clock::currentMillis() - p->touchBeganTime);
     if (OpHandlerForMove* stick = getMoveHandler()) dealWithMoveOpInfo(stick->getOpInfo());
 
@@ -142,7 +139,7 @@ void GameScene::update(float dt) {
     if (level && level->battleMode == "practice") updatePracticeSkillOpHintSprite();
 
     // The thrown-weapon threat answers none until thrown weapons fly.
-    if (GM::AtkMode == 2 && mainRole) {
+    if (GM::AtkMode == GM::HandleModeManual && mainRole) {
         const float threat = checkIfThereIsThrowingWeaponThreat(mainRole, 400.f);
         if (threat == 0.f) {
             weaponThreatNoticed = false;
@@ -157,7 +154,7 @@ void GameScene::update(float dt) {
     } else {
         weaponThreatNoticed = false;
     }
-    if (GM::AtkMode == 2 && mainRole) {
+    if (GM::AtkMode == GM::HandleModeManual && mainRole) {
         if (mainRole->canAcceptManualCommand() &&
             !mainRole->getCounterSkillForTarget(mainRole->curTarget, -1).empty()) {
             if (!counterSkillNoticed && tutorialStepIs("useCounterSkill")) showTutorialIfNeeded();
@@ -169,7 +166,7 @@ void GameScene::update(float dt) {
 
     if (battleRunning) {
         battleClock += dt;
-        if (PlayerInfo* p = profile(); p && p->timeLimitLeftTime > 0.f) {
+        if (PlayerInfo* p = GM::profile(); p && p->timeLimitLeftTime > 0.f) {
             p->timeLimitLeftTime -= dt;
             if (p->timeLimitLeftTime < 0.f) p->timeLimitLeftTime = 0.f;
         }
@@ -181,7 +178,7 @@ void GameScene::update(float dt) {
         updateBattleTimeLabel();
     }
 
-    if (PlayerInfo* p = profile(); p && !p->battleTutorialIsFinished()) checkTutorialState();
+    if (PlayerInfo* p = GM::profile(); p && !p->battleTutorialIsFinished()) checkTutorialState();
     if (battleRunning) {
         checkAndSpawnRole(dt);
         checkBattleResult(dt);
@@ -269,15 +266,15 @@ void GameScene::PlayerUpdate(float dt) {
     if (!role || role->getToBeDead() || role->isShowGetHitAnim()) return;
     engine::RefGuard keep(role);
     if (role->doTaskIfNeeded(dt)) return;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     MatchstickPlayer* opponent =
         (!p || p->battleTutorialIsFinished()) ? getBestFTGPlayer(role) : tutorialPartner;
     role->curTarget = opponent;
     AimPlayer = opponent;
-    if (GM::AtkMode == 0 && goesToAnotherGround(role)) return;
+    if (GM::AtkMode == GM::HandleModeAuto && goesToAnotherGround(role)) return;
     if (!role->isDoingOneTaskOfType("MoveToPos")) role->fixDirectionAccordingToCurTarget();
     if (role->getComboing() || BossAppearInterval) return;
-    if (GM::AtkMode == 0) role->chooseNextSkillIfNeeded(dt);
+    if (GM::AtkMode == GM::HandleModeAuto) role->chooseNextSkillIfNeeded(dt);
     role->doNextSkillIfPossible(dt);
 }
 

@@ -36,11 +36,8 @@ constexpr int kPracticeHintZ = 124;
 // The side of the next added soldier alternates for the life of the process.
 bool nextSoldierOnRight = true;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 bool isPracticeLevel() {
@@ -58,7 +55,7 @@ engine::Node* findNamed(engine::Node* root, const std::string& name) {
 }
 
 void saveProfileTestSkill(int index) {
-    if (PlayerInfo* p = profile()) {
+    if (PlayerInfo* p = GM::profile()) {
         p->lastTestSkillIndex = index;
         p->saveJsonData();
     }
@@ -126,7 +123,7 @@ void GameScene::addTestUI() {
     practiceOpHint = addOneOpHintWithOpInfo(OpInfoStruct::forTouch(), kPracticeHintZ, true);
     if (opHintNode) opHintNode->setVisible(false);
     if (debugView) debugView->setVisible(false);
-    if (PlayerInfo* p = profile()) p->isDebugMode = false;
+    if (PlayerInfo* p = GM::profile()) p->isDebugMode = false;
     if (mainRole) {
         updateCurSkillLabel();
         updateCurSkillPrecisionLabel();
@@ -190,8 +187,8 @@ void GameScene::roleAISwitchBtnCallbak(engine::Ref*, Touch type) {
 
 void GameScene::weaponSwitchBtnCallbak(engine::Ref*, Touch type) {
     if (type != Touch::ENDED) return;
-    GM::AtkMode = GM::AtkMode == 2 ? 0 : 2;
-    if (PlayerInfo* p = profile()) {
+    GM::AtkMode = GM::AtkMode == GM::HandleModeManual ? GM::HandleModeAuto : GM::HandleModeManual;
+    if (PlayerInfo* p = GM::profile()) {
         p->atkMode = GM::AtkMode;
         p->saveJsonData();
     }
@@ -219,7 +216,7 @@ void GameScene::updateCurSkillLabel() {
 }
 
 void GameScene::updateCurSkillPrecisionLabel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!curSoldierSkillPrecisionLabel || !p) return;
     char text[96];
     std::snprintf(text, sizeof text, "curTrainingSkill Index:%d/%d times:%d loop:%d", p->curTrainSkillIndex,

@@ -13,9 +13,6 @@
 #include "records/SkillInfo.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 constexpr float kJumpLength = 160.f;
 constexpr float kThrowThreatRange = 1000.f;
 } // namespace
@@ -62,7 +59,7 @@ float GameScene::getTouchRightBound() const {
 
 void GameScene::dealWithMoveOpInfo(OpInfoStruct& op) {
     MatchstickPlayer* role = mainRole;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (battleDecided || !role || role->getDead() || (p && p->inputLocked)) return;
     const bool slide = op.opType == OpInfoStruct::kOpSlide;
     if (!role->canAcceptManualCommand()) {
@@ -73,7 +70,7 @@ void GameScene::dealWithMoveOpInfo(OpInfoStruct& op) {
         }
         return;
     }
-    if (GM::AtkMode != 2 || role->isBusyDoingCurSkill()) return;
+    if (GM::AtkMode != GM::HandleModeManual || role->isBusyDoingCurSkill()) return;
     if (op.opType == OpInfoStruct::kOpNone) {
         role->playDefenseEnd(true);
         if (!role->approachBeforeAttack && !role->isBusyDoingCurSkill()) role->prepareForFTG(false);
@@ -114,7 +111,7 @@ bool GameScene::useCounterSkillIfPossible(OpInfoStruct op, bool dodgeOnly) {
     MatchstickPlayer* role = mainRole;
     if (!role) return false;
     MatchstickPlayer* target = role->curTarget;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (op.opType == OpInfoStruct::kOpSlide &&
         checkIfThereIsThrowingWeaponThreat(role, kThrowThreatRange) > 0.f) {
         // Dodges that ask for a particular counter operation never qualify: nothing gives the gesture one.

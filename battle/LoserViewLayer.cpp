@@ -37,10 +37,6 @@ constexpr float kLeftButtonX = 704.f;
 constexpr float kRowStep = 60.f;
 const engine::Color4B kRed(255, 0, 0, 255);
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 int statistic(const LoserViewLayer::Statistics& s, const char* key) {
     const auto it = s.find(key);
     return it == s.end() ? 0 : it->second;
@@ -77,7 +73,7 @@ std::string LoserViewLayer::clockText(int s) {
 }
 
 bool LoserViewLayer::initCSB(Statistics statistics) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     m_pvp = level && level->isPkLevel;
     if (!m_pvp && p) {
@@ -115,7 +111,7 @@ bool LoserViewLayer::initCSB(Statistics statistics) {
 }
 
 void LoserViewLayer::loadUI(Statistics statistics) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const bool endless = p && p->curScene == kEndlessScene;
     const bool english = !GM::Local::isChineseVersion();
     if (m_rootNode) {
@@ -218,7 +214,7 @@ void LoserViewLayer::loadUI(Statistics statistics) {
 
 void LoserViewLayer::fillGoldForm(engine::Node* noAd) {
     if (!noAd) return;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     auto* text = noAd->getChildByName<engine::ui::Text*>("text");
     auto* numb = noAd->getChildByName<engine::ui::TextBMFont*>("numb");
     localise(text);
@@ -252,7 +248,7 @@ void LoserViewLayer::UpdateADView() {
 
 void LoserViewLayer::loadModel(Statistics statistics) {
     if (!m_statistics) return;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const int total = statistic(statistics, "_totalLevel_");
     if (auto* over = m_statistics->getChildByName<engine::ui::Text*>("txt_over")) {
         over->setFontSize(136.f);
@@ -293,7 +289,7 @@ void LoserViewLayer::loadModel(Statistics statistics) {
 }
 
 void LoserViewLayer::Animation(float) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     if (!level || level->bossId.empty() || !m_rootNode) return;
     // The level's own boss record when it has been made, else one read from the role table.
@@ -330,7 +326,7 @@ void LoserViewLayer::RestartClick(engine::Ref* sender) {
     if (!button) return;
     const std::string name = button->getName();
     if (name == "btn_3") {
-        PlayerInfo* p = profile();
+        PlayerInfo* p = GM::profile();
         if (!p || p->getGold() < m_price) return;
         p->spendGold(m_price);
         report(name);

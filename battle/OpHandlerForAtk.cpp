@@ -19,15 +19,12 @@
 #include "records/SkillInfo.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 bool inputLocked() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p && p->inputLocked;
 }
 bool finishesPanelHintStep() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || (p->curTutorialId != "slidePanelHint" && p->curTutorialId != "clickPanelHint")) return false;
     p->curTutorialOpFinished();
     return true;
@@ -78,7 +75,7 @@ void OpHandlerForAtk::onTouchCancel(engine::Vec2 point) {
 void OpHandlerForAtk::dealWithTouchEnd(engine::Vec2 point) {
     touching = false;
     pressType = 0;
-    if (PlayerInfo* p = profile()) p->curOpInfo.opType = OpInfoStruct::kOpNone;
+    if (PlayerInfo* p = GM::profile()) p->curOpInfo.opType = OpInfoStruct::kOpNone;
     moved = false;
     if (inputLocked()) return;
 

@@ -14,16 +14,13 @@
 #include "records/PlayerInfo.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 bool inputLocked() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p && p->inputLocked;
 }
 // A touch during a panel-hint tutorial step only finishes that step.
 bool finishesPanelHintStep() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || (p->curTutorialId != "slidePanelHint" && p->curTutorialId != "clickPanelHint")) return false;
     p->curTutorialOpFinished();
     return true;
@@ -105,7 +102,7 @@ void OpHandlerForMove::onTouchCancel(engine::Vec2 point) {
 }
 
 void OpHandlerForMove::dealWithTouchEnd(engine::Vec2 point) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p && (p->inputLocked || p->stickLocked)) return;
     engine::Vec2 offset = point - touchStartPos;
     float length = offset.length();

@@ -21,10 +21,6 @@ namespace {
 constexpr float kDesignHeight = 1242.f;
 const engine::Color3B kGrey(150, 150, 150);
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 void pressOnTouch(engine::ui::Button* button) {
     button->addTouchEventListener([](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
         if (type != engine::ui::Widget::TouchEventType::BEGAN) return;
@@ -105,13 +101,13 @@ void PVPNeedMoreGoldView::clickAction(engine::Ref*) {
         if (PVPNeedMoreGoldView* view = mSingle) greyOut(view->m_adButton);
         GM::UMeng::event("PK_AD", watched ? "获得奖励" : "退出观看");
         if (!watched) return;
-        if (PlayerInfo* p = profile()) p->addGold(kAdGold);
+        if (PlayerInfo* p = GM::profile()) p->addGold(kAdGold);
         if (MainScene* hub = MainScene::currentScene()) hub->UpdateGold();
         if (PVPNeedMoreGoldView* view = mSingle) view->updateGoldNumber();
     });
 }
 
 void PVPNeedMoreGoldView::updateGoldNumber() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (m_goldLabel && p) m_goldLabel->setString(std::to_string(p->getGold()));
 }

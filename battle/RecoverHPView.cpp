@@ -29,10 +29,6 @@ constexpr float kButtonSlide = 0.2f;
 constexpr float kButtonY = 75.f;
 constexpr const char* kDismissTimer = "_recoverHPDismissable_";
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 void localise(engine::ui::Text* text, bool gameFont) {
     if (!text) return;
     if (gameFont) text->setFontName(GM::Local::gameFont());
@@ -55,7 +51,7 @@ bool RecoverHPView::initWithPrice(int price, bool adMode) {
     if (!engine::Layer::init()) return false;
     m_adMode = adMode;
     m_price = price;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const int gold = p ? p->getGold() : 0;
     const engine::Size size = getContentSize();
 
@@ -138,7 +134,7 @@ void RecoverHPView::buttonClickAction(engine::Ref*) {
         });
         return;
     }
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || p->getGold() < m_price) {
         finish(false);
         return;

@@ -18,11 +18,8 @@
 #include "records/PlayerInfo.h"
 
 namespace {
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 bool inputLocked() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p && p->inputLocked;
 }
 // A finger that travelled at most this far is a tap; past it along x the gesture is a slide.
@@ -53,7 +50,7 @@ void SingleTouchScheme::install() {
 }
 
 bool SingleTouchScheme::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!touch || inputLocked()) return false;
     if (p && (p->curTutorialId == "slidePanelHint" || p->curTutorialId == "clickPanelHint")) {
         p->curTutorialOpFinished();
@@ -92,7 +89,7 @@ bool SingleTouchScheme::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void SingleTouchScheme::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!touch || inputLocked()) return;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     OpInfoStruct* op = p ? &p->curOpInfo : nullptr;
     const engine::Vec2 location = touch->getLocation();
     const engine::Vec2 d = battle.convertToNodeSpace(location) - start;
@@ -132,7 +129,7 @@ void SingleTouchScheme::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void SingleTouchScheme::onTouchEnded(engine::Touch* touch, engine::Event* event) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p && p->tutorialExitRequested) {
         battle.finishTutorialAndExit();
         return;
@@ -141,7 +138,7 @@ void SingleTouchScheme::onTouchEnded(engine::Touch* touch, engine::Event* event)
 }
 
 void SingleTouchScheme::dealWithTouchEnd(engine::Touch* touch, engine::Event*) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const int pressedSide = pressType;
     touching = false;
     pressType = 0;

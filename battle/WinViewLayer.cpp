@@ -28,10 +28,6 @@ constexpr int kMaxPieces = 5;
 constexpr int kIconTag = 1;
 constexpr int kBadgeTag = 2;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 engine::Sprite* spriteOf(const std::string& image) {
     engine::Sprite* sprite = engine::Sprite::create(image);
     if (!sprite) sprite = engine::Sprite::create();
@@ -124,7 +120,7 @@ const std::vector<float>& WinViewLayer::slotsFor(std::size_t n) {
 
 void WinViewLayer::DropAnimation() {
     engine::Node* layout = box();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     m_rewards.clear();
     if (level)

@@ -47,9 +47,8 @@ MatchstickPlayer* benchFighter(BaseGameScene* battle, bool fighting, int team, b
 void BM_BattleFrame(benchmark::State& state) {
     const bool fighting = state.range(0) != 0;
     const bool flying = state.range(1) != 0;
-    const int savedMode = GM::AtkMode;
-    GM::AtkMode = 0;
-    support::GameHarness game;
+    support::GameHarness game; // a fresh game: the control mode is set after it
+    GM::AtkMode = GM::HandleModeAuto;
     engine::FileUtils::getInstance()->setSearchPaths({"res", "res/towerGameScene"});
     PlayerInfo* profile = support::bootProfile();
     game.runScene();
@@ -122,7 +121,6 @@ void BM_BattleFrame(benchmark::State& state) {
     }
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     game.step(3);
-    GM::AtkMode = savedMode;
 }
 BENCHMARK(BM_BattleFrame)
     ->ArgNames({"fighting", "flying"})

@@ -8,6 +8,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/NotificationCenter.h"
+#include "engine/ui/CSLoader.h"
 
 BasicLayer* BasicLayer::create() {
     return engine::createObject<BasicLayer>();
@@ -47,6 +48,15 @@ void BasicLayer::enterAction(engine::Node* node) {
     node->setCascadeOpacityEnabled(true);
     node->setOpacity(0);
     node->runAction(engine::FadeIn::create(kFadeSeconds));
+}
+
+engine::Node* BasicLayer::loadLayout(const char* file) {
+    engine::Node* root = engine::CSLoader::createNode(file);
+    if (!root) return nullptr;
+    addChild(root);
+    setContentSize(root->getContentSize());
+    enterAction(root);
+    return root;
 }
 
 void BasicLayer::dropOutAction(engine::Node* node) {

@@ -31,6 +31,9 @@ public:
     void ignoreTouch();
     // Opacity 0, then a 0.2 s fade-in.
     void enterAction(engine::Node* node);
+    // The screen's layout: loaded from `file`, added as the layer's child, the layer sized to it and faded in
+    // (enterAction). Null, with nothing added, when the layout cannot be loaded.
+    engine::Node* loadLayout(const char* file);
     // A 0.2 s fade-out; the node stays where it is.
     void dropOutAction(engine::Node* node);
     // On a press (BEGAN only): interface sound 0, then, for a widget, the button-press action from its

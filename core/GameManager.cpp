@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "core/GameManagerPendingTable.h"
 #include "core/Platform.h"
 #include "process/Assert.h"
 #include "process/ProcessResets.h"
@@ -99,8 +100,6 @@ Json::Value* GameManager::documentForType(int type) {
         return &m_skillBookConfigDoc;
     case 4:
         return &m_itemConfigDoc;
-    case 6:
-        return &m_skillConfigDoc;
     case 8:
         return &m_expConfigDoc;
     case 11:
@@ -111,11 +110,14 @@ Json::Value* GameManager::documentForType(int type) {
 }
 
 void GameManager::loadConstData(int type) {
-    if (type == 5) {
-        // The battle levels share their entries with the document: a new one is never parsed over it.
+    if (type == 6) m_pendingSkillTable.reset(); // this read is the newer one
+    if (type == 5 || type == 6) {
+        // The battle levels and the skills share their entries with the document: a new one is never parsed
+        // over it.
         Json::Value loaded;
         if (loadJsonDataFromFile(constDataFileName(type), &loaded))
-            m_battleLevelConfigDoc = std::make_shared<const Json::Value>(std::move(loaded));
+            (type == 5 ? m_battleLevelConfigDoc : m_skillConfigDoc) =
+                std::make_shared<const Json::Value>(std::move(loaded));
         return;
     }
     Json::Value* doc = documentForType(type);

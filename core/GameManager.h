@@ -9,6 +9,7 @@
 //
 // Lookups never change the documents: an id a document lacks (or a document never loaded) gives a reference
 // to a shared null value, so checkIfThereIsSkillBookConstInfo answers only for ids the file holds.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,6 +49,13 @@ public:
     // levels, 6 skills, 8 experience, 11 game objects. Other numbers load nothing. A file that is missing or
     // does not decipher or parse leaves the document as it was.
     void loadConstData(int type);
+    // The skill table (type 6), the boot's longest document, read over several loading frames instead:
+    // beginSkillTableLoad reads and deciphers the file, then each stepSkillTableLoad builds the entries in
+    // the next `bytes` of its text (0: all that are left) and answers true once nothing is left to read. The
+    // table is taken whole when its last entry is read; until then, and when it does not read, the table is
+    // the one held before, as loadConstData(6) leaves it.
+    void beginSkillTableLoad();
+    bool stepSkillTableLoad(std::size_t bytes);
     // The file a type number loads, or "" for a number that loads nothing.
     static const char* constDataFileName(int type);
 
@@ -68,7 +76,7 @@ public:
     }
     Json::Value getOneBattleLevelInfo(const std::string& id) const;
     const Json::Value& getExpConfigDoc() const { return m_expConfigDoc; }
-    const Json::Value& getSkillConfigDoc() const { return m_skillConfigDoc; }
+    const Json::Value& getSkillConfigDoc() const { return *m_skillConfigDoc; }
 
     // ---- Typed readers ------------------------------------------------------------------------------------
     // Each sets its output and answers true when `key` is a member of `object` with a usable value, and
@@ -167,6 +175,8 @@ public:
     // Reads `name` (the writable directory's copy first, else the resource copy), deciphers and parses it
     // into *doc. False, with *doc untouched, when the file is missing or does not decipher or parse.
     bool loadJsonDataFromFile(std::string name, Json::Value* doc);
+    // The deciphered text of `name` found as loadJsonDataFromFile finds it; empty when there is none.
+    std::string readJsonTextFromFile(const std::string& name);
     // Writes the document, enciphered, over the writable directory's copy of `name`. The old file stays
     // whole until the new one is complete; nothing is written when enciphering fails. A failed save is
     // logged with its reason and counted; the caller's next save point writes the whole document again.
@@ -231,6 +241,9 @@ public:
 
     // ---- Skill table ("res/skill.json"); an id the table lacks reads as an empty entry --------------------
     Json::Value getOneSkillInfo(const std::string& id) const;
+    // The entry of `id` as a shared owner of the table (a null value for an id the table lacks): a skill
+    // record and all its running copies read it in place. Loading the table again leaves it to its sharers.
+    std::shared_ptr<const Json::Value> shareSkillEntry(const std::string& id) const;
     int getSkillType(const std::string& id) const;
     int stateAtEnd(const std::string& id) const;
     std::string getDefense(const std::string& id) const; // "skill_0009" when none is named
@@ -285,10 +298,18 @@ private:
     Json::Value m_featureConfigDoc;    // never loaded
     Json::Value m_expConfigDoc;        // 8
     Json::Value m_gameObjectConfigDoc; // 11
-    Json::Value m_skillConfigDoc;      // 6
 
     // 5: never null; shared with the battle levels read from it.
     std::shared_ptr<const Json::Value> m_battleLevelConfigDoc = std::make_shared<const Json::Value>();
+    struct PendingTable;
+    std::unique_ptr<PendingTable> m_pendingSkillTable; // a skill table being read over loading frames
+    // 6: never null; shared with the skill records read from it.
+    std::shared_ptr<const Json::Value> m_skillConfigDoc = std::make_shared<const Json::Value>();
 };
+
+// The player profile the configuration manager owns; null until the boot has made it.
+inline PlayerInfo* profile() {
+    return GameManager::sharedManager()->getPlayerInfo();
+}
 
 } // namespace GM

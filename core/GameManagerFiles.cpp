@@ -205,15 +205,19 @@ private:
 
 } // namespace
 
-bool GameManager::loadJsonDataFromFile(std::string name, Json::Value* doc) {
-    if (!doc) return false;
+std::string GameManager::readJsonTextFromFile(const std::string& name) {
     auto* files = engine::FileUtils::getInstance();
     std::string path = files->getWritablePath() + name;
     if (!files->isFileExist(path)) {
         path = files->fullPathForFilename(name);
-        if (path.empty()) return false;
+        if (path.empty()) return {};
     }
-    const std::string text = AES::getString(path);
+    return AES::getString(path);
+}
+
+bool GameManager::loadJsonDataFromFile(std::string name, Json::Value* doc) {
+    if (!doc) return false;
+    const std::string text = readJsonTextFromFile(name);
     if (text.empty()) return false;
 
     // A damaged file leaves the caller's document as it was.

@@ -1,6 +1,9 @@
 // The skill table ("res/skill.json"): single values of one skill, its attack phases and its event timeline.
 #include "core/GameManager.h"
 
+#include "core/GameManagerPendingTable.h"
+#include "jsontext/JsonText.h"
+
 namespace GM {
 
 namespace {
@@ -68,8 +71,42 @@ std::shared_ptr<EventInfo> makeEventInfo(const Json::Value& event) {
 
 } // namespace
 
+void GameManager::beginSkillTableLoad() {
+    m_pendingSkillTable.reset();
+    std::string text = readJsonTextFromFile(constDataFileName(6));
+    if (!text.empty()) m_pendingSkillTable = std::make_unique<PendingTable>(std::move(text));
+}
+
+bool GameManager::stepSkillTableLoad(std::size_t bytes) {
+    PendingTable* pending = m_pendingSkillTable.get();
+    if (!pending) return true;
+    using Step = jsontext::StrictJsonReader::Step;
+    Step step = Step::More;
+    if (!pending->begun) {
+        pending->begun = true;
+        step = pending->reader.beginObject(pending->table);
+    }
+    if (step == Step::More)
+        step = pending->reader.readMembers(pending->table, bytes ? bytes : pending->text.size());
+    if (step == Step::More) return false;
+    if (step == Step::Read) {
+        m_skillConfigDoc = std::make_shared<const Json::Value>(std::move(pending->table));
+    } else if (step == Step::NotStrict) {
+        // Beyond strict JSON (a comment, a root that is not an object...): read whole, as any document is.
+        Json::Value loaded;
+        if (jsontext::parse(pending->text, loaded))
+            m_skillConfigDoc = std::make_shared<const Json::Value>(std::move(loaded));
+    }
+    m_pendingSkillTable.reset();
+    return true;
+}
+
 const Json::Value& GameManager::skillEntry(const std::string& id) const {
-    return jsonMember(m_skillConfigDoc, id);
+    return jsonMember(*m_skillConfigDoc, id);
+}
+
+std::shared_ptr<const Json::Value> GameManager::shareSkillEntry(const std::string& id) const {
+    return std::shared_ptr<const Json::Value>(m_skillConfigDoc, &skillEntry(id));
 }
 
 Json::Value GameManager::getOneSkillInfo(const std::string& id) const {
@@ -165,10 +202,11 @@ std::vector<std::shared_ptr<EventInfo>> GameManager::getEventInfoArray(const std
 
 std::vector<std::string> GameManager::getAllSkillNamesWithTypeAndPack(int type, std::string pack) const {
     std::vector<std::string> ids;
-    if (!m_skillConfigDoc.isObject()) return ids;
+    const Json::Value& table = *m_skillConfigDoc;
+    if (!table.isObject()) return ids;
     // Member names come sorted, so the ids are listed in ascending order.
-    for (const std::string& id : m_skillConfigDoc.getMemberNames()) {
-        const Json::Value& entry = m_skillConfigDoc[id];
+    for (const std::string& id : table.getMemberNames()) {
+        const Json::Value& entry = table[id];
         std::string entryPack = jsonString(jsonMember(entry, "skillPack"));
         if (entryPack.empty()) entryPack = "common";
         if ((type == -1 || jsonInt(jsonMember(entry, "type")) == type) && entryPack == pack)

@@ -1,7 +1,9 @@
 #include "core/LoadingScene.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 
 #include <json/json.h>
 
@@ -32,14 +34,19 @@
 namespace {
 
 // The frames of each loading stage.
-constexpr int kLastConfigFrame = 19;    // 1..19: configuration documents by type number 0..18
+constexpr int kLastConfigFrame = 19; // 1..19: configuration documents by type number 0..18
+// The skill table (type 6, frame 7) is the longest of them: its entries are read a slice of its text a frame
+// from there on (about 0.2 ms of work each), the rest at the last configuration frame at the latest.
+constexpr int kSkillTableFrame = 7;
+constexpr std::size_t kSkillTableSlice = 16 * 1024;
 constexpr int kProfileFrame = 20;       // the profile, the game record, the skill-book list
 constexpr int kLastBookFrame = 199;     // 21..199: one skill-book entry each
 constexpr int kFirstProfileStep = 200;  // 200..220: the profile's numbered steps 0..20
 constexpr int kLastProfileStep = 220;   //
 constexpr int kLastSkeletonFrame = 240; // 221..240: one book's skeleton cache each (index 1..20)
 constexpr int kHubFrame = 242;
-constexpr int kTextureFrame = 244;
+constexpr int kTextureFrame = 244; // 244..249: the theme's floor pictures, two a frame (each a large PNG)
+constexpr std::size_t kTexturesPerFrame = 2;
 
 // The first theme's floor textures, in the order they are cached.
 constexpr const char* kThemeTextures[] = {
@@ -163,7 +170,11 @@ void LoadingScene::runLoadingStep(int n) {
     GM::GameManager* man = GM::GameManager::sharedManager();
     PlayerInfo* profile = man->getPlayerInfo();
     if (n <= kLastConfigFrame) {
-        man->loadConstData(n - 1);
+        if (n == kSkillTableFrame)
+            man->beginSkillTableLoad();
+        else
+            man->loadConstData(n - 1);
+        if (n >= kSkillTableFrame) man->stepSkillTableLoad(n == kLastConfigFrame ? 0 : kSkillTableSlice);
     } else if (n == kProfileFrame) {
         man->initPlayerInfo(nullptr);
         man->loadGameRecord();
@@ -176,10 +187,11 @@ void LoadingScene::runLoadingStep(int n) {
         if (profile) profile->loadAniamtionCache(n - kLastProfileStep);
     } else if (n == kHubFrame) {
         setMainscene(MainScene::createScene());
-    } else if (n == kTextureFrame) {
+    } else if (n >= kTextureFrame) {
         engine::TextureCache* cache = engine::TextureCache::getInstance();
-        for (const char* texture : kThemeTextures)
-            cache->addImage(texture);
+        const std::size_t first = static_cast<std::size_t>(n - kTextureFrame) * kTexturesPerFrame;
+        for (std::size_t i = first; i < first + kTexturesPerFrame && i < std::size(kThemeTextures); ++i)
+            cache->addImage(kThemeTextures[i]);
     }
 }
 

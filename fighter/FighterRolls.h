@@ -11,12 +11,8 @@
 
 namespace fighter_rules {
 
-inline PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 inline BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 
@@ -28,7 +24,7 @@ inline bool levelModeIs(const char* mode) {
 // The early floors of the first tower, where the game goes easy on stamina: a "normal" level while the
 // player's highest floor of scene 0 is below 4.
 inline bool isEasyNormalFloor() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return levelModeIs("normal") && p && p->getFloorForScene(0) < 4;
 }
 

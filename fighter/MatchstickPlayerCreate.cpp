@@ -19,17 +19,13 @@
 
 namespace {
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 
 int playerLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->getLevel() : 1;
 }
 
@@ -98,7 +94,7 @@ MatchstickPlayer* MatchstickPlayer::createRoleWithConfig(PlayerDelegate* d, bool
 
     std::string id = record->skillBookConstId;
     if (!bookId.empty()) id = bookId;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     SkillBookInfo* book = nullptr;
     if (p && !id.empty())
         book = mainRole ? p->getOneSkillBookWithConstId(id) : p->getOneSkillBookConstInfoWithConstId(id);
@@ -113,7 +109,7 @@ MatchstickPlayer* MatchstickPlayer::createRoleWithConfig(PlayerDelegate* d, bool
 
 MatchstickPlayer* MatchstickPlayer::createMainRole(PlayerDelegate* d, std::string bookId,
                                                    std::string roleId) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     BattleLevelInfo* battleLevel = currentLevel();
     auto* record = new BattleRoleInfo();
 
@@ -194,11 +190,11 @@ MatchstickPlayer* MatchstickPlayer::createCPU(PlayerDelegate* d, BattleRoleInfo*
     int forLevel = record->level;
     if (forLevel == 0 && battleLevel) {
         forLevel = battleLevel->soldierLevel;
-        PlayerInfo* p = profile();
+        PlayerInfo* p = GM::profile();
         if (!battleLevel->isSpecial && p) forLevel += p->getCurBattleEnemyBonusRoleLevel();
         if (battleLevel->battleMode == "practice") forLevel = playerLevel();
     }
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     SkillBookInfo* book = p ? p->getOneSkillBookConstInfoWithConstId(record->skillBookConstId) : nullptr;
     record->setUsingSkillBookInfo(book);
     record->level = forLevel;
@@ -403,7 +399,7 @@ void MatchstickPlayer::setColorAccordingToTeamId() {
     if (roleInfo && roleInfo->hasOwnSkin) {
         skin = roleInfo->skinInfo;
     } else {
-        PlayerInfo* p = profile();
+        PlayerInfo* p = GM::profile();
         if (p) skin = isMainRole ? *p->getSkinInfo() : p->getRandomSkinInfo();
         if (teamId != 1)
             skin.startColor = kEnemyTint;

@@ -3,6 +3,7 @@
 // coming blow or a thrown weapon, and carry the chosen skill out.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "battle/GameScene.h"
 #include "battle/GroundInfo.h"
@@ -46,6 +47,9 @@ constexpr std::size_t kRebaseRank = 10;
 constexpr int kMotionPoseSkill = 43;
 constexpr int kTrainLimit = 50;
 constexpr float kUsableItemBonus = 10.f;
+// The block lesson's partner blows and the block that answers each.
+constexpr std::pair<const char*, const char*> kLessonBlocks[] = {
+    {"skill_0201", "skill_0022"}, {"skill_0232", "skill_0017"}, {"skill_0268", "skill_0049"}};
 
 SkillInfo* currentSkillOf(const MatchstickPlayer* target) {
     if (!target || !target->curSkillInfo || target->curSkillInfo->name.empty()) return nullptr;
@@ -71,11 +75,11 @@ void MatchstickPlayer::chooseNextSkillIfNeeded(float) {
     if (curSkillInfo->type == kSkillTypeGuard && getDefending()) {
         MatchstickPlayer* target = curTarget;
         SkillInfo* s = currentSkillOf(target);
-        // No target, or one without a skill, means no blow is coming: the guard ends.
+        // No target means no blow is coming: the guard ends.
         bool keep = false;
         if (s && s->type == SkillTypeAttack)
             keep = !target->allAttacksDone;
-        else if (s)
+        else
             keep = hasChosenAttack(target);
         if (!keep) playDefenseEnd(false);
         return;
@@ -108,8 +112,8 @@ std::string MatchstickPlayer::getRandomSkillForTarget(MatchstickPlayer* target, 
     }
     // A tutorial step names the skill it teaches; choosing it counts as the step's operation, except in the
     // combo lesson, which ends on the combo input.
-    if (PlayerInfo* p = profile(); isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialInfo &&
-                                   !p->curTutorialInfo->skillId.empty()) {
+    if (PlayerInfo* p = GM::profile(); isMainRole && p && !p->battleTutorialIsFinished() &&
+                                       p->curTutorialInfo && !p->curTutorialInfo->skillId.empty()) {
         const std::string stepSkill = p->curTutorialInfo->skillId;
         if (p->curTutorialId != "comboAttack") p->curTutorialOpFinished();
         return stepSkill;
@@ -137,7 +141,7 @@ std::string MatchstickPlayer::getOffensiveSkillForTarget(MatchstickPlayer* targe
         doWaitAttackAction();
         return {};
     }
-    if (GM::AtkMode == 2 && isMainRole && !getisCPU()) {
+    if (GM::AtkMode == GM::HandleModeManual && isMainRole && !getisCPU()) {
         if (staminaState != 2) return {};
         return getValidSkillIdForManualMode(attackSkillIds, target, SkillTypeAttack);
     }
@@ -201,7 +205,7 @@ std::string MatchstickPlayer::getValidAtkSkillIdForAIControl(const std::vector<s
 // ---- Waiting, backing off, taunting -----------------------------------------------------------------------
 
 bool MatchstickPlayer::checkIfNeedWaitToAttack() {
-    if (isMainRole && GM::AtkMode == 2) return false;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual) return false;
     MatchstickPlayer* target = curTarget;
     if (target && !checkIfIsOnTheSameGroundWithRole(target)) return true;
     const bool sameSkillBoss = getisBoss() && target && target->isAlwaysUseTheSameSkill();
@@ -212,7 +216,7 @@ bool MatchstickPlayer::checkIfNeedWaitToAttack() {
 }
 
 bool MatchstickPlayer::moveAwayFromTargetIfNeeded() {
-    if (isMainRole && GM::AtkMode == 2) return false;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual) return false;
     if (actState == MotionWalkBack || actState == MotionBackflip) return false;
     showSkillAnimOfSubType("moveBack", false, -1);
     return true;
@@ -220,7 +224,7 @@ bool MatchstickPlayer::moveAwayFromTargetIfNeeded() {
 
 void MatchstickPlayer::doWaitAttackAction() {
     if (isBusyDoingCurSkill() || actState == MotionWaitToAttack) return;
-    if (profile() && !profile()->battleTutorialIsFinished()) return;
+    if (GM::profile() && !GM::profile()->battleTutorialIsFinished()) return;
     endDefendingOfAllParts();
     endDodgingOfAllParts();
     setActState(MotionWaitToAttack);
@@ -280,7 +284,7 @@ void startDefence(MatchstickPlayer* role, SkillInfo* chosen) {
 
 void MatchstickPlayer::doNextSkillIfPossible(float) {
     if (isShowGetHitAnim()) return;
-    const bool manualMain = isMainRole && GM::AtkMode == 2;
+    const bool manualMain = isMainRole && GM::AtkMode == GM::HandleModeManual;
     SkillInfo* chosen = nextSkillInfo;
     const bool free = !isBusyDoingCurSkill();
     if (!free && !(manualMain && canAcceptManualCommand()) && !(hasChosenSkill(this) && chosen->preparedWith))
@@ -430,7 +434,7 @@ bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
     MatchstickPlayer* target = curTarget;
     if (!target) return false;
     const float t = delegate ? delegate->checkIfThereIsThrowingWeaponThreat(this, kThreatRange) : 0.f;
-    if (isMainRole && GM::AtkMode == 2 && !getDefending()) return false;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual && !getDefending()) return false;
     if (target->allAttacksDone) return false;
 
     if (t > 0.f) {
@@ -456,12 +460,14 @@ bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
     if (!chosenDefence) return false;
 
     const float distance = std::fabs(std::trunc(target->getPositionX()) - getPositionX());
-    float reach = 0.f;
+    // A blow reaches as far as its start or, when it has one, its end phase reaches.
+    bool inReach = false;
     if (chosenDefence->isOfSubType("defendJump"))
-        reach = kDefendJumpReach;
+        inReach = distance <= kDefendJumpReach;
     else
-        reach = (end ? std::fabs(end->range) : std::fabs(next->range)) + kPhaseReachSlack;
-    if (distance > reach) return false;
+        inReach = distance <= std::fabs(next->range) + kPhaseReachSlack ||
+                  (end && distance <= std::fabs(end->range) + kPhaseReachSlack);
+    if (!inReach) return false;
     if (chosenDefence->defStartTime + kDefenceSlack < left) return false;
     if (isMainRole) startSkillTrainLoggingIfPossible(s, chosenDefence);
     SkillInfo* prepared = prepareToUseSkill(chosenDefence->name, target, false);
@@ -473,9 +479,14 @@ bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
 void MatchstickPlayer::chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* nextAttack) {
     chosenDefence = nullptr;
     if (!attackerSkill || !nextAttack) return;
-    // The battle tutorial's fixed answers only apply before the tutorial is finished, which the profile
-    // never reports.
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
+    // The block lesson answers each of the partner's three blows with the block it teaches.
+    if (isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialId == "useBlock") {
+        defenceCount = 0;
+        for (const auto& [blow, block] : kLessonBlocks)
+            if (attackerSkill->name == blow) chosenDefence = getOneSkillInfoWithSkillId(block);
+        return;
+    }
     Json::Value* doc = roleInfo ? roleInfo->solutionJson : nullptr;
     if (defenceSkillInfos.empty()) {
         MatchstickPlayer* target = curTarget;
@@ -544,9 +555,12 @@ bool MatchstickPlayer::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill
     MatchstickPlayer* target = curTarget;
     log.enemyRoleId = target ? target->uniqueId : std::string();
     log.selfRoleId = uniqueId;
-    if (PlayerInfo* p = profile()) {
-        p->curTrainSkillIndex += 1;
-        if (p->curTrainSkillIndex > kTrainLimit) p->trainNextSkill();
+    // Each opened entry is one more try of the skill in training; past the limit the training moves on.
+    // The training position itself is the training loop's to move.
+    if (PlayerInfo* p = GM::profile()) {
+        p->trainSkillTimes += 1;
+        if (p->trainSkillTimes > kTrainLimit) p->trainNextSkill();
+        if (GameScene* battle = p->getRunningGameScene()) battle->updateCurSkillPrecisionLabel();
     }
     return true;
 }

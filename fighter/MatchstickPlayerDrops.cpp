@@ -30,10 +30,6 @@ namespace {
 constexpr float kDroppedWeaponWear = 0.8f;
 constexpr int kPickEffectZ = 117;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 // The record the role supplies for a book or skin drop (one reference, taken over here), marked new and
 // dropped in this battle, with the drop sound and its pick-up button; false when there is none.
 bool announceDrop(GameItemInfo* item, GameScene* battle, engine::Vec2 at, bool showHint) {
@@ -63,7 +59,7 @@ void MatchstickPlayer::showAddExpAnim(float amount) {
 }
 
 bool MatchstickPlayer::dropEquippedSkillBook() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || !roleInfo || !skillBook) return false;
     const float chance = p->getOneSkillBookDropProb(skillBook->id);
     if (static_cast<float>(engine::Random::rand() % 100) >= chance * 100.f) return false;
@@ -96,7 +92,7 @@ bool MatchstickPlayer::dropEquippedWeapon() {
     }
     if (getisBoss()) {
         if (skillBook) weapon->equipRequiredSkillBookConstId = skillBook->id;
-    } else if (PlayerInfo* p = profile()) {
+    } else if (PlayerInfo* p = GM::profile()) {
         weapon->equipRequiredSkillBookConstId = p->getOneSkillBookConstIdForRole(
             "", "1", skillBook ? skillBook->categoryId : std::string(), false);
     }
@@ -143,7 +139,7 @@ void MatchstickPlayer::useOneGameItemWithItemInfo(GameItemInfo* item) {
     engine::RefPtr<MatchstickPlayer> self(this);
     // The delegate is taken before a book switch replaces this fighter.
     PlayerDelegate* battle = delegate;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (item->category == "skin") {
         SoundManager::sharedManager()->play(8);
         SkinInfo skin = roleInfo ? roleInfo->skinInfo : SkinInfo();

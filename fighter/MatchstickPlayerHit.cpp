@@ -305,7 +305,7 @@ GameItem* MatchstickPlayer::addOneFragItemWithPicFileName(const std::string& fil
 }
 
 void MatchstickPlayer::removeWeaponInPackageIfNeeded() {
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     GameItemInfo* record = weaponRecord(equippedWeapon);
     if (!isMainRole || !player || !record) return;
     const std::string type = GM::jsonString(
@@ -320,7 +320,7 @@ void MatchstickPlayer::removeWeaponInPackageIfNeeded() {
 HitInfoStruct MatchstickPlayer::checkGetHitByGameItem(GameItem* item) {
     HitInfoStruct hit;
     hit.atkVecGiven = true;
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     if (!item || (player && !player->itemCanHitRoles) || depthZ != 0.f || jumpingStair || !item->needCheck)
         return hit;
     if (item->direction == getdirection() && item->teamId == teamId) return hit;
@@ -386,7 +386,7 @@ void MatchstickPlayer::checkSmashOtherRoles() {
 }
 
 void MatchstickPlayer::checkSmashGameItem(GameItem* item) {
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     if (!item || !player || !player->itemCanHitRoles || !item->canBeMoved) return;
     if ((item->getPosition() - getPosition()).length() > kPropSmashReach) return;
     item->receiveSmash(getHurtFlag());
@@ -394,7 +394,7 @@ void MatchstickPlayer::checkSmashGameItem(GameItem* item) {
 }
 
 void MatchstickPlayer::checkHitWithGameItem(GameItem* item) {
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     if (!item || (player && !player->itemCanHitRoles) || !item->needCheck) return;
     if (hitItems.count(item->itemId)) return;
     const engine::Rect box = item->getBoundingBox();

@@ -8,6 +8,7 @@
 #include "battle/GameScene.h"
 #include "battle/OpHandlerForAtk.h"
 #include "battle/SkillOpGridPanel.h"
+#include "core/GameManager.h"
 #include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleRoleInfo.h"
@@ -81,11 +82,14 @@ std::string MatchstickPlayer::getValidSkillIdForManualMode(std::vector<std::stri
     const std::vector<MatchstickPlayer*> opponents =
         delegate ? delegate->getPlayersOfDifferentTeam(this) : std::vector<MatchstickPlayer*>{};
     const float stamina = roleInfo ? roleInfo->stamina : 0.f;
+    const GM::GameManager* manager = GM::GameManager::sharedManager();
     std::vector<SkillInfo*> candidates;
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         SkillInfo* skill = getOneSkillInfoWithSkillId(*it);
         if (!skill) continue;
         skill->selectScore = 0.f;
+        // A skill marked unstoppable by the last choice was so for that use only.
+        skill->unstoppable = manager->getIfSkillIsUnstoppable(skill->name);
         if (type != SkillTypeAny && skill->type != type) continue;
         if (skill->cdTimeLeft > 0.f) continue;
         if (skill->isOfSubType("throwWeapon") && !heldItem) continue;
@@ -189,7 +193,7 @@ std::vector<std::string> MatchstickPlayer::getValidSkillIdsForManualMode2(std::v
     std::string debugText;
     int budget = 10;
     float lowest = candidates.empty() ? 0.f : candidates.front()->selectScore;
-    PlayerInfo* p = fighter_rules::profile();
+    PlayerInfo* p = GM::profile();
     for (SkillInfo* skill : candidates) {
         if (skill->selectScore < 0.9f * candidates.front()->selectScore || budget <= 0) break;
         if (skill->selectScore < lowest) {
@@ -197,7 +201,7 @@ std::vector<std::string> MatchstickPlayer::getValidSkillIdsForManualMode2(std::v
             --budget;
         }
         result.push_back(skill->name);
-        ++skill->useCount;
+        ++skill->selectCount;
         if (p) p->addOneSkillCandidateLogWithSkillInfo(skill, skillBookConstId);
         debugText += skill->chName + "\n";
     }
@@ -221,6 +225,6 @@ bool MatchstickPlayer::useOneSkillIfPossible(SkillInfo* skill) {
 bool MatchstickPlayer::checkIfOneSkillNeedUnlock(const std::string& skillId) {
     if (!isMainRole) return false;
     SkillInfo* skill = getOneSkillInfoWithSkillId(skillId);
-    PlayerInfo* p = fighter_rules::profile();
+    PlayerInfo* p = GM::profile();
     return skill && skill->needUnlock && (!p || p->getFeatureUnlockValue(skillId) == 0);
 }

@@ -110,7 +110,7 @@ void MatchstickPlayer::playBackflip() {
     setWaitCD(false);
     setNextSkillInfoNeedPerform(false);
     startOneShotPose(MotionBackflip);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (isMainRole && p && p->curTutorialId == "useBackflip") {
         p->curTutorialOpFinished();
         if (scene) scene->resumeScene(true);
@@ -165,7 +165,7 @@ void playLoopingMove(MatchstickPlayer* role, const char* subType) {
 
 // The walk-step gate of the computer's moves (the player's fighter in manual mode moves at once).
 bool MatchstickPlayer::walkStepDue() {
-    if (isMainRole && GM::AtkMode == 2) return true;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual) return true;
     if (walkPaceLeft < walkPace) return false;
     walkPaceLeft = 0.f;
     return true;
@@ -259,7 +259,8 @@ void MatchstickPlayer::prepareForFTG(bool) {
 // ---- The pillar bounce ------------------------------------------------------------------------------------
 
 bool MatchstickPlayer::addBackFlipOnPillarTaskIfPossible() {
-    if (isMainRole && (!profile() || profile()->getFeatureUnlockValue("bounceOnWall") < 1)) return false;
+    if (isMainRole && (!GM::profile() || GM::profile()->getFeatureUnlockValue("bounceOnWall") < 1))
+        return false;
     SkillInfo* bounce = getOneRandomSkillInfoWithSubType("bounceJump", false, -1);
     if (!bounce || !delegate) return false;
     // The battle's first listed prop within reach that carries all the bounce skill's tags.

@@ -330,7 +330,7 @@ void MatchstickPlayer::recoverFromHit(bool forcePlain) {
         return;
     }
 
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     bool mayAttack = true, mayDefend = true, mayDodge = true;
     if (isMainRole && player) {
         mayAttack = player->getFeatureUnlockValue("attackWhenStandUp") > 0;
@@ -383,7 +383,7 @@ bool MatchstickPlayer::surrenderAndFleeIfNeeded() {
     if (percent > 20.f) return false;
     if (percentRoll() > 30) return false;
     if (!isShowGetHitAnim()) return false;
-    if (profile() && !profile()->battleTutorialIsFinished()) return false;
+    if (GM::profile() && !GM::profile()->battleTutorialIsFinished()) return false;
     SkillInfo* flee = getOneRandomSkillInfoWithSubType("getUpAndFlee", false, poseState);
     if (!flee) return false;
     pendingStateSkill = flee;
@@ -470,12 +470,12 @@ void MatchstickPlayer::endSkillTrainLoggingIfNeeded(bool record) {
     auto& log = level->skillTrainLog;
     log.isOpen = false;
     MatchstickPlayer* logged = uniqueId == log.selfRoleId ? this : findRoleOfId(log.selfRoleId);
-    if (!record || !logged || !profile()) return;
+    if (!record || !logged || !GM::profile()) return;
     Json::Value* doc = logged->roleInfo ? logged->roleInfo->solutionJson : nullptr;
     if (!doc) return;
     const std::vector<SkillInfo*> chosen = logged->defenceSkillInfos;
-    profile()->addOneSkillTrainingLogWithSkillInfoArray(doc, log.enemySkill, chosen, logged->defenceCount,
-                                                        log.succeeded);
+    GM::profile()->addOneSkillTrainingLogWithSkillInfoArray(doc, log.enemySkill, chosen, logged->defenceCount,
+                                                            log.succeeded);
 }
 
 std::vector<MatchstickPlayer*> MatchstickPlayer::getNearbyEnemies(float range) {

@@ -61,7 +61,7 @@ void MatchstickPlayer::executeAction(bool noReadyFollow) {
     }
 
     const bool attack = nextSkillInfo->type == SkillTypeAttack;
-    if (isMainRole && GM::AtkMode == 2 && attack) addOneSkillUsageInfo();
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual && attack) addOneSkillUsageInfo();
     if (attack && roleInfo) roleInfo->staminaRegTimer = 0.f;
 
     float cost = nextSkillInfo->getStaminaCost();
@@ -111,7 +111,7 @@ void MatchstickPlayer::executeAction(bool noReadyFollow) {
 
 void MatchstickPlayer::attackAction(bool) {
     defenceDecisionPending = true;
-    setCDInterval(isMainRole && GM::AtkMode == 2 ? 0.f : getCDTime());
+    setCDInterval(isMainRole && GM::AtkMode == GM::HandleModeManual ? 0.f : getCDTime());
     setWaitCD(true);
     setActState(MotionAttackStarted);
     executeAction(false);
@@ -144,7 +144,7 @@ void MatchstickPlayer::setCurSkillInfoData(skeleton::TrackEntry* entry, const st
         own->staminaFactor = static_cast<float>((own->useCount * kRepeatPenaltyStep + kRepeatPenaltyBase) *
                                                 static_cast<double>(own->staminaFactor));
         own->useCount += 1;
-        if (levelModeIs("normal") && profile() && profile()->getFloorForScene(0) <= 3) {
+        if (levelModeIs("normal") && GM::profile() && GM::profile()->getFloorForScene(0) <= 3) {
             own->staminaFactor = 1.f;
             own->useCount = 1;
         }
@@ -161,8 +161,10 @@ void MatchstickPlayer::setCurSkillInfoData(skeleton::TrackEntry* entry, const st
     // collision switch stays: the item skills, the climb and the stair jump switch it off just before they
     // start, and their own ends (or the finish of the skill) switch it on again.
     hitWindowOpen = false;
-    defendingByEvent = false;
-    dodgingByEvent = false;
+    // The guarding and dodging parts too: a block cut short by the next move before its own "defEnd" would
+    // otherwise leave the legs guarding for the rest of the floor.
+    endDefendingOfAllParts();
+    endDodgingOfAllParts();
     keepDirection = false;
     silentAttack = false;
     attackPhaseFrames = 0;
@@ -260,9 +262,10 @@ void MatchstickPlayer::addReadySkillAnim() {
 
 void MatchstickPlayer::setNeedCheckOpForCombo(bool flag) {
     needCheckOpForCombo = flag;
-    if (!flag || !isMainRole || GM::AtkMode != 2) return;
+    if (!flag || !isMainRole || GM::AtkMode != GM::HandleModeManual) return;
     // The combo lesson stops the battle on the opened window and shows where to tap.
-    if (PlayerInfo* p = profile(); p && !p->battleTutorialIsFinished() && p->curTutorialId == "comboAttack") {
+    if (PlayerInfo* p = GM::profile();
+        p && !p->battleTutorialIsFinished() && p->curTutorialId == "comboAttack") {
         if (!scene) return;
         scene->hideSlideHint();
         showComboLabel(true, false);
@@ -300,7 +303,7 @@ void MatchstickPlayer::showEnterBattleAnim() {
         }
     }
     const int r = percentRoll();
-    const bool tutorialDone = !profile() || profile()->battleTutorialIsFinished();
+    const bool tutorialDone = !GM::profile() || GM::profile()->battleTutorialIsFinished();
     const int first = tutorialDone ? 10 : 100;
     if (r < first) {
         if (SkillInfo* start = getOneRandomSkillInfoWithSubType("startPose", true, -1))

@@ -115,7 +115,7 @@ MatchstickPlayer::getCounterSkillIdArrayIfPossible(SkillInfo* attackerSkill,
 std::string MatchstickPlayer::getDefensiveSkillForTarget(MatchstickPlayer* target) {
     SkillInfo* s = currentSkillOf(target);
     if (!s) return {};
-    const bool manual = isMainRole && GM::AtkMode == 2 && !getisCPU();
+    const bool manual = isMainRole && GM::AtkMode == GM::HandleModeManual && !getisCPU();
     const bool throwComing = (s->isOfSubType("throwWeapon") && s->needPerform) ||
                              (target->nextSkillInfo && target->nextSkillInfo->isOfSubType("throwWeapon") &&
                               target->nextSkillInfo->needPerform);

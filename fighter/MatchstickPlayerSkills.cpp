@@ -24,12 +24,8 @@ constexpr float kMinTargetReach = 200.f;
 constexpr double kBodyGapShare = 0.8;
 constexpr int kSkillsPerTimeLevel = 20;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 bool inPvpFight() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p && p->curBattleLevelInfo && p->curBattleLevelInfo->isPkLevel;
 }
 
@@ -45,7 +41,7 @@ void addBookSkills(MatchstickPlayer& role, SkillBookInfo* book, std::set<std::st
 
     const Json::Value& included = GM::jsonMember(book->jsonData, "includeBookIdArray");
     if (included.isArray()) {
-        PlayerInfo* p = profile();
+        PlayerInfo* p = GM::profile();
         for (const Json::Value& idValue : included) {
             const std::string id = GM::jsonString(idValue);
             SkillBookInfo* other = nullptr;

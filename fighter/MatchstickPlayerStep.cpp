@@ -66,12 +66,8 @@ constexpr int kSkinDropChance = 19; // r % 100 at most this
 constexpr const char* kRecoverStaminaStep = "recoverStamina";
 constexpr const char* kStaminaBackHint = "体力值已恢复，可以进攻";
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 
@@ -120,7 +116,7 @@ void MatchstickPlayer::update(float dt) {
 bool MatchstickPlayer::replaceBrokenWeaponIfDue() {
     if (!weaponJustBroke || !taskQueue.empty() || !canAcceptManualCommand()) return false;
     weaponJustBroke = false;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     std::string book = kFallbackBookId;
     if (isMainRole) {
         if (delegate) delegate->mainRoleWeaponBroken(skillBookId);
@@ -207,7 +203,7 @@ void MatchstickPlayer::stepStamina(float dt, bool attacking) {
         else
             role->staminaRegTimer += dt;
     }
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const bool recoveryLesson =
         isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialId == kRecoverStaminaStep;
     // The lesson lowers the maximum below the recovery threshold, so a full stamina ends it as well.
@@ -467,7 +463,7 @@ void MatchstickPlayer::updateMoveTracks(float) {
 
 void MatchstickPlayer::stepWalkBackTimeout(float dt) {
     if (actState != MotionWalkBack || !taskQueue.empty()) return;
-    if (isMainRole && GM::AtkMode == 2 && !walkBackByGesture) return;
+    if (isMainRole && GM::AtkMode == GM::HandleModeManual && !walkBackByGesture) return;
     readyPoseTime += dt;
     if (readyPoseTime <= readyPoseTimeLimit) return;
     readyPoseTime = 0.f;
@@ -513,7 +509,7 @@ void MatchstickPlayer::dismissRole() {
 }
 
 void MatchstickPlayer::dropCarriedExp() {
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     if (!roleInfo || !player) return;
     const int amount = static_cast<int>(roleInfo->getPossibleDropExpAmount());
     if (scene)
@@ -522,7 +518,7 @@ void MatchstickPlayer::dropCarriedExp() {
 }
 
 void MatchstickPlayer::blinkDismiss() {
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     if (getisCPU() && !isMainRole && roleInfo && player) {
         const int gold = roleInfo->getPossibleDropGoldAmount();
         player->addGold(gold);

@@ -117,7 +117,7 @@ void MatchstickPlayer::addUsePassageTask(PassageInfo* passage) {
 
     RoleTaskMoveToPos* walk = addOneMoveTask(entry, true, false, 5.f, passage->entryDepth, false);
     if (walk) {
-        if (!(isMainRole && GM::AtkMode == 2))
+        if (!(isMainRole && GM::AtkMode == GM::HandleModeManual))
             walk->cancelTest = [this] { return checkIfShouldCancelUsePassageTask(); };
         walk->cancelCallback = [this] {
             cancelAllUndoneTasks();
@@ -137,7 +137,7 @@ bool MatchstickPlayer::checkIfShouldCancelUsePassageTask() {
 }
 
 bool MatchstickPlayer::addJumpStairTaskIfPossible() {
-    if (isMainRole && (!profile() || profile()->getFeatureUnlockValue("jumpStair") < 1)) return false;
+    if (isMainRole && (!GM::profile() || GM::profile()->getFeatureUnlockValue("jumpStair") < 1)) return false;
     GroundInfo* upper = delegate ? delegate->getGroundInfo("floor2") : nullptr;
     if (!upper || upper == curGround) return false;
     targetGroundId = upper->groundId;
@@ -159,7 +159,8 @@ void MatchstickPlayer::addMoveToCenterOfCurGroundTask() {
 }
 
 bool MatchstickPlayer::addBackFlipAttackOnPillarTaskIfPossible() {
-    if (isMainRole && (!profile() || profile()->getFeatureUnlockValue("bounceAttack") < 1)) return false;
+    if (isMainRole && (!GM::profile() || GM::profile()->getFeatureUnlockValue("bounceAttack") < 1))
+        return false;
     if (!taskQueue.empty() || isBusyDoingCurSkill() || !delegate) return false;
     SkillInfo* skill = getOneRandomSkillInfoWithSubType("bounceAttack", false, -1);
     if (!skill) return false;
@@ -204,7 +205,7 @@ bool MatchstickPlayer::addUseItemAttackTaskIfPossible(GameItem* item) {
         chosen = noMove[randomIndex(static_cast<int>(noMove.size()))];
     else if (!candidates.empty())
         chosen = candidates[randomIndex(static_cast<int>(candidates.size()))];
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialId == "useItemForAttack" &&
         p->curTutorialInfo)
         chosen = getOneSkillInfoWithSkillId(p->curTutorialInfo->skillId);

@@ -74,7 +74,7 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
     };
 
     if (name == "opEnd") {
-        if (isMainRole && GM::AtkMode == 2 && !tutorialHold) {
+        if (isMainRole && GM::AtkMode == GM::HandleModeManual && !tutorialHold) {
             if (pendingComboInputs >= 1) {
                 --pendingComboInputs;
             } else {
@@ -297,7 +297,7 @@ void MatchstickPlayer::curSkillFinished() {
 
 // A finished skill of the player's fighter may end the tutorial step that asked for it.
 void MatchstickPlayer::checkTutorialStepOfFinishedSkill(const SkillInfo& skill) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!isMainRole || !p || p->battleTutorialIsFinished()) return;
     static const char* const attackSteps[] = {"hitLeg",         "hitHead",         "hitBody",
                                               "comboAttack",    "slideToAttack",   "clickToAttack",
@@ -322,7 +322,8 @@ bool MatchstickPlayer::pickUpAndUseOneWeaponIfPossible(GameItem* item) {
     if (!bookId.empty()) {
         // The book the item's record asks for, when the player owns it, is the one to fight with.
         const std::string recordBook = item->itemInfo ? item->itemInfo->equipRequiredSkillBookConstId : "";
-        if (!recordBook.empty() && profile() && profile()->hasOwnedSkillbook(recordBook)) bookId = recordBook;
+        if (!recordBook.empty() && GM::profile() && GM::profile()->hasOwnedSkillbook(recordBook))
+            bookId = recordBook;
         if (isMainRole && delegate) {
             MatchstickPlayer* role = delegate->changeRoleSkillBook(this, bookId, true);
             if (role) {

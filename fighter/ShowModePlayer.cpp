@@ -29,10 +29,6 @@ constexpr float kShadowY = 105.f;
 constexpr float kShadowMaxHeight = 200.f;
 constexpr float kFeetApartFrom = 80.f;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 void setShaderVisibility(skeleton::SkeletonNode* node, float alpha) {
     if (!node) return;
     if (engine::GLProgramState* state = node->getGLProgramState()) state->setUniformFloat("scale", alpha);
@@ -52,7 +48,7 @@ ShowModePlayer::~ShowModePlayer() {
 
 ShowModePlayer* ShowModePlayer::create(SkillBookInfo* book, bool) {
     if (!book) return nullptr;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     auto* record = new BattleRoleInfo();
     record->setUsingSkillBookInfo(book);
     record->roleId = book->showRoleId;
@@ -97,7 +93,7 @@ ShowModePlayer* ShowModePlayer::create(SkillBookInfo* book) {
     figure->shadowVisible = false;
     figure->performing = true;
     figure->fadeDone = true;
-    if (PlayerInfo* p = profile()) figure->setSkin(*p->getSkinInfo(), true);
+    if (PlayerInfo* p = GM::profile()) figure->setSkin(*p->getSkinInfo(), true);
     figure->autorelease();
     return figure;
 }
@@ -110,7 +106,7 @@ ShowModePlayer* ShowModePlayer::create(float scale) {
     }
     figure->shadowVisible = false;
     figure->performing = true;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     SkillBookInfo* book = p ? p->cacheSkillBookConstInfo(kDemoBookId) : nullptr;
     figure->setTheSkillBookInfo(book);
     figure->initSkillsWithSkillBookInfo(book);

@@ -29,10 +29,6 @@ constexpr float kPayXWithAd = -250.f;
 constexpr float kPayXAlone = 100.f;
 const engine::Color3B kShortOfGoldColour(255, 0, 0);
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 void localise(engine::ui::Text* text) {
     if (!text) return;
     text->setFontName(GM::Local::gameFont());
@@ -48,7 +44,7 @@ ClickHeadView* ClickHeadView::create() {
 ClickHeadView::~ClickHeadView() = default;
 
 int ClickHeadView::refillCost() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return 0;
     const int missing = static_cast<int>(p->curMaxHP) - static_cast<int>(p->getCurrentHP());
     return static_cast<int>(missing * kCostPerHP);
@@ -97,7 +93,7 @@ bool ClickHeadView::init() {
                 button->setPositionX(ad ? kPayXWithAd : kPayXAlone);
                 m_buttonCost = button->getChildByName<engine::ui::TextBMFont*>("txtGold");
                 if (m_buttonCost) m_buttonCost->setString(cost);
-                PlayerInfo* p = profile();
+                PlayerInfo* p = GM::profile();
                 if (txt && p && p->getGold() < m_shownCost) {
                     txt->setString(GM::Local::localString(kShortOfGoldText));
                     txt->setTextColor(engine::Color4B(kShortOfGoldColour.r, kShortOfGoldColour.g,
@@ -126,7 +122,7 @@ void ClickHeadView::updateNum(float) {
 }
 
 void ClickHeadView::pay() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     // The price on the labels is the one charged: the refresh may have lowered it since the pop-up opened.
     if (p && p->getCurrentHP() != p->curMaxHP && p->getGold() >= m_shownCost) {
         p->spendGold(m_shownCost);
@@ -142,7 +138,7 @@ void ClickHeadView::watchAd() {
     // the pop-up is closed only while it exists.
     GM::Admob::showRewardAd([self = engine::WeakRef<ClickHeadView>(this)](bool watched) {
         if (!watched) return;
-        if (PlayerInfo* p = profile()) p->recoverFullHP(nullptr);
+        if (PlayerInfo* p = GM::profile()) p->recoverFullHP(nullptr);
         if (ClickHeadView* view = self.get()) view->close();
     });
 }

@@ -6,7 +6,6 @@
 #include "core/Local.h"
 #include "core/SoundManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CSLoader.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -18,10 +17,6 @@
 #include "records/SkillBookInfo.h"
 
 namespace {
-
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 
 // An owned entry: the "owned" label shows, price and its icon go, the button stops.
 void showOwned(engine::ui::Button* button, bool owned) {
@@ -43,12 +38,7 @@ KungfuPackagePurchaseLayer* KungfuPackagePurchaseLayer::create() {
 
 bool KungfuPackagePurchaseLayer::init() {
     if (!BasicLayer::init()) return false;
-    if (engine::Node* root = engine::CSLoader::createNode(kLayoutFile)) {
-        addChild(root);
-        m_rootNode = root;
-        setContentSize(root->getContentSize());
-        enterAction(root);
-    }
+    m_rootNode = loadLayout(kLayoutFile);
     updateUI();
     return true;
 }
@@ -73,7 +63,7 @@ void KungfuPackagePurchaseLayer::updateUI() {
 void KungfuPackagePurchaseLayer::loadPackageItems(engine::Node* node) {
     auto* scroll = dynamic_cast<engine::ui::ScrollView*>(node);
     auto* item = m_rootNode ? m_rootNode->getChildByName<engine::ui::Widget*>("item") : nullptr;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!scroll || !item || !p) return;
     scroll->setScrollBarEnabled(true);
     scroll->setScrollBarAutoHideTime(std::numeric_limits<float>::max());
@@ -125,7 +115,7 @@ void KungfuPackagePurchaseLayer::buyPackage(engine::Ref* sender) {
     SoundManager::sharedManager()->play(0);
     PopupChrome::press(sender);
     auto* button = dynamic_cast<engine::ui::Button*>(sender);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!button || !p) return;
     const std::string id = PopUpPurchaseLayer::getIapProductWithKungfu(button->getName());
     const int price = p->getKungfuPackagePrice(id);

@@ -17,7 +17,6 @@
 #include "engine/UserDefault.h"
 #include "engine/WeakRef.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CSLoader.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
@@ -37,10 +36,6 @@ constexpr const char* kPrizeTimer = "_prizeView_";
 constexpr int kSpinSound = 30;
 constexpr int kPrizeSound = 6;
 const engine::Color3B kBlack(0, 0, 0);
-
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 
 double clockNow() {
     return static_cast<double>(GM::GameManager::sharedManager()->getCurrentTime());
@@ -84,12 +79,7 @@ LotteryLayer::~LotteryLayer() = default;
 
 bool LotteryLayer::init() {
     if (!BasicLayer::init()) return false;
-    if (engine::Node* root = engine::CSLoader::createNode(kLayoutFile)) {
-        addChild(root);
-        m_rootNode = root;
-        setContentSize(root->getContentSize());
-        enterAction(root);
-    }
+    m_rootNode = loadLayout(kLayoutFile);
     loadUI();
     ReadTime();
     return true;
@@ -268,7 +258,7 @@ int LotteryLayer::winningOdds() {
 }
 
 SkillBookInfo* LotteryLayer::defauleUpdateChip() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || p->wholeSkillBookIdArray.empty()) return nullptr;
     const std::vector<std::string>& ids = p->wholeSkillBookIdArray;
     SkillBookInfo* book =
@@ -331,7 +321,7 @@ void LotteryLayer::rewardView(int prize) {
     ReadTime();
     const Prize& entry = kPrizeTable[prize - 1];
     SkillBookInfo* fragment = entry.fragment ? m_fragment.get() : nullptr;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     MainScene* hub = MainScene::currentScene();
     // The prize is given before anything is shown, so a picture that cannot be made costs the player nothing.
     if (fragment) {

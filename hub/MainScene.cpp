@@ -50,10 +50,6 @@ constexpr const char* kAvatarVertexShader = "shader/normal.vsh";
 constexpr const char* kAvatarFragmentShader = "shader/roundCorner.fsh";
 constexpr const char* kShopMarkerTexture = "MainSceneRes/warningIcon.png";
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 bool nameHas(const std::string& name, const char* part) {
     return name.find(part) != std::string::npos;
 }
@@ -74,7 +70,7 @@ MainScene::~MainScene() {
     // Unconditional, even when a newer hub registered meanwhile: that one is then found by its name under the
     // running scene.
     SceneRegistry::registerHub(nullptr);
-    if (PlayerInfo* p = profile()) p->setKungfuChangeHandler({});
+    if (PlayerInfo* p = GM::profile()) p->setKungfuChangeHandler({});
     engine::Director::getInstance()->purgeCachedData();
 }
 
@@ -109,7 +105,7 @@ bool MainScene::init() {
     MapInit();
     SoundManager::sharedManager()->stopBGM();
 
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p) {
         p->setKungfuChangeHandler([this](SkillBookInfo* book) {
             if (m_kungfuLab && book) m_kungfuLab->setString(GM::Local::localString(book->bookName));
@@ -167,7 +163,7 @@ void MainScene::loadUI() {
         } else if (name == "btn_gold") {
             m_goldLabel = child->getChildByName<engine::ui::TextBMFont*>("gold");
             m_goldIcon = child->getChildByName<engine::Sprite*>("icon");
-            if (PlayerInfo* p = profile()) showGold(p->getGold());
+            if (PlayerInfo* p = GM::profile()) showGold(p->getGold());
         } else if (name == "btn_kungfu") {
             readKungfuButton(button);
             if (engine::Node* txt = child->getChildByName("txt"); txt && english)
@@ -218,7 +214,7 @@ void MainScene::readKungfuButton(Button* button) {
     auto* badge = button->getChildByName("numbBack");
     auto* count = badge ? badge->getChildByName<engine::ui::Text*>("Text_2") : nullptr;
     if (count) count->setFontName(GM::Local::gameFont());
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const std::size_t n = p ? p->newChipArray.size() : 0;
     if (n > 0) {
         m_badgeKungfuBtn = button;
@@ -231,7 +227,7 @@ void MainScene::readKungfuButton(Button* button) {
 
 void MainScene::readPlayerInfo(engine::Node* info, float dy) {
     info->setPositionY(info->getPositionY() + dy);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return;
     if (auto* level = info->getChildByName<engine::ui::TextBMFont*>("levelLabel"))
         level->setString(std::to_string(p->getLevel()));
@@ -300,7 +296,7 @@ void MainScene::menuClicked(engine::Ref* sender) {
         if (engine::Node* badge = widget->getChildByName("numbBack")) badge->setVisible(false);
     } else if (name == "btn_help") {
         setClickEnable(name);
-        PlayerInfo* p = profile();
+        PlayerInfo* p = GM::profile();
         helpLayer* screen =
             helpLayer::createKungfu(p ? p->cacheSkillBookConstInfo("whole_book_0001") : nullptr, 0);
         if (!screen) return;
@@ -354,7 +350,7 @@ void MainScene::closeButton() {
 }
 
 void MainScene::onHeadClicked() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (m_tempLayer.get() || !p || p->getCurrentHP() >= p->curMaxHP) return;
     clickHead(this);
 }
@@ -386,7 +382,7 @@ void MainScene::reloadMoreGameItem() {
     // The app was opened from a friend's challenge: fight that friend instead of showing an ad.
     const std::string friendUid = GM::Platform::getFriendGameUid();
     if (!friendUid.empty()) {
-        if (PlayerInfo* p = profile()) p->pkFacebookFriend(friendUid);
+        if (PlayerInfo* p = GM::profile()) p->pkFacebookFriend(friendUid);
         return;
     }
     GM::Admob::showFullscreenAd({});

@@ -25,10 +25,6 @@
 
 namespace {
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 constexpr float kMoreGameSize = 100.f;
 constexpr float kMoreGameOffsetX = -200.f;
 constexpr float kMoreGameTextSize = 30.f;
@@ -60,7 +56,7 @@ void MainScene::onEnterTransitionDidFinish() {
     showPvpBadge();
     const std::string friendUid = GM::Platform::getFriendGameUid();
     if (!friendUid.empty()) {
-        if (PlayerInfo* p = profile()) p->pkFacebookFriend(friendUid);
+        if (PlayerInfo* p = GM::profile()) p->pkFacebookFriend(friendUid);
     } else {
         checkUpdatePKRecord();
     }
@@ -85,14 +81,14 @@ void MainScene::popUPInAppView() {
 }
 
 void MainScene::checkUpdatePKRecord() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return;
     // The reply may come after this hub has gone: it looks the hub up again.
     NetWork::sharedInstance()->pkData(p->getUUID(), [](int lost) {
         MainScene* hub = currentScene();
         if (!hub) return;
         if (lost > 0) {
-            if (PlayerInfo* player = profile()) player->offlineLostGold(lost);
+            if (PlayerInfo* player = GM::profile()) player->offlineLostGold(lost);
             hub->UpdateGold();
         }
         hub->showPvpBadge();

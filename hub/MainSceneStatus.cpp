@@ -47,10 +47,6 @@ constexpr const char* kLotteryDayKey = "_lotteryDay_";
 constexpr int kLotteryAdSpins = 5;
 constexpr float kLotteryLightFade = 0.5f;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 int64_t gameNow() {
     return GM::GameManager::sharedManager()->getCurrentTime();
 }
@@ -90,7 +86,7 @@ void MainScene::IngotAnimation() {
     if (!m_goldLabel) return;
     const std::string start = m_goldLabel->getString();
     auto roll = [this, start] {
-        PlayerInfo* p = profile();
+        PlayerInfo* p = GM::profile();
         if (!p || !m_goldLabel) return;
         const int gold = p->getGold();
         if (gold >= kGoldDisplayLimit) {
@@ -176,7 +172,7 @@ void MainScene::givingGold() {
 
     // The store forgot the gift when the hub came in; the gold is saved as it is given, so an app killed
     // before the next save point does not come back without both.
-    if (PlayerInfo* p = profile()) {
+    if (PlayerInfo* p = GM::profile()) {
         p->addGold(kGiftGold);
         p->saveJsonData();
     }
@@ -213,7 +209,7 @@ void MainScene::givingGold() {
 // ---- HP, level, experience
 
 void MainScene::reloadHP() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     engine::Node* info = m_rootNode ? m_rootNode->getChildByName("playerinfo") : nullptr;
     if (!p || !info) return;
     auto* bar = info->getChildByName<engine::ui::LoadingBar*>("hpbar");
@@ -232,7 +228,7 @@ void MainScene::reloadHP() {
     // The bar is looked up by the tick through the label's parent, so the repetition never holds a widget
     // that could go before the label.
     auto tick = engine::CallFuncN::create([](engine::Node* node) {
-        PlayerInfo* p = profile();
+        PlayerInfo* p = GM::profile();
         if (!p) return;
         auto* label = static_cast<engine::ui::TextBMFont*>(node);
         const int64_t left = p->getHPFullTimeInterval();
@@ -250,7 +246,7 @@ void MainScene::reloadHP() {
 }
 
 void MainScene::reloadExpAndLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     engine::Node* info = m_rootNode ? m_rootNode->getChildByName("playerinfo") : nullptr;
     if (!p || !info) return;
     if (auto* level = info->getChildByName<engine::ui::TextBMFont*>("levelLabel"))

@@ -24,10 +24,6 @@ using engine::ui::Widget;
 
 namespace {
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 void refreshHubGold() {
     if (MainScene* hub = MainScene::currentScene()) hub->UpdateGold();
 }
@@ -51,14 +47,9 @@ MallLayer::~MallLayer() {
 bool MallLayer::init() {
     if (!BasicLayer::init()) return false;
     InitChipTime();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     m_member = p && p->FullHPLost > 0;
-    if (engine::Node* root = engine::CSLoader::createNode(kLayoutFile)) {
-        addChild(root);
-        setContentSize(root->getContentSize());
-        m_rootNode = root;
-        enterAction(root);
-    }
+    m_rootNode = loadLayout(kLayoutFile);
     loadUI();
     return true;
 }
@@ -214,7 +205,7 @@ void MallLayer::ADClick(engine::Ref* sender) {
         if (!watched) return;
         // The watched video cannot be watched back: its gold is saved as it is given, or an app killed
         // before the next save point comes back without it.
-        if (PlayerInfo* p = profile()) {
+        if (PlayerInfo* p = GM::profile()) {
             p->addGold(kVideoGold);
             p->saveJsonData();
         }
@@ -241,7 +232,7 @@ void MallLayer::buyClick(engine::Ref* sender) {
     SoundManager::sharedManager()->play(0);
     PopupChrome::press(sender);
     auto* node = dynamic_cast<engine::Node*>(sender);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!node || !p) return;
     const int tag = node->getTag();
     if (tag == kFullHPTag) {

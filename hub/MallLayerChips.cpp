@@ -23,10 +23,6 @@ using engine::ui::Button;
 
 namespace {
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 double now() {
     return static_cast<double>(GM::GameManager::sharedManager()->getCurrentTime());
 }
@@ -57,7 +53,7 @@ std::string MallLayer::chipKey(int slot) {
 }
 
 SkillBookInfo* MallLayer::slotBook(int slot) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const std::string id = engine::UserDefault::getInstance()->getStringForKey(chipKey(slot));
     return p && !id.empty() ? p->getOneSkillBookConstInfoWithConstId(id) : nullptr;
 }
@@ -68,7 +64,7 @@ std::string MallLayer::markImage(bool owned) {
 }
 
 void MallLayer::RandomChipArray(int kind) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return;
     const int first = kind == 2 ? 3 : 0;
     const int last = kind == 1 ? 2 : 5;
@@ -89,7 +85,7 @@ void MallLayer::RandomChipArray(int kind) {
 }
 
 void MallLayer::defauleUpdateChip(int firstSlot) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return;
     const std::vector<std::string>& books = p->wholeSkillBookIdArray;
     auto* store = engine::UserDefault::getInstance();
@@ -147,7 +143,7 @@ void MallLayer::InitChipTime() {
 
 void MallLayer::loadChipSp(bool first) {
     engine::Node* layou = m_adNode ? m_adNode->getChildByName("layou") : nullptr;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!layou || !p) return;
     m_specialBooks.clear();
     auto* button = layou->getChildByName<Button*>("buy_btn");
@@ -178,7 +174,7 @@ void MallLayer::loadChipSp(bool first) {
 
 void MallLayer::loadChip() {
     engine::Node* layou = m_chipNode ? m_chipNode->getChildByName("layou") : nullptr;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!layou || !p) return;
     m_listedBooks.clear();
     for (engine::Node* child : layou->getChildren()) {
@@ -216,7 +212,7 @@ void MallLayer::loadChip() {
 
 void MallLayer::UpDateChipUi_2() {
     engine::Node* layou = m_chipNode ? m_chipNode->getChildByName("layou") : nullptr;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!layou || !p) return;
     m_listedBooks.clear();
     for (int i = 0; i < 3; ++i) {
@@ -280,7 +276,7 @@ void MallLayer::updateTime(engine::ui::TextBMFont* bigLabel, engine::ui::TextBMF
 }
 
 void MallLayer::buySpecialRow(engine::Ref* sender) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || p->getGold() < kSpecialPrice) return;
     for (const engine::RefPtr<SkillBookInfo>& book : m_specialBooks) {
         if (!book) continue;
@@ -295,7 +291,7 @@ void MallLayer::buySpecialRow(engine::Ref* sender) {
 }
 
 void MallLayer::buyListed(engine::Ref* sender, int index) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || p->getGold() < kListedPrice) return;
     setButtonOn(dynamic_cast<Button*>(sender), false);
     SkillBookInfo* book =

@@ -50,10 +50,6 @@ constexpr int kCardSelectedSound = 3;
 constexpr int kCentredZ = 8;
 constexpr int kSunLightZ = 4;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 std::string numbered(const char* pattern, int n) {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, pattern, n);
@@ -79,7 +75,7 @@ MapLayer::~MapLayer() = default;
 
 bool MapLayer::init() {
     if (!engine::Layer::init()) return false;
-    if (PlayerInfo* p = profile()) p->isEnteringBattle = false;
+    if (PlayerInfo* p = GM::profile()) p->isEnteringBattle = false;
     m_lineStarted.fill(false);
     if (engine::Node* root = engine::CSLoader::createNode(kLayoutFile)) {
         addChild(root);
@@ -93,7 +89,7 @@ bool MapLayer::init() {
 }
 
 bool MapLayer::isCurrentSceneUnlocked() const {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p && p->isUnlockedScene(p->curScene);
 }
 
@@ -149,7 +145,7 @@ void MapLayer::loadLevels() {
 }
 
 void MapLayer::buildCard(Widget* card, int i) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     // The template is hidden in the layout; its copies are the cards.
     card->setVisible(true);
     card->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -195,7 +191,7 @@ void MapLayer::scrollTo(ScrollView* view) {
     auto* store = engine::UserDefault::getInstance();
     for (std::size_t k = 0; k < m_tourPending.size(); ++k)
         m_tourPending[k] = store->getBoolForKey(kTourKeys[k], true);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     for (std::size_t k = 0; k < m_tourPending.size() && p; ++k) {
         const int scene = static_cast<int>(k + 1) * kSceneStep;
         if (!m_tourPending[k] || !p->isUnlockedScene(scene)) continue;
@@ -228,7 +224,7 @@ void MapLayer::scrollTo(ScrollView* view) {
 // ---- Taps and scrolling
 
 void MapLayer::itemClickSkill(engine::Ref* sender) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || p->isEnteringBattle) return;
     if (auto* node = dynamic_cast<engine::Node*>(sender)) {
         const int a = static_cast<int>(node->getPositionX() / kCardSpacing);
@@ -270,7 +266,7 @@ void MapLayer::skillDidSelected(bool scroll) {
                                                    kSnapSeconds, true);
         SoundManager::sharedManager()->play(kCardSelectedSound);
     }
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p && m_currentIndex >= 0 && m_currentIndex < kCardCount) p->curScene = m_currentIndex * kSceneStep;
     if (m_backgroundIndex == m_currentIndex) return;
     m_selectedIndex = m_currentIndex;

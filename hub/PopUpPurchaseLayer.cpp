@@ -12,7 +12,6 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CSLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "hub/MainScene.h"
@@ -46,10 +45,6 @@ constexpr PackageWeapon kPackageWeapons[] = {{"whole_book_0007", "item_dao_0012"
                                              {"whole_book_0003", "item_staff_0011"},
                                              {"whole_book_0004", "item_gloves_0008"}};
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 double now() {
     return static_cast<double>(GM::GameManager::sharedManager()->getCurrentTime());
 }
@@ -59,7 +54,7 @@ bool ownedInFull(const SkillBookInfo* book) {
 }
 
 std::string packagePriceText(const std::string& category) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const int price = p ? p->getKungfuPackagePrice(PopUpPurchaseLayer::getIapProductWithKungfu(category)) : 0;
     return std::to_string(price / 1000) + "K";
 }
@@ -81,7 +76,7 @@ std::string PopUpPurchaseLayer::getIapProductWithKungfu(const std::string& famil
 }
 
 SkillBookInfo* PopUpPurchaseLayer::RandomKungfu() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || p->usedSkillBookMap.empty()) return nullptr;
     std::vector<bookCountData> counts;
     counts.reserve(p->usedSkillBookMap.size());
@@ -121,12 +116,7 @@ std::string PopUpPurchaseLayer::countdownText(long long remaining) {
 bool PopUpPurchaseLayer::init() {
     if (!BasicLayer::init()) return false;
     RecordingTime();
-    if (engine::Node* root = engine::CSLoader::createNode(kLayoutFile)) {
-        addChild(root);
-        m_rootNode = root;
-        setContentSize(root->getContentSize());
-        enterAction(root);
-    }
+    m_rootNode = loadLayout(kLayoutFile);
     loadUI();
     return true;
 }
@@ -144,7 +134,7 @@ void PopUpPurchaseLayer::RecordingTime() {
         end += std::ceil((t - end) / kPeriod) * kPeriod;
         m_book = RandomKungfu();
     } else {
-        PlayerInfo* p = profile();
+        PlayerInfo* p = GM::profile();
         SkillBookInfo* book = p ? p->getOneSkillBookConstInfoWithConstId(stored) : nullptr;
         if (!book || ownedInFull(book)) {
             m_book = RandomKungfu();
@@ -185,7 +175,7 @@ void PopUpPurchaseLayer::addStatsText(const std::string& text, const engine::Vec
 
 void PopUpPurchaseLayer::loadContent() {
     SkillBookInfo* book = m_book.get();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!book || !m_contentNode || !p) return;
     for (const PackageWeapon& pair : kPackageWeapons)
         if (book->id == pair.book) m_weapon = p->getOneGameItemInfoFromTotalMap(pair.weapon);
@@ -296,7 +286,7 @@ void PopUpPurchaseLayer::UpdateTime(engine::ui::Text* label) {
 void PopUpPurchaseLayer::BuyClick(engine::Ref* sender) {
     SoundManager::sharedManager()->play(0);
     PopupChrome::press(sender);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     SkillBookInfo* book = m_book.get();
     if (!p || !book) return;
     const std::string id = getIapProductWithKungfu(book->categoryId);

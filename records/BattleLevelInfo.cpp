@@ -16,10 +16,6 @@ using GM::GameManager;
 
 namespace {
 
-PlayerInfo* profile() {
-    return GameManager::sharedManager()->getPlayerInfo();
-}
-
 constexpr int kSoldierPoolSize = 6;
 constexpr int kEliteSoldierPoolSize = 8;
 constexpr int kHighestDiffLevel = 3;
@@ -203,7 +199,7 @@ Json::Value BattleLevelInfo::mirror() const {
 void BattleLevelInfo::initBattleRolesConfigData() {
     // The power table covers difficulties 1..3; a level outside them (difficulty 0: no variants) gets no
     // table power rather than a read past the table.
-    const PlayerInfo* p = profile();
+    const PlayerInfo* p = GM::profile();
     const float base = p ? p->getBattlePowerBase(diffLevel) : 0.f;
     const float step = p ? p->getBattlePowerDelta(diffLevel) : 0.f;
     battlePower = base + step * static_cast<float>(static_cast<int>(battleOrder));
@@ -251,7 +247,7 @@ void BattleLevelInfo::resetData() {
     byTimeSpawnCountdown = 0.f;
     duelEnemiesSentNum = 0;
     dodgedThrowingWeaponNum = 0;
-    if (PlayerInfo* p = profile()) {
+    if (PlayerInfo* p = GM::profile()) {
         p->summonFellowNumLeft = p->maxSummonFellowNum;
         p->throwWeaponNumLeft =
             mainRoleThrowingWeaponNum != 0 ? mainRoleThrowingWeaponNum : p->maxThrowWeaponNum;
@@ -260,7 +256,7 @@ void BattleLevelInfo::resetData() {
 
 void BattleLevelInfo::generateNewLevelInfoForSpecialMode() {
     if (timeLimit > 0.f) {
-        if (PlayerInfo* p = profile()) {
+        if (PlayerInfo* p = GM::profile()) {
             p->battleTimeLimit = timeLimit;
             p->timeLimitLeftTime = timeLimit;
             p->timeLimitFinishLevelId = GM::jsonString(configValue("timeLimitFinishLevelId"));
@@ -276,12 +272,12 @@ void BattleLevelInfo::generateNewLevelInfoForSpecialMode(Json::Value data) {
 
 void BattleLevelInfo::loadTutorialDataIfNeeded() {
     if (tutorialPackId.empty() || hasFinishedTutorial) return;
-    if (PlayerInfo* p = profile()) p->initTutorialInfoArray(tutorialPackId, "whole_book_0001");
+    if (PlayerInfo* p = GM::profile()) p->initTutorialInfoArray(tutorialPackId, "whole_book_0001");
 }
 
 float BattleLevelInfo::getDifficultyLevel() {
     const int highest = std::max({bossLevel, soldierLevel, enemyRoleLevel});
-    const PlayerInfo* p = profile();
+    const PlayerInfo* p = GM::profile();
     const int playerLevel = p ? p->getLevel() : 1;
     difficultyFactor = std::clamp(1.f + 0.05f * static_cast<float>(highest - playerLevel), 0.f, 2.f);
     return difficultyFactor;

@@ -17,10 +17,6 @@ using GM::GameManager;
 
 namespace {
 
-PlayerInfo* profile() {
-    return GameManager::sharedManager()->getPlayerInfo();
-}
-
 uint32_t roll() {
     return engine::Random::arc4random();
 }
@@ -87,7 +83,7 @@ std::vector<GameItemInfo*> BattleLevelInfo::getRewardItemInfoArrayWithJsonData(c
     std::vector<GameItemInfo*> out;
     const Json::Value& list = GM::jsonMember(table, "itemList");
     if (!list.isArray()) return out;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     for (const Json::Value& element : list) {
         const std::string itemId = GM::jsonString(GM::jsonMember(element, "itemId"));
         // An item the player owns already is left out; its record need not be built first.
@@ -114,12 +110,12 @@ void BattleLevelInfo::updateRewardItemHintInfo() {
     if (!hasEarnedUnlockReward && !unlockReward.empty()) {
         unlockRewardItem = nullptr;
         Record item = Record::adopt(new GameItemInfo(unlockReward));
-        if (isValidReward(profile(), item)) unlockRewardItem = std::move(item);
+        if (isValidReward(GM::profile(), item)) unlockRewardItem = std::move(item);
     }
 }
 
 GameItemInfo* BattleLevelInfo::getOneValidRewardItemHintInfoIfPossible(const std::string& itemId) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     auto* hint = new GameItemInfo(itemId);
     if (isValidReward(p, hint)) return hint;
     hint->release();
@@ -145,7 +141,7 @@ GameItemInfo* BattleLevelInfo::getOneValidRewardItemHintInfoIfPossible(const std
 }
 
 void BattleLevelInfo::updateRewardItemArrays() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     for (std::vector<GameItemInfo*>* list : {&normalWinRewardItemArray, &firstWinRewardItemArray}) {
         std::vector<GameItemInfo*> kept;
         for (GameItemInfo* item : *list) {
@@ -159,7 +155,7 @@ void BattleLevelInfo::updateRewardItemArrays() {
 }
 
 GameItemInfo* BattleLevelInfo::earnUnlockReward() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     GameItemInfo* granted = nullptr;
     if (unlockRewardItem) {
         const std::string rewardId =
@@ -177,7 +173,7 @@ GameItemInfo* BattleLevelInfo::earnUnlockReward() {
 }
 
 std::vector<GameItemInfo*> BattleLevelInfo::earnBattleReward() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     static const std::vector<GameItemInfo*> kNoRewards;
     const bool pk = battleMode == "pk";
     const std::vector<GameItemInfo*>& table =
@@ -217,7 +213,7 @@ std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArray() {
         if (hasConfigValue("chestRewardConfigJson")) return getChestRewardItemInfoArrayForInfiniteLevel();
         return out;
     }
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return out;
     int maxDrop = -1;
     GameManager::mySetIntValueWithJsonData(&maxDrop, chest, "maxDropNum");
@@ -266,7 +262,7 @@ std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArray() {
 
 std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArrayForInfiniteLevel() {
     std::vector<GameItemInfo*> out;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return out;
     const int floor = p->curFloor;
     const int k = floor / 10;
@@ -288,7 +284,7 @@ std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArrayForInfini
 }
 
 std::string BattleLevelInfo::checkIfCanEnter() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!requireMainRoleSkillBookId.empty()) {
         if (p && p->getOneSkillBookWithConstId(requireMainRoleSkillBookId)) return {};
         // The message names the book; a book the configuration lacks is named by its id.

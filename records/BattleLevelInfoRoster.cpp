@@ -20,10 +20,6 @@ using GM::GameManager;
 
 namespace {
 
-PlayerInfo* profile() {
-    return GameManager::sharedManager()->getPlayerInfo();
-}
-
 uint32_t roll() {
     return engine::Random::arc4random();
 }
@@ -101,7 +97,7 @@ void BattleLevelInfo::startBattle() {
     } else {
         initSoldiersToAddIdArrayForTower();
     }
-    if (PlayerInfo* p = profile())
+    if (PlayerInfo* p = GM::profile())
         if (GameScene* scene = p->getRunningGameScene()) scene->setRunning(true);
 }
 
@@ -120,7 +116,7 @@ void BattleLevelInfo::resetRolesToAddInfoData() {
 
 void BattleLevelInfo::initSoldiersToAddIdArrayForTower() {
     resetRolesToAddInfoData();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     float budget = scaledBattlePower;
     if (isInfiniteLevel && p) budget *= 1.f + 0.01f * static_cast<float>(p->curFloor - 1);
     soldiersToAddNum = totalSoldierNum = bossesToAddNum = 0;
@@ -164,7 +160,7 @@ void BattleLevelInfo::initSoldiersToAddIdArrayForTower() {
 }
 
 void BattleLevelInfo::dealWithRolesConfigDataForTower(const Json::Value& entry, int groupIndex) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     auto text = [&entry](const char* key) { return GM::jsonString(GM::jsonMember(entry, key)); };
     auto flag = [&entry](const char* key) { return GM::jsonBool(GM::jsonMember(entry, key)); };
     auto number = [&entry](const char* key) { return GM::jsonInt(GM::jsonMember(entry, key)); };
@@ -283,7 +279,7 @@ void BattleLevelInfo::dealWithRolesConfigDataForTower(const Json::Value& entry, 
 }
 
 Json::Value BattleLevelInfo::addRolesInfoForInfiniteLevel() {
-    const PlayerInfo* p = profile();
+    const PlayerInfo* p = GM::profile();
     const int n = p ? p->curFloor : 1;
     Json::Value entries(Json::arrayValue);
     Json::Value boss(Json::objectValue);
@@ -307,7 +303,7 @@ Json::Value BattleLevelInfo::addRolesInfoForInfiniteLevel() {
 
 void BattleLevelInfo::configPropertyForBoss(BattleRoleInfo* role, float share) {
     if (!role) return;
-    const PlayerInfo* p = profile();
+    const PlayerInfo* p = GM::profile();
     role->isCPU = true;
     role->isBoss = true;
     role->teamId = 2;
@@ -409,7 +405,7 @@ BattleRoleInfo* BattleLevelInfo::dealWithPkRoleJsonData(const Json::Value& data)
 
 void BattleLevelInfo::initSoldiersToAddIdArray() {
     resetRolesToAddInfoData();
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const float budget = scaledBattlePower;
 
     const Json::Value& bossEntry = GameManager::sharedManager()->getConstRoleInfo(bossId);
@@ -566,7 +562,7 @@ int BattleLevelInfo::getEnemiesToAddNum() const {
 
 int BattleLevelInfo::getAvailableRoleNumForDuel(int side) const {
     if (side == 1) {
-        const PlayerInfo* p = profile();
+        const PlayerInfo* p = GM::profile();
         if (!p) return 0;
         return static_cast<int>(p->selfRolesSkillBookIdArrayForDuelMode.size()) - p->duelSelfSpawnedNum;
     }
@@ -574,7 +570,7 @@ int BattleLevelInfo::getAvailableRoleNumForDuel(int side) const {
 }
 
 std::vector<std::string> BattleLevelInfo::getSelfRolesSkillBookIdArrayForDuelMode() const {
-    const PlayerInfo* p = profile();
+    const PlayerInfo* p = GM::profile();
     return p ? p->selfRolesSkillBookIdArrayForDuelMode : std::vector<std::string>{};
 }
 

@@ -14,12 +14,8 @@
 
 namespace {
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return p ? p->curBattleLevelInfo : nullptr;
 }
 
@@ -74,7 +70,7 @@ void BattleRoleInfo::loadRoleEntry(const std::string& id) {
 
 std::string BattleRoleInfo::takeConfiguredBook(const std::string& bookId) {
     if (bookId.empty()) return {};
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     SkillBookInfo* book = p ? p->getOneSkillBookConstInfoWithConstId(bookId) : nullptr;
     if (!book) return {};
     setUsingSkillBookInfo(book);
@@ -167,7 +163,7 @@ int BattleRoleInfo::getPossibleDropGoldAmount() {
 float BattleRoleInfo::getPossibleDropExpAmount() {
     BattleLevelInfo* level = currentLevel();
     const float o = level ? static_cast<float>(static_cast<int>(level->battleOrder)) : 0.f;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     const int scene = p ? static_cast<int>(p->curScene) : 0;
     float exp = 0.f;
     switch (scene) {
@@ -193,19 +189,19 @@ float BattleRoleInfo::getPossibleDropExpAmount() {
 
 GameItemInfo* BattleRoleInfo::getPossibleDropSkillBookItemInfo(std::string bookId) {
     if (!skillBookInfo) return nullptr;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return nullptr;
     return p->createOneSkillBookItemInfoWithSkillBookConstId(bookId.empty() ? skillBookInfo->id : bookId);
 }
 
 GameItemInfo* BattleRoleInfo::getPossibleDropWeaponItemInfo() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || equippedWeaponId.empty()) return nullptr;
     return p->createOneWeaponItemInfoWithId(equippedWeaponId);
 }
 
 GameItemInfo* BattleRoleInfo::getPossibleDropSkinItemInfo() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return nullptr;
     return p->createOneSkinItemInfoWithId(skinInfo.body.empty() ? skinInfo.leg : skinInfo.body);
 }

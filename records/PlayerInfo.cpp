@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "core/Platform.h"
@@ -100,7 +101,7 @@ void PlayerInfo::initData() {
     loseViewCountAfterDefeat = loseViewCountAfterTimeOver = 0;
     touchBeganTime = touchEndedTime = timeTestStamp = 0;
     pkHPRecoverSpeed = 0.25f;
-    atkMode = 2;
+    atkMode = GM::HandleModeManual;
     curFloor = curTower = 1;
     battleMapUnlockSwitch = itemCanHitRoles = true;
     hasBindFacebook = hasBindWechat = showSkillPanelForClick = isDebugMode = isEnteringBattle = false;

@@ -28,7 +28,6 @@ constexpr const char* kUseBlockTutorialId = "useBlock";
 // Finishing this pack leaves the computer fighters standing still.
 constexpr const char* kAIPausedTutorialPack = "tutorialPack5";
 constexpr float kTutorialSlideInSeconds = 0.5f;
-constexpr int kManualAtkMode = 2;
 
 constexpr const char* kNoviceStepPrefix = "noviceStep_";
 
@@ -85,7 +84,7 @@ void PlayerInfo::resetTutorialData() {
     curTutorialId = curTutorialInfo ? curTutorialInfo->opName() : std::string();
     tutorialStepShown = false;
     tutorialGestureRequired = false;
-    GM::AtkMode = kManualAtkMode;
+    GM::AtkMode = GM::HandleModeManual;
 }
 
 void PlayerInfo::curTutorialOpFinished() {

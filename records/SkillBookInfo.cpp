@@ -18,10 +18,6 @@ namespace {
 constexpr const char* kSaveFileName = "SkillBookInfo.json";
 constexpr double kGridPosTolerance = 0.001;
 
-PlayerInfo* profile() {
-    return GameManager::sharedManager()->getPlayerInfo();
-}
-
 bool contains(const std::vector<SkillInfo*>& list, const SkillInfo* skill) {
     return std::find(list.begin(), list.end(), skill) != list.end();
 }
@@ -104,7 +100,7 @@ SkillInfo* SkillBookInfo::addOneSkillInfoWithIdIfNeeded(const std::string& skill
     if (auto it = skillInfoMap.find(skillId); it != skillInfoMap.end()) return it->second;
 
     SkillInfo* skill = nullptr;
-    PlayerInfo* player = ownsSkills ? nullptr : profile();
+    PlayerInfo* player = ownsSkills ? nullptr : GM::profile();
     if (player) {
         SkillInfo*& cached = player->skillInfoCacheMap[skillId];
         if (!cached) {
@@ -244,7 +240,7 @@ std::string SkillBookInfo::getParentKungfubookID() const {
 }
 
 int32_t SkillBookInfo::getCollectCount() const {
-    const PlayerInfo* player = profile();
+    const PlayerInfo* player = GM::profile();
     if (!player || skillSetTotalNum <= 0) return 0;
     int32_t count = 0;
     for (int32_t n = 1; n <= skillSetTotalNum; ++n)
@@ -253,7 +249,7 @@ int32_t SkillBookInfo::getCollectCount() const {
 }
 
 int32_t SkillBookInfo::getNewFragmentCount() const {
-    const PlayerInfo* player = profile();
+    const PlayerInfo* player = GM::profile();
     if (!player || skillSetTotalNum <= 0) return 0;
     int32_t count = 0;
     for (int32_t n = 1; n <= skillSetTotalNum; ++n)
@@ -264,7 +260,7 @@ int32_t SkillBookInfo::getNewFragmentCount() const {
 }
 
 int32_t SkillBookInfo::getLastCollectCount() const {
-    const PlayerInfo* player = profile();
+    const PlayerInfo* player = GM::profile();
     if (!player) return 0;
     int32_t count = 0;
     for (const SkillBookInfo* chip : player->newChipArray)
@@ -273,7 +269,7 @@ int32_t SkillBookInfo::getLastCollectCount() const {
 }
 
 void SkillBookInfo::resetNewState() {
-    const PlayerInfo* player = profile();
+    const PlayerInfo* player = GM::profile();
     if (!player || skillSetTotalNum <= 0) return;
     for (int32_t n = 1; n <= skillSetTotalNum; ++n)
         if (SkillBookInfo* fragment = player->getOneSkillBookWithConstId(fragmentId(id, n));
@@ -283,7 +279,7 @@ void SkillBookInfo::resetNewState() {
 
 std::vector<SkillBookInfo*> SkillBookInfo::getChildrenBookArray() const {
     std::vector<SkillBookInfo*> children;
-    const PlayerInfo* player = profile();
+    const PlayerInfo* player = GM::profile();
     for (int32_t n = 1; n <= skillSetTotalNum; ++n) {
         SkillBookInfo* child = nullptr;
         if (player) {
@@ -304,7 +300,7 @@ bool SkillBookInfo::canAssemble() const {
 void SkillBookInfo::excuteAssemble() {
     isComplete = 1;
     resetNewState();
-    if (PlayerInfo* player = profile()) player->assembleSkillBook(this);
+    if (PlayerInfo* player = GM::profile()) player->assembleSkillBook(this);
 }
 
 std::string SkillBookInfo::getIconFile(bool alternate) const {

@@ -9,11 +9,9 @@ using GM::GameManager;
 
 namespace {
 
-// The mirror as an object that members can be written into (a table entry that is not an object, which a
-// well-formed table never holds, is replaced rather than written through).
-Json::Value& writableMirror(Json::Value& mirror) {
-    if (!mirror.isObject()) mirror = Json::Value(Json::objectValue);
-    return mirror;
+const std::shared_ptr<const Json::Value>& nullEntry() {
+    static const std::shared_ptr<const Json::Value> entry = std::make_shared<const Json::Value>();
+    return entry;
 }
 
 AtkInfo* firstPhaseFrom(const std::vector<std::shared_ptr<AtkInfo>>& phases, float curTime) {
@@ -24,14 +22,16 @@ AtkInfo* firstPhaseFrom(const std::vector<std::shared_ptr<AtkInfo>>& phases, flo
 
 } // namespace
 
-SkillInfo::SkillInfo() = default;
+SkillInfo::SkillInfo() : m_entry(nullEntry()) {}
 
 void SkillInfo::initWithSkillId(std::string id) {
     resetData();
     if (id.empty()) return;
 
     GameManager* gm = GameManager::sharedManager();
-    jsonData = gm->getOneSkillInfo(id);
+    m_entry = gm->shareSkillEntry(id);
+    m_mirrorSaved = false;
+    const Json::Value& jsonData = *m_entry;
     name = id;
     chName = gm->chName(id);
 
@@ -232,8 +232,15 @@ void SkillInfo::initWithSkillInfo2(const SkillInfo& other) {
     if (&other == this) return;
     const std::string id = other.name;
     initWithSkillId(id);
-    jsonData = other.jsonData;
-    updateWithJsonData(jsonData);
+    m_entry = other.m_entry;
+    m_mirrorSaved = other.m_mirrorSaved;
+    m_mirrorName = other.m_mirrorName;
+    m_mirrorLearningStatus = other.m_mirrorLearningStatus;
+    // The save form as the source's mirror holds it: written over the entry, or the entry's own members.
+    name = m_mirrorSaved ? m_mirrorName : GM::jsonString(GM::jsonMember(*m_entry, "name"));
+    learningStatus =
+        m_mirrorSaved ? m_mirrorLearningStatus : GM::jsonInt(GM::jsonMember(*m_entry, "learningStatus"));
+    writeSaveFormIntoMirror();
     // The source's mirror holds a name only once it was saved or read; the skill stays the source's skill.
     name = id;
     curTime = other.curTime;
@@ -259,9 +266,18 @@ void SkillInfo::initWithSkillInfo2(const SkillInfo& other) {
 }
 
 void SkillInfo::writeSaveFormIntoMirror() {
-    Json::Value& mirror = writableMirror(jsonData);
-    mirror["name"] = name;
-    mirror["learningStatus"] = learningStatus;
+    m_mirrorSaved = true;
+    m_mirrorName = name;
+    m_mirrorLearningStatus = learningStatus;
+}
+
+Json::Value SkillInfo::mirror() const {
+    if (!m_mirrorSaved) return *m_entry;
+    // An entry that is not an object, which a well-formed table never holds, gives way to the save form.
+    Json::Value out = m_entry->isObject() ? *m_entry : Json::Value(Json::objectValue);
+    out["name"] = m_mirrorName;
+    out["learningStatus"] = m_mirrorLearningStatus;
+    return out;
 }
 
 Json::Value SkillInfo::getJsonData() {

@@ -4,7 +4,8 @@
 // gesture that triggers it — and the state of one run of it. Save form {"name", "learningStatus"}.
 //
 // The attack phases and events are shared with every copy made from this record (initWithSkillInfo), so a
-// fighter's running copies stay valid whatever happens to the record they came from.
+// fighter's running copies stay valid whatever happens to the record they came from. So is the table entry
+// behind the mirror: a copy of a skill, made at every spawn, copies no part of the table.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,6 +62,8 @@ public:
 
     // {"name", "learningStatus"}; both are also written into the mirror.
     Json::Value getJsonData();
+    // The mirror as one value: the table entry, plus "name" and "learningStatus" once saved or read.
+    Json::Value mirror() const;
     // name and learningStatus from the save form (a missing member gives "" and 0), then into the mirror.
     void updateWithJsonData(Json::Value& json);
 
@@ -84,9 +87,8 @@ public:
     float getStaminaCost() const;
 
     // ---- Configuration ----------------------------------------------------------------------------------
-    Json::Value jsonData; // the mirror: the table entry, plus "name" and "learningStatus" once saved or read
-    std::string name;     // the skill id
-    std::string chName;   // display name, and the skeleton animation the skill plays
+    std::string name;   // the skill id
+    std::string chName; // display name, and the skeleton animation the skill plays
     std::string replacedSkillId;
     std::string skillPack;
     std::vector<std::shared_ptr<EventInfo>> eventArrayInfo;
@@ -165,6 +167,7 @@ public:
     float staminaFactorTime = 0.f;
     float staminaFactor = 1.f;
     int32_t useCount = 0;
+    int32_t selectCount = 0;   // times the gesture matching put the skill among its candidates
     engine::Vec2 opGridCenter; // centre of the skill's grid cell, layout units
     engine::Vec2 opGridPos;    // 1-based (column, row)
     int32_t opGridPosType = kGridCell;
@@ -173,6 +176,13 @@ public:
 
 private:
     void writeSaveFormIntoMirror();
+
+    // The mirror: the table entry (never null; shared with the table and every copy, read only), and the save
+    // form written over it.
+    std::shared_ptr<const Json::Value> m_entry;
+    bool m_mirrorSaved = false;
+    std::string m_mirrorName;
+    int32_t m_mirrorLearningStatus = 0;
     // Copies go through initWithSkillInfo, which keeps this record's own finish callback.
     SkillInfo& operator=(const SkillInfo&) = default;
 };

@@ -28,10 +28,7 @@ namespace {
 constexpr float kDesignHeight = 1242.f;
 constexpr float kFadeSeconds = 0.2f;
 constexpr uint8_t kShadeAlpha = 127;
-constexpr float kFighterScale = 1.8f;
 constexpr float kBookIconScale = 0.8f;
-constexpr float kBigKeyIconScale = 1.8f;
-constexpr float kLoopGap = 0.2f;
 constexpr float kHintSize = 36.f;
 constexpr float kCancelX = 854.f;
 constexpr float kBackX = 1024.f;
@@ -129,27 +126,7 @@ bool KungFuCustomizeLayer::init(SkillBookInfo* book, bool customiseMode, int sta
 }
 
 void KungFuCustomizeLayer::loadPalyer() {
-    engine::Node* stage = m_rootNode ? m_rootNode->getChildByName("layout_2") : nullptr;
-    if (!stage) return;
-    ShowModePlayer* fighter = ShowModePlayer::create(getSkillBook(), false);
-    if (!fighter) return; // no skeleton for the book: the editor shows no demonstration
-    fighter->setScale(kFighterScale);
-    const engine::Size& s = stage->getContentSize();
-    fighter->setPosition(s.width / 2, s.height / 5.f * 2.2f);
-    stage->addChild(fighter);
-    setPlayer(fighter);
-    fighter->setReadyState();
-    fighter->setStayput(true);
-}
-
-void KungFuCustomizeLayer::putIcon(engine::Node* key, const std::string& icon, bool bigKey) {
-    engine::Sprite* texture = kungfu_parts::sprite(icon);
-    texture->setAnchorPoint(Vec2(0.5f, 0.5f));
-    const engine::Size& s = key->getContentSize();
-    texture->setPosition(s.width / 2, s.height / 2);
-    texture->setName("Texture");
-    key->addChild(texture);
-    if (bigKey) texture->setScale(kBigKeyIconScale);
+    m_demo.standFighter(m_rootNode ? m_rootNode->getChildByName("layout_2") : nullptr, getSkillBook());
 }
 
 void KungFuCustomizeLayer::loadOperationKey(int index) {
@@ -201,7 +178,7 @@ void KungFuCustomizeLayer::loadOperationKey(int index) {
         if (auto* texture = key->getChildByName<engine::Sprite*>("Texture")) {
             texture->setTexture(moveIcon);
         } else {
-            putIcon(key, moveIcon, tag == kungfu_parts::kFirstKeyTag);
+            MoveDemoPanel::putIcon(key, moveIcon, tag == kungfu_parts::kFirstKeyTag);
             wireKey(key);
         }
         const int slot = tag - kungfu_parts::kFirstKeyTag;
@@ -240,14 +217,7 @@ void KungFuCustomizeLayer::keyChange(engine::Ref* sender, Widget::TouchEventType
     if (!key) return;
     SoundManager::sharedManager()->play(0);
     const int tag = key->getTag();
-    if (m_keySelect) m_keySelect->setVisible(false);
-    if (tag < kungfu_parts::kFirstKeyTag + 1) {
-        if (m_keySelectBig) m_keySelectBig->setVisible(true);
-    } else {
-        if (m_keySelectBig) m_keySelectBig->setVisible(false);
-        setSkillKeySlect(key->getChildByName("skill_bg"));
-        if (m_keySelect) m_keySelect->setVisible(true);
-    }
+    m_demo.markKey(key);
     const int slot = tag - kungfu_parts::kFirstKeyTag;
     SkillInfo* move = nullptr;
     if (customise) {
@@ -264,16 +234,7 @@ void KungFuCustomizeLayer::keyChange(engine::Ref* sender, Widget::TouchEventType
 }
 
 void KungFuCustomizeLayer::showSkillBook(SkillInfo* move) {
-    if (!m_keySelectBig || !move) return;
-    m_keySelectBig->stopAllActions();
-    m_loopPeriod = 0.f;
-    if (!m_player) return;
-    const float d = m_player->showSkill(move);
-    m_loopPeriod = d + kLoopGap;
-    ShowModePlayer* fighter = m_player;
-    m_keySelectBig->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::DelayTime::create(m_loopPeriod),
-                                 engine::CallFunc::create([fighter, move] { fighter->showSkill(move); }))));
+    m_demo.loopMove(move);
 }
 
 void KungFuCustomizeLayer::onDone(engine::Ref* sender, Widget::TouchEventType type) {
@@ -294,7 +255,7 @@ void KungFuCustomizeLayer::onDone(engine::Ref* sender, Widget::TouchEventType ty
         if (move && slot >= 0 && static_cast<std::size_t>(slot) < list.size())
             list[static_cast<std::size_t>(slot)] = move;
     book->customSkillInfoArray = list;
-    if (PlayerInfo* p = kungfu_parts::profile()) p->useOneSkillBookWithConstId(book->id);
+    if (PlayerInfo* p = GM::profile()) p->useOneSkillBookWithConstId(book->id);
     if (firstSetup)
         FirstSetup();
     else
@@ -327,9 +288,7 @@ void KungFuCustomizeLayer::FirstSetup() {
         m_rootNode->removeFromParent();
         m_rootNode = nullptr;
         m_keyLayout = nullptr;
-        m_keySelectBig = nullptr;
-        m_keySelect = nullptr;
-        m_player = nullptr;
+        m_demo.forget();
         m_chipScroll = nullptr;
         hintText = nullptr;
         poolIcons.clear();

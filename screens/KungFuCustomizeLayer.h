@@ -15,6 +15,7 @@
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
 #include "engine/ui/Widget.h"
+#include "screens/MoveDemoPanel.h"
 
 class ShowModePlayer;
 class SkillBookInfo;
@@ -64,18 +65,18 @@ public:
 
     virtual engine::Node* getRootNode() const { return m_rootNode; }
     virtual void setRootNode(engine::Node* n) { m_rootNode = n; }
-    virtual ShowModePlayer* getPlayer() const { return m_player; }
-    virtual void setPlayer(ShowModePlayer* p) { m_player = p; }
+    virtual ShowModePlayer* getPlayer() const { return m_demo.fighter(); }
+    virtual void setPlayer(ShowModePlayer* p) { m_demo.setFighter(p); }
     virtual SkillBookInfo* getSkillBook() const { return m_skillBook.get(); }
     virtual void setSkillBook(SkillBookInfo* b) { m_skillBook = b; }
     virtual engine::Node* getKeyLayout() const { return m_keyLayout; }
     virtual void setKeyLayout(engine::Node* n) { m_keyLayout = n; }
     virtual engine::Node* getitem_bg() const { return m_itemBg; }
     virtual void setitem_bg(engine::Node* n) { m_itemBg = n; }
-    virtual engine::Node* getSkillKeySlectBig() const { return m_keySelectBig; }
-    virtual void setSkillKeySlectBig(engine::Node* n) { m_keySelectBig = n; }
-    virtual engine::Node* getSkillKeySlect() const { return m_keySelect; }
-    virtual void setSkillKeySlect(engine::Node* n) { m_keySelect = n; }
+    virtual engine::Node* getSkillKeySlectBig() const { return m_demo.bigKeyMark(); }
+    virtual void setSkillKeySlectBig(engine::Node* n) { m_demo.setBigKeyMark(n); }
+    virtual engine::Node* getSkillKeySlect() const { return m_demo.keyMark(); }
+    virtual void setSkillKeySlect(engine::Node* n) { m_demo.setKeyMark(n); }
     virtual engine::ui::ScrollView* getChipScroll() const { return m_chipScroll; }
     virtual void setChipScroll(engine::ui::ScrollView* v) { m_chipScroll = v; }
     virtual Handler getHandler() const { return m_handler; }
@@ -90,7 +91,7 @@ public:
     bool isFirstSetup() const { return firstSetup; }
     int getFocusPage() const { return focusPage; }
     engine::Node* getHintText() const { return hintText; }
-    float getLoopPeriod() const { return m_loopPeriod; }
+    float getLoopPeriod() const { return m_demo.loopPeriod(); }
 
 private:
     KungFuCustomizeLayer() = default;
@@ -98,17 +99,13 @@ private:
     void onBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     // Calls the handler once and leaves.
     void finish(const std::string& word);
-    void putIcon(engine::Node* key, const std::string& icon, bool bigKey);
     void setPoolIconsDimmed(const std::string& moveId, bool dimmed);
     int pageCount() const;
 
     engine::Node* m_rootNode = nullptr;
-    ShowModePlayer* m_player = nullptr;
     engine::RefPtr<SkillBookInfo> m_skillBook;
     engine::Node* m_keyLayout = nullptr;
     engine::Node* m_itemBg = nullptr;
-    engine::Node* m_keySelectBig = nullptr;
-    engine::Node* m_keySelect = nullptr;
     engine::ui::ScrollView* m_chipScroll = nullptr;
     Handler m_handler;
     engine::ui::Widget* m_selectChip = nullptr;
@@ -126,5 +123,5 @@ private:
     std::map<int, std::string> slotMoveIds;
     engine::Node* hintText = nullptr;
     bool m_finished = false;
-    float m_loopPeriod = 0.f;
+    MoveDemoPanel m_demo;
 };

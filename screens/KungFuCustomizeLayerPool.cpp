@@ -136,7 +136,7 @@ void KungFuCustomizeLayer::moveShow(engine::Ref* sender) {
         if (auto* texture = key->getChildByName<engine::Sprite*>("Texture"))
             texture->setTexture(image);
         else
-            putIcon(key, image, SelectTag == kungfu_parts::kFirstKeyTag);
+            MoveDemoPanel::putIcon(key, image, SelectTag == kungfu_parts::kFirstKeyTag);
     }
     showSkillBook(move);
     slotMoves[slot] = move;

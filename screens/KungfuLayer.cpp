@@ -102,16 +102,12 @@ KungfuLayer::~KungfuLayer() {
 
 bool KungfuLayer::init() {
     if (!BasicLayer::init()) return false;
-    engine::Node* root = engine::CSLoader::createNode(kLayoutFile);
-    if (root) {
-        addChild(root);
-        setContentSize(root->getContentSize());
+    if (engine::Node* root = loadLayout(kLayoutFile)) {
         setRootNode(root);
-        enterAction(root);
         loadUI();
         loadViewModel();
     }
-    PlayerInfo* p = kungfu_parts::profile();
+    PlayerInfo* p = GM::profile();
     if (p && !p->newChipArray.empty()) NewKungFuInclusion();
     return true;
 }
@@ -180,7 +176,7 @@ void KungfuLayer::closeScreen(engine::Ref* sender) {
 
 void KungfuLayer::loadViewModel() {
     engine::ui::ScrollView* grid = getRootScroll();
-    PlayerInfo* p = kungfu_parts::profile();
+    PlayerInfo* p = GM::profile();
     if (!grid || !p) return;
     grid->setScrollBarEnabled(false);
     auto* model = dynamic_cast<Widget*>(grid->getChildByName("model"));

@@ -216,7 +216,7 @@ void KungfuLayer::assemble(engine::Node* panel, engine::Node* chipView, SkillBoo
         button->runAction(engine::Sequence::create(
             engine::DelayTime::create(t2), engine::FadeIn::create(kFooterFadeSeconds),
             engine::CallFunc::create([target] {
-                PlayerInfo* p = kungfu_parts::profile();
+                PlayerInfo* p = GM::profile();
                 if (Widget* b = target.get(); b && p && !p->hasFinishedNovice(kGuideStep))
                     NoviceGuideView::showStep(kGuideStep, b, nullptr);
             })));
@@ -245,7 +245,7 @@ void KungfuLayer::chipSynthesis(engine::Node* node, SkillBookInfo* book) {
 }
 
 void KungfuLayer::textAllBooks() {
-    PlayerInfo* p = kungfu_parts::profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return;
     const std::vector<std::string> ids = p->wholeSkillBookIdArray;
     for (const std::string& id : ids) {

@@ -30,10 +30,6 @@ template <class T> T* child(const engine::Node* parent, const std::string& name)
     return parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
 }
 
-inline PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 inline std::string bookIcon(const std::string& category) {
     return "kungfuIcon/" + category + ".png";
 }
@@ -56,14 +52,14 @@ inline std::string collectStamp() {
 
 // The player's own record of a whole book, else its configuration record, else null.
 inline SkillBookInfo* bookRecord(const std::string& id) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return nullptr;
     if (SkillBookInfo* own = p->getOneSkillBookWithConstId(id)) return own;
     return p->getOneSkillBookConstInfoWithConstId(id);
 }
 
 inline bool owns(const SkillBookInfo* book) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     return book && p && p->hasOwnedSkillbook(book->id);
 }
 

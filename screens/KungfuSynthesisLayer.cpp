@@ -20,10 +20,6 @@ constexpr float kStartScale = 1.8f;
 constexpr float kEndScale = 0.8f;
 constexpr int kFlightSound = 10;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 bool scrollsGrid(const std::string& category) {
     return category == "ksd" || category == "tq";
 }
@@ -51,7 +47,7 @@ bool KungfuSynthesisLayer::init() {
 }
 
 KungfuSynthesisLayer::~KungfuSynthesisLayer() {
-    if (PlayerInfo* p = profile()) p->newChipArray.clear();
+    if (PlayerInfo* p = GM::profile()) p->newChipArray.clear();
 }
 
 void KungfuSynthesisLayer::Show() {
@@ -59,7 +55,7 @@ void KungfuSynthesisLayer::Show() {
 }
 
 void KungfuSynthesisLayer::ClassificationAnimation(float) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     std::vector<engine::RefPtr<SkillBookInfo>> fragments;
     if (p)
         for (SkillBookInfo* f : p->newChipArray)

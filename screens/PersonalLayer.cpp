@@ -12,7 +12,6 @@
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CSLoader.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
@@ -28,10 +27,6 @@ namespace {
 
 constexpr const char* kTitles[PersonalLayer::kSkins] = {"大师", "侠客", "拳手", "沙弥", "少侠", "拳师",
                                                         "武士", "侠士", "枪王", "游侠", "教头"};
-
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
 
 std::string skinImage(int number, const char* suffix) {
     char name[48];
@@ -60,12 +55,7 @@ const char* PersonalLayer::skinTitle(int n) {
 
 bool PersonalLayer::init() {
     if (!BasicLayer::init()) return false;
-    if (engine::Node* root = engine::CSLoader::createNode(kLayoutFile)) {
-        addChild(root);
-        setContentSize(root->getContentSize());
-        m_personNode = root;
-        enterAction(root);
-    }
+    m_personNode = loadLayout(kLayoutFile);
     loadPerson();
     loadViewModel();
     return true;
@@ -89,7 +79,7 @@ void PersonalLayer::wireCloseButton(Widget* button) {
 
 void PersonalLayer::loadPerson() {
     if (!m_personNode) return;
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     MatchstickPlayer* fighter = p ? p->getDataPlayer() : nullptr;
     const float deviceHeight = GM::Platform::getDeviceHeight();
     for (engine::Node* child : m_personNode->getChildren()) {
@@ -138,7 +128,7 @@ void PersonalLayer::loadViewModel() {
     if (!m_rootScroll) return;
     m_rootScroll->setScrollBarEnabled(false);
     auto* model = m_rootScroll->getChildByName<Widget*>("model");
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!model || !p) return;
     const int columns = static_cast<int>(std::ceil(kSkins * 0.5));
     const float width = std::max(columns * kCellWidth, m_rootScroll->getContentSize().width);
@@ -175,7 +165,7 @@ void PersonalLayer::loadViewModel() {
 
 void PersonalLayer::selectSkin(engine::Ref* sender) {
     auto* cell = dynamic_cast<engine::Node*>(sender);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!cell || !p) return;
     SoundManager::sharedManager()->play(kChooseSound);
     const int tag = cell->getTag();

@@ -37,10 +37,6 @@ namespace {
 constexpr const char* kButtonImage = "MainSceneRes/recoverBtn1.png";
 const engine::Color4B kBlack(0, 0, 0, 255);
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 // Every occurrence of `key` in text replaced by `value`; the value is never read as a format.
 std::string replaced(std::string text, const std::string& key, const std::string& value) {
     for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
@@ -210,7 +206,7 @@ void Props::loadViewModel(const Json::Value& records) {
         m_searchBtn->addClickEventListener([this](engine::Ref*) { searchPKPlayer(); });
     }
 
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p && !p->usingSkillBook) p->useOneSkillBookWithConstId(kDefaultBook);
     useDefaultWeapon();
 
@@ -271,7 +267,7 @@ void Props::loadViewModel(const Json::Value& records) {
 }
 
 bool Props::checkGoldEngough() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p && p->getGold() >= kGoldNeeded) return true;
     // Short of gold: the notice takes the screen's place until it is closed.
     PVPNeedMoreGoldView* notice = PVPNeedMoreGoldView::create();
@@ -285,7 +281,7 @@ bool Props::checkGoldEngough() {
 }
 
 void Props::searchPKPlayer() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || !checkGoldEngough()) return;
     m_searchTime = 0.f;
     m_opponentFound = false;
@@ -320,7 +316,7 @@ void Props::searchStep(float dt) {
         restore();
         return;
     }
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (p) p->enterPVPGameScene(false);
     leaveForBattle();
 }
@@ -355,11 +351,11 @@ void Props::searchReply(bool ok, const Json::Value& data) {
         return;
     }
     m_opponentFound = true;
-    if (PlayerInfo* p = profile()) p->preparePVPGameScene(data);
+    if (PlayerInfo* p = GM::profile()) p->preparePVPGameScene(data);
 }
 
 void Props::revengePKPlayer(const std::string& uid, int index) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p || !checkGoldEngough()) return;
     LoadingView::show(nullptr);
     engine::WeakRef<Props> self(this);
@@ -382,14 +378,14 @@ void Props::revengeReply(bool ok, const Json::Value& data, int index) {
         return;
     }
     NetWork::sharedInstance()->savePKRecord(index);
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return;
     p->preparePVPGameScene(data);
     p->enterPVPGameScene(false);
 }
 
 void Props::useDefaultWeapon() {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     SkillBookInfo* book = p ? p->usingSkillBook : nullptr;
     if (!book) return;
     const std::string& category = book->categoryId;

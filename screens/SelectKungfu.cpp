@@ -123,10 +123,6 @@ SelectKungfu::SelectKungfu(bool pvpMode) : m_pvpMode(pvpMode) {
     GM::Platform::showBannerAd(false);
 }
 
-PlayerInfo* SelectKungfu::profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 bool SelectKungfu::opensWeaponPages(const SkillBookInfo& book) {
     return book.hasWeapon || book.categoryId == "boxing";
 }
@@ -174,7 +170,7 @@ bool SelectKungfu::init(int index) {
         listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
             listener, this);
-    } else if (PlayerInfo* player = profile();
+    } else if (PlayerInfo* player = GM::profile();
                player && firstItem && !player->hasFinishedNovice(kGuideStep)) {
         // Never due while the profile reports every guide step finished.
         NoviceGuideView::showStep(kGuideStep, firstItem, nullptr);
@@ -185,7 +181,7 @@ bool SelectKungfu::init(int index) {
 void SelectKungfu::loadUI(int index) {
     engine::Node* root = getSelectNode();
     if (!root) return;
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     const std::size_t owned = player ? player->skillBookInfoMap.size() : 0;
     const float h = GM::Platform::getDeviceHeight();
     const float cover = std::max(kLayoutDesignHeight / h, h / kLayoutDesignHeight);
@@ -226,7 +222,7 @@ void SelectKungfu::loadUI(int index) {
 }
 
 void SelectKungfu::loadModel(int index) {
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     if (!player) return;
     const OwnedBooks& owned = player->skillBookInfoMap;
     const std::string inUseId = player->usingSkillBook ? player->usingSkillBook->id : std::string();
@@ -403,7 +399,7 @@ void SelectKungfu::buildPages(int index, const OwnedBooks& owned, const std::str
 void SelectKungfu::sortKungfu(BookList books, engine::ui::Widget* page, engine::ui::Layout* model,
                               bool allBooksPage, int index) {
     if (!page || !model) return;
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     const std::string inUseId = player && player->usingSkillBook ? player->usingSkillBook->id : std::string();
     for (std::size_t i = 0; i < books.size(); ++i) {
         SkillBookInfo* book = books[i].get();

@@ -148,7 +148,6 @@ private:
     void startPvp();
     float storedMaxHp() const;
     float currentHp() const;
-    static PlayerInfo* profile();
 
     bool m_pvpMode = false;
     engine::Node* m_selectNode = nullptr;

@@ -38,7 +38,7 @@ void SelectKungfu::onBookTouch(engine::Ref* sender, engine::ui::Widget::TouchEve
     if (!item) return;
     bool& pressed = kind == ItemKind::Row ? m_rowPressed : m_pagePressed;
     // The book is looked up at the tap: the item holds only its id.
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     SkillBookInfo* book = player ? player->getOneSkillBookWithConstId(bookId) : nullptr;
     switch (type) {
     case engine::ui::Widget::TouchEventType::BEGAN:
@@ -83,7 +83,7 @@ void SelectKungfu::selectKf(engine::ui::Widget* item, SkillBookInfo* book, int i
         book->isNew = 2;
     }
     if (opensWeaponPages(*book)) buildWeaponPages(book, index);
-    if (PlayerInfo* player = profile()) player->useOneSkillBookWithConstId(book->id);
+    if (PlayerInfo* player = GM::profile()) player->useOneSkillBookWithConstId(book->id);
 }
 
 // ---- The two book slots
@@ -92,7 +92,7 @@ std::vector<engine::ui::Widget*> SelectKungfu::duelItems(engine::ui::Widget* tap
     std::vector<engine::ui::Widget*> items;
     engine::Node* parent = tapped ? tapped->getParent() : nullptr;
     if (!parent) return items;
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     const bool singleRow = player && player->skillBookInfoMap.size() < kSingleRowEntries;
     auto collect = [&items](engine::Node* holder) {
         for (engine::Node* node : holder->getChildren())
@@ -131,7 +131,7 @@ void SelectKungfu::layOutDuelSlots() {
 }
 
 void SelectKungfu::storeDuelBooks() {
-    if (PlayerInfo* player = profile()) player->setSelfRolesSkillBookIdArrayForDuelMode(duelBookIds);
+    if (PlayerInfo* player = GM::profile()) player->setSelfRolesSkillBookIdArrayForDuelMode(duelBookIds);
 }
 
 void SelectKungfu::showOnSlot(engine::ui::ImageView* slot, SkillBookInfo* book) {

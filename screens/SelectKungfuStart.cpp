@@ -98,12 +98,12 @@ int SelectKungfu::fullHpCostFor(float maxHp, float currentHp) {
 }
 
 float SelectKungfu::storedMaxHp() const {
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     return player ? player->curMaxHP : 0.f;
 }
 
 float SelectKungfu::currentHp() const {
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     return player ? player->getCurrentHP() : 0.f;
 }
 
@@ -230,7 +230,7 @@ void SelectKungfu::wireStartButton(engine::Node* node, int index) {
 
     schedule([this, index](float dt) { updateNum(dt, index); }, kUpdateSeconds, kUpdateNumKey);
 
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     const int gold = player ? player->getGold() : 0;
     if (!m_pvpMode && currentHp() != storedMaxHp()) {
         // The refill is included by default: the button opens showing its price.
@@ -251,7 +251,7 @@ void SelectKungfu::wireStartButton(engine::Node* node, int index) {
 // ---- Weapon pages
 
 void SelectKungfu::buildWeaponPages(SkillBookInfo* book, int index) {
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     engine::Node* view = engine::CSLoader::createNode(kWeaponLayoutFile);
     if (!player || !view) return;
     weaponView = view;
@@ -402,7 +402,7 @@ void SelectKungfu::onWeaponPageEvent(engine::ui::PageView* pages, int eventType,
     UINumberTextAction::animationToNumber(goldText, shown, target);
     previousPrice = index == kDuelIndex ? (duelPricingB ? duelPriceB : duelPriceA) : weaponPrice;
 
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     const int level = player ? player->getLevel() : 0;
     auto* requiredLevel = child<engine::ui::Text>(page, "level");
     if (m_startButton) {
@@ -452,7 +452,7 @@ void SelectKungfu::isFullHp(engine::ui::Layout* full, engine::ui::ImageView* img
     stopStartButtonActions();
     if (auto* adTxt = child<engine::ui::Text>(m_adImg, "txt"))
         adTxt->setString(GM::Local::localString(adTxt->getString()));
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     const int gold = player ? player->getGold() : 0;
     // While the look changes the option takes no touches; it takes them again after the change and a pause.
     constexpr float kPause = 1.f;
@@ -507,7 +507,7 @@ void SelectKungfu::updateNum(float, int) {
 
 void SelectKungfu::btnClick(engine::Ref*, int, int index) {
     if (m_leaving) return;
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     if (!player) return;
     if (m_pvpMode) {
         startPvp();
@@ -540,7 +540,7 @@ void SelectKungfu::btnClick(engine::Ref*, int, int index) {
 }
 
 void SelectKungfu::startBattle(int total) {
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     if (!player) return;
     m_leaving = true;
     player->spendGold(total);
@@ -552,7 +552,7 @@ void SelectKungfu::startBattle(int total) {
 }
 
 void SelectKungfu::startPvp() {
-    PlayerInfo* player = profile();
+    PlayerInfo* player = GM::profile();
     if (weaponPrice >= 1 && player->getGold() < weaponPrice) return;
     m_leaving = true;
     player->spendGold(weaponPrice);

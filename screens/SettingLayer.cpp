@@ -76,12 +76,7 @@ const char* SettingLayer::flagWord(int index) {
 
 bool SettingLayer::init() {
     if (!BasicLayer::init()) return false;
-    if (engine::Node* root = engine::CSLoader::createNode(kLayoutFile)) {
-        addChild(root);
-        m_rootNode = root;
-        setContentSize(root->getContentSize());
-        enterAction(root);
-    }
+    m_rootNode = loadLayout(kLayoutFile);
     loadUI();
     m_ready = true;
     return true;

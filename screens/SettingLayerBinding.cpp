@@ -23,10 +23,6 @@ namespace {
 constexpr int kBoundCode = 11;
 constexpr float kCrossFadeSeconds = 0.35f;
 
-PlayerInfo* profile() {
-    return GM::GameManager::sharedManager()->getPlayerInfo();
-}
-
 // The profile picture's handler: the second text is a local image path for the button, while it exists.
 std::function<void(std::string, std::string)> showPicture(engine::WeakRef<engine::ui::Button> button) {
     return [button](std::string, std::string path) {
@@ -49,7 +45,7 @@ void replaceWithNewHub() {
 } // namespace
 
 void SettingLayer::setUpBinding(engine::ui::Button* button, bool wechat) {
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!button || !p) return;
     if (wechat ? p->getBindWechat() : p->getBindFacebook()) {
         askPicture(button, wechat);
@@ -87,7 +83,7 @@ void SettingLayer::bindReply(engine::WeakRef<engine::ui::Button> button, bool we
         GM::Platform::showAssertAlert("", GM::Local::localString("网络错误"));
         return;
     }
-    PlayerInfo* p = profile();
+    PlayerInfo* p = GM::profile();
     if (!p) return;
     if (value == kBoundCode) {
         askPicture(button, wechat);

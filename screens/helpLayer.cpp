@@ -37,7 +37,6 @@ constexpr float kItemTop = 2451.f;
 constexpr float kItemStep = 258.f;
 constexpr float kLastItemPosition = 9.f;
 constexpr float kNameSize = 34.f;
-constexpr float kFighterScale = 1.8f;
 constexpr float kTileScale = 0.8f;
 constexpr float kTileRow = 158.f;
 constexpr float kTileLeftX = 78.f;
@@ -47,7 +46,6 @@ constexpr float kTileListWidth = 300.f;
 constexpr float kTileListMinHeight = 580.f;
 constexpr float kTileListFooter = 35.f;
 constexpr float kFeaturesY = -300.f;
-constexpr float kBigKeyIconScale = 1.8f;
 
 bool nameHas(const std::string& name, const char* part) {
     return name.find(part) != std::string::npos;
@@ -152,7 +150,7 @@ void helpLayer::loadKungFuList(engine::Node* layout) {
 
 void helpLayer::loadkungfu() {
     engine::Node* root = getRootNode();
-    PlayerInfo* p = kungfu_parts::profile();
+    PlayerInfo* p = GM::profile();
     auto* model = root ? dynamic_cast<Widget*>(root->getChildByName("model")) : nullptr;
     if (!model || !p || !m_kungfuScroll) return;
     const std::vector<std::string> ids = p->wholeSkillBookIdArray;
@@ -209,22 +207,7 @@ void helpLayer::selectKungfu(Widget* item, SkillBookInfo* book) {
 }
 
 void helpLayer::loadPalyer(SkillBookInfo* book) {
-    if (m_player) {
-        if (m_keySelectBig) m_keySelectBig->stopAllActions();
-        m_loopPeriod = 0.f;
-        m_player->removeFromParent();
-        m_player = nullptr;
-    }
-    if (!m_layout2) return;
-    ShowModePlayer* fighter = ShowModePlayer::create(book, false);
-    if (!fighter) return; // no skeleton for the book: the page shows no demonstration
-    fighter->setScale(kFighterScale);
-    const engine::Size& s = m_layout2->getContentSize();
-    fighter->setPosition(s.width * 0.5f, s.height / 5.f * 2.2f);
-    m_layout2->addChild(fighter);
-    setPlayer(fighter);
-    fighter->setReadyState();
-    fighter->setStayput(true);
+    m_demo.standFighter(m_layout2, book);
 }
 
 void helpLayer::loadkungfuChip(SkillBookInfo* book) {
@@ -315,15 +298,9 @@ void helpLayer::loadOperationKey(int index) {
             texture->setOpacity(255);
             continue;
         }
-        engine::Sprite* texture = kungfu_parts::sprite(icon);
-        texture->setAnchorPoint(Vec2(0.5f, 0.5f));
-        const engine::Size& s = key->getContentSize();
-        texture->setPosition(s.width / 2, s.height / 2);
-        texture->setName("Texture");
-        key->addChild(texture);
+        MoveDemoPanel::putIcon(key, icon, tag == kungfu_parts::kFirstKeyTag);
         key->addTouchEventListener(
             [this](engine::Ref* pressed, Widget::TouchEventType type) { keyChange(pressed, type); });
-        if (tag == kungfu_parts::kFirstKeyTag) texture->setScale(kBigKeyIconScale);
     }
 }
 
@@ -332,31 +309,14 @@ void helpLayer::keyChange(engine::Ref* sender, Widget::TouchEventType type) {
     auto* key = dynamic_cast<engine::Node*>(sender);
     if (!key) return;
     SoundManager::sharedManager()->play(0);
-    if (m_keySelect) m_keySelect->setVisible(false);
-    const int tag = key->getTag();
-    if (tag == kungfu_parts::kFirstKeyTag) {
-        if (m_keySelectBig) m_keySelectBig->setVisible(true);
-    } else {
-        if (m_keySelectBig) m_keySelectBig->setVisible(false);
-        setSkillKeySlect(key->getChildByName("skill_bg"));
-        if (m_keySelect) m_keySelect->setVisible(true);
-    }
-    const int position = tag - kungfu_parts::kFirstKeyTag;
+    m_demo.markKey(key);
+    const int position = key->getTag() - kungfu_parts::kFirstKeyTag;
     if (position < 0 || static_cast<std::size_t>(position) >= keySkillList.size()) return;
     showSkillBook(keySkillList[static_cast<std::size_t>(position)]);
 }
 
 void helpLayer::showSkillBook(SkillInfo* skill) {
-    if (!m_keySelectBig || !skill) return;
-    m_keySelectBig->stopAllActions();
-    m_loopPeriod = 0.f;
-    if (!m_player) return;
-    const float d = m_player->showSkill(skill);
-    m_loopPeriod = d + kLoopGap;
-    ShowModePlayer* fighter = m_player;
-    m_keySelectBig->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::DelayTime::create(m_loopPeriod),
-                                 engine::CallFunc::create([fighter, skill] { fighter->showSkill(skill); }))));
+    m_demo.loopMove(skill);
 }
 
 void helpLayer::textLayouHide(engine::Ref*) {

@@ -13,6 +13,7 @@
 #include "core/BasicLayer.h"
 #include "engine/RefPtr.h"
 #include "engine/ui/Widget.h"
+#include "screens/MoveDemoPanel.h"
 
 class ShowModePlayer;
 class SkillBookInfo;
@@ -35,7 +36,7 @@ public:
     static constexpr const char* kFeaturesFile = "res/clickPage/kungfu/kungfuCustomize/helpFeatures.csb";
     static constexpr const char* kChipFile = "res/clickPage/kungfu/testKungfu/kungFuChip.csb";
     // The pause between two runs of the demonstrated move.
-    static constexpr float kLoopGap = 0.2f;
+    static constexpr float kLoopGap = MoveDemoPanel::kLoopGap;
 
     // `book` is selected first (a whole book), at its fragment `index`. Null when the layer cannot start.
     static helpLayer* createKungfu(SkillBookInfo* book, int index);
@@ -67,16 +68,16 @@ public:
     virtual void setlayout_2(engine::Node* n) { m_layout2 = n; }
     virtual SkillBookInfo* getSkillBook() const { return m_skillBook.get(); }
     virtual void setSkillBook(SkillBookInfo* b) { m_skillBook = b; }
-    virtual ShowModePlayer* getPlayer() const { return m_player; }
-    virtual void setPlayer(ShowModePlayer* p) { m_player = p; }
+    virtual ShowModePlayer* getPlayer() const { return m_demo.fighter(); }
+    virtual void setPlayer(ShowModePlayer* p) { m_demo.setFighter(p); }
     virtual engine::Node* getKeyLayout() const { return m_keyLayout; }
     virtual void setKeyLayout(engine::Node* n) { m_keyLayout = n; }
     virtual engine::Node* getitem_bg() const { return m_itemBg; }
     virtual void setitem_bg(engine::Node* n) { m_itemBg = n; }
-    virtual engine::Node* getSkillKeySlectBig() const { return m_keySelectBig; }
-    virtual void setSkillKeySlectBig(engine::Node* n) { m_keySelectBig = n; }
-    virtual engine::Node* getSkillKeySlect() const { return m_keySelect; }
-    virtual void setSkillKeySlect(engine::Node* n) { m_keySelect = n; }
+    virtual engine::Node* getSkillKeySlectBig() const { return m_demo.bigKeyMark(); }
+    virtual void setSkillKeySlectBig(engine::Node* n) { m_demo.setBigKeyMark(n); }
+    virtual engine::Node* getSkillKeySlect() const { return m_demo.keyMark(); }
+    virtual void setSkillKeySlect(engine::Node* n) { m_demo.setKeyMark(n); }
     virtual engine::ui::ScrollView* getkungfu_scroll() const { return m_kungfuScroll; }
     virtual void setkungfu_scroll(engine::ui::ScrollView* v) { m_kungfuScroll = v; }
     virtual engine::ui::Widget* getSelectKungfu() const { return m_selectKungfu; }
@@ -100,7 +101,7 @@ public:
     int getChipIndex() const { return chipIndex; }
     bool isFirstSelect() const { return firstSelect; }
     // The period of the running move loop (0 while none runs).
-    float getLoopPeriod() const { return m_loopPeriod; }
+    float getLoopPeriod() const { return m_demo.loopPeriod(); }
 
 private:
     helpLayer() = default;
@@ -109,11 +110,8 @@ private:
     engine::Node* m_rootNode = nullptr;
     engine::Node* m_layout2 = nullptr;
     engine::RefPtr<SkillBookInfo> m_skillBook;
-    ShowModePlayer* m_player = nullptr;
     engine::Node* m_keyLayout = nullptr;
     engine::Node* m_itemBg = nullptr;
-    engine::Node* m_keySelectBig = nullptr;
-    engine::Node* m_keySelect = nullptr;
     engine::ui::ScrollView* m_kungfuScroll = nullptr;
     engine::ui::Widget* m_selectKungfu = nullptr;
     engine::ui::ScrollView* m_chipScroll = nullptr;
@@ -128,5 +126,5 @@ private:
     int chipIndex = 0;
     bool firstSelect = true;
     bool m_closingCollective = false;
-    float m_loopPeriod = 0.f;
+    MoveDemoPanel m_demo;
 };

@@ -11,15 +11,6 @@ float cubic(float a, float b, float c, float d, float t) {
 }
 } // namespace
 
-BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
-    return createObject<BezierTo>(duration, config);
-}
-
-bool BezierTo::init(float duration, const BezierConfig& config) {
-    m_config = config;
-    return initWithDuration(duration);
-}
-
 void BezierTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_p0 = target->getPosition();
@@ -35,20 +26,16 @@ void BezierTo::update(float t) {
         Vec2(cubic(m_p0.x, m_p1.x, m_p2.x, m_p3.x, t), cubic(m_p0.y, m_p1.y, m_p2.y, m_p3.y, t)));
 }
 
-BezierTo* BezierTo::clone() const {
-    return create(m_duration, m_config);
-}
-
 BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
     return createObject<BezierBy>(duration, config);
 }
 
 BezierConfig BezierBy::absolutePoints(const Vec2& start) const {
-    return {start + m_config.controlPoint_1, start + m_config.controlPoint_2, start + m_config.endPosition};
+    return {start + m_value.controlPoint_1, start + m_value.controlPoint_2, start + m_value.endPosition};
 }
 
 BezierBy* BezierBy::clone() const {
-    return create(m_duration, m_config);
+    return create(m_duration, m_value);
 }
 
 } // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // Cubic Bezier paths from the node's position when the action starts. BezierTo takes absolute control points
 // and end point and lands exactly on the end; BezierBy takes them relative to the start.
-#include "engine/Action.h"
 #include "engine/Geometry.h"
+#include "engine/ValueAction.h"
 
 namespace engine {
 
@@ -12,22 +12,20 @@ struct BezierConfig {
     Vec2 endPosition;
 };
 
-class BezierTo : public ActionInterval {
+// Made with the path's points.
+class BezierTo : public ValueAction<BezierTo, BezierConfig> {
 public:
-    static BezierTo* create(float duration, const BezierConfig& config);
-    bool init(float duration, const BezierConfig& config);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    BezierTo* clone() const override;
+    BezierTo* clone() const override { return create(m_duration, m_value); }
 
 protected:
     // Absolute points the path runs through while the action runs.
     virtual BezierConfig absolutePoints(const Vec2& start) const {
         (void)start;
-        return m_config;
+        return m_value;
     }
 
-    BezierConfig m_config;
     Vec2 m_p0, m_p1, m_p2, m_p3;
 };
 

@@ -6,15 +6,6 @@
 
 namespace engine {
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return createObject<FadeTo>(duration, opacity);
-}
-
-bool FadeTo::init(float duration, uint8_t opacity) {
-    m_end = opacity;
-    return initWithDuration(duration);
-}
-
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_start = target->getOpacity();
@@ -23,13 +14,9 @@ void FadeTo::startWithTarget(Node* target) {
 void FadeTo::update(float t) {
     if (!m_target) return;
     const float value =
-        static_cast<float>(m_start) + (static_cast<float>(m_end) - static_cast<float>(m_start)) * t;
+        static_cast<float>(m_start) + (static_cast<float>(m_value) - static_cast<float>(m_start)) * t;
     const long rounded = std::lround(value);
     m_target->setOpacity(static_cast<uint8_t>(rounded < 0 ? 0 : (rounded > 255 ? 255 : rounded)));
-}
-
-FadeTo* FadeTo::clone() const {
-    return create(m_duration, m_end);
 }
 
 FadeIn* FadeIn::create(float duration) {

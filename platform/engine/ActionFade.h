@@ -2,20 +2,18 @@
 // Opacity over time, from the node's opacity when the action starts. FadeIn goes to 255, FadeOut to 0.
 #include <cstdint>
 
-#include "engine/Action.h"
+#include "engine/ValueAction.h"
 
 namespace engine {
 
-class FadeTo : public ActionInterval {
+// Made with the end opacity.
+class FadeTo : public ValueAction<FadeTo, uint8_t> {
 public:
-    static FadeTo* create(float duration, uint8_t opacity);
-    bool init(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    FadeTo* clone() const override;
+    FadeTo* clone() const override { return create(m_duration, m_value); }
 
 protected:
-    uint8_t m_end = 255;
     uint8_t m_start = 255;
 };
 

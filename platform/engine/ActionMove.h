@@ -1,35 +1,31 @@
 #pragma once
 // Moving a node: MoveTo ends exactly on its point; MoveBy adds its offset to wherever the node is, so several
 // MoveBys running at once (a jump as a spawn of a sideways and an up-then-down move) add up.
-#include "engine/Action.h"
 #include "engine/Geometry.h"
+#include "engine/ValueAction.h"
 
 namespace engine {
 
-class MoveBy : public ActionInterval {
+// Made with the offset.
+class MoveBy : public ValueAction<MoveBy, Vec2> {
 public:
-    static MoveBy* create(float duration, const Vec2& delta);
-    bool init(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    MoveBy* clone() const override;
+    MoveBy* clone() const override { return create(m_duration, m_value); }
 
 protected:
-    Vec2 m_delta;
     Vec2 m_start;
     Vec2 m_previous;
 };
 
-class MoveTo : public ActionInterval {
+// Made with the end point.
+class MoveTo : public ValueAction<MoveTo, Vec2> {
 public:
-    static MoveTo* create(float duration, const Vec2& position);
-    bool init(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    MoveTo* clone() const override;
+    MoveTo* clone() const override { return create(m_duration, m_value); }
 
 protected:
-    Vec2 m_end;
     Vec2 m_start;
 };
 

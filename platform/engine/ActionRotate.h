@@ -2,34 +2,30 @@
 // Rotating a node, in degrees, positive clockwise. RotateTo turns the short way round (at most 180 degrees)
 // and ends with the rotation set to exactly the asked angle; RotateBy turns by its angle, any size, from the
 // current one.
-#include "engine/Action.h"
+#include "engine/ValueAction.h"
 
 namespace engine {
 
-class RotateTo : public ActionInterval {
+// Made with the end angle.
+class RotateTo : public ValueAction<RotateTo, float> {
 public:
-    static RotateTo* create(float duration, float degrees);
-    bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    RotateTo* clone() const override;
+    RotateTo* clone() const override { return create(m_duration, m_value); }
 
 private:
-    float m_end = 0.f;
     float m_start = 0.f;
     float m_turn = 0.f;
 };
 
-class RotateBy : public ActionInterval {
+// Made with the turn.
+class RotateBy : public ValueAction<RotateBy, float> {
 public:
-    static RotateBy* create(float duration, float degrees);
-    bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    RotateBy* clone() const override;
+    RotateBy* clone() const override { return create(m_duration, m_value); }
 
 private:
-    float m_delta = 0.f;
     float m_start = 0.f;
 };
 

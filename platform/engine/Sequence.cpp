@@ -13,17 +13,10 @@ Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) {
     return create(actions.data());
 }
 
-Sequence::~Sequence() {
-    for (FiniteTimeAction* a : m_actions)
-        a->release();
-}
-
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+    setMembers(actions);
     double total = 0.0;
-    for (FiniteTimeAction* a : actions) {
-        if (!a) continue;
-        a->retain();
-        m_actions.push_back(a);
+    for (FiniteTimeAction* a : m_actions) {
         m_starts.push_back(total);
         total += a->getDuration();
     }
@@ -72,11 +65,7 @@ void Sequence::stop() {
 }
 
 Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(m_actions.size());
-    for (FiniteTimeAction* a : m_actions)
-        copies.push_back(static_cast<FiniteTimeAction*>(a->clone()));
-    return create(copies);
+    return create(cloneMembers());
 }
 
 } // namespace engine

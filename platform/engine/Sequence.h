@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Action.h"
+#include "engine/CompositeAction.h"
 #include "engine/Vector.h"
 
 namespace engine {
 
-class Sequence : public ActionInterval {
+class Sequence : public CompositeAction {
 public:
     // Null entries are skipped; an empty list makes a sequence that ends at once.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
@@ -27,7 +27,6 @@ public:
     }
 
     Sequence() = default;
-    ~Sequence() override;
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;
@@ -35,14 +34,10 @@ public:
     void stop() override;
     Sequence* clone() const override;
 
-    const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
-
 private:
-    std::vector<FiniteTimeAction*> m_actions; // retained
-    std::vector<double> m_starts;             // start time of each member within the sequence
+    std::vector<double> m_starts; // start time of each member within the sequence
     std::size_t m_current = 0;
     bool m_currentStarted = false;
-    std::uint32_t m_generation = 0;
 };
 
 } // namespace engine

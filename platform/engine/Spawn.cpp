@@ -13,19 +13,11 @@ Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) {
     return create(actions.data());
 }
 
-Spawn::~Spawn() {
-    for (FiniteTimeAction* a : m_actions)
-        a->release();
-}
-
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+    setMembers(actions);
     float longest = 0.f;
-    for (FiniteTimeAction* a : actions) {
-        if (!a) continue;
-        a->retain();
-        m_actions.push_back(a);
+    for (FiniteTimeAction* a : m_actions)
         longest = std::max(longest, a->getDuration());
-    }
     m_finished.assign(m_actions.size(), 0);
     return initWithDuration(longest);
 }
@@ -73,11 +65,7 @@ void Spawn::stop() {
 }
 
 Spawn* Spawn::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(m_actions.size());
-    for (FiniteTimeAction* a : m_actions)
-        copies.push_back(static_cast<FiniteTimeAction*>(a->clone()));
-    return create(copies);
+    return create(cloneMembers());
 }
 
 } // namespace engine

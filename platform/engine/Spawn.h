@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Action.h"
+#include "engine/CompositeAction.h"
 #include "engine/Vector.h"
 
 namespace engine {
 
-class Spawn : public ActionInterval {
+class Spawn : public CompositeAction {
 public:
     // Null entries are skipped.
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
@@ -22,7 +22,6 @@ public:
     }
 
     Spawn() = default;
-    ~Spawn() override;
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;
@@ -31,9 +30,7 @@ public:
     Spawn* clone() const override;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions; // retained
     std::vector<char> m_finished;
-    std::uint32_t m_generation = 0;
 };
 
 } // namespace engine

@@ -26,6 +26,35 @@ StrictJsonReader::Result StrictJsonReader::read(Json::Value& root) {
     return m_p == m_end ? Result::Read : Result::NotStrict;
 }
 
+StrictJsonReader::Step StrictJsonReader::beginObject(Json::Value& root) {
+    if (m_maxDepth <= 0) return Step::TooDeep;
+    skipSpace();
+    if (m_p == m_end || *m_p != '{') return Step::NotStrict;
+    ++m_p;
+    root = Json::Value(Json::objectValue);
+    skipSpace();
+    return take('}') ? endOfRoot() : Step::More;
+}
+
+StrictJsonReader::Step StrictJsonReader::readMembers(Json::Value& root, std::size_t bytes) {
+    const char* stop = static_cast<std::size_t>(m_end - m_p) > bytes ? m_p + bytes : m_end;
+    for (;;) {
+        skipSpace();
+        if (!member(root, 0)) return m_tooDeep ? Step::TooDeep : Step::NotStrict;
+        skipSpace();
+        if (take(',')) {
+            if (m_p >= stop) return Step::More;
+            continue;
+        }
+        return take('}') ? endOfRoot() : Step::NotStrict;
+    }
+}
+
+StrictJsonReader::Step StrictJsonReader::endOfRoot() {
+    skipSpace();
+    return m_p == m_end ? Step::Read : Step::NotStrict;
+}
+
 void StrictJsonReader::skipSpace() {
     while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
         ++m_p;
@@ -80,19 +109,24 @@ bool StrictJsonReader::object(Json::Value& out, int depth) {
     if (take('}')) return true;
     for (;;) {
         skipSpace();
-        std::string_view key;
-        if (m_p == m_end || *m_p != '"' || !string(key)) return false;
-        skipSpace();
-        if (!take(':')) return false;
-        skipSpace();
-        const Json::ArrayIndex before = out.size();
-        Json::Value* slot = out.demand(key.data(), key.data() + key.size());
-        if (!slot || out.size() == before) return false; // a key given twice
-        if (!value(*slot, depth + 1)) return false;
+        if (!member(out, depth)) return false;
         skipSpace();
         if (take(',')) continue;
         return take('}');
     }
+}
+
+// One "key": value of an object at nesting level `depth`.
+bool StrictJsonReader::member(Json::Value& object, int depth) {
+    std::string_view key;
+    if (m_p == m_end || *m_p != '"' || !string(key)) return false;
+    skipSpace();
+    if (!take(':')) return false;
+    skipSpace();
+    const Json::ArrayIndex before = object.size();
+    Json::Value* slot = object.demand(key.data(), key.data() + key.size());
+    if (!slot || object.size() == before) return false; // a key given twice
+    return value(*slot, depth + 1);
 }
 
 bool StrictJsonReader::array(Json::Value& out, int depth) {

@@ -4,6 +4,7 @@
 // trailing commas, a byte-order mark, duplicate keys, raw control characters in a text, numbers outside the
 // plain forms, text after the document) answers NotStrict, and the library's reader reads the text instead:
 // every text reads as the library reads it.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,21 @@ public:
     // Fills `root` (which may be left half-built unless the result is Read).
     Result read(Json::Value& root);
 
+    // A document whose root is an object, read a few of its members at a time (a long table spread over
+    // frames): beginObject takes the root's opening brace, then each readMembers call adds members to `root`
+    // until it has gone `bytes` of text past where it started, or the object ends. More: members are left;
+    // Read: the document is read, as read() would read it. Anything else ends the reading.
+    enum class Step { More, Read, NotStrict, TooDeep };
+    Step beginObject(Json::Value& root);
+    Step readMembers(Json::Value& root, std::size_t bytes);
+
 private:
     void skipSpace();
     bool take(char c);
     bool value(Json::Value& out, int depth);
     bool literal(std::string_view word, Json::Value&& v, Json::Value& out);
+    bool member(Json::Value& object, int depth);
+    Step endOfRoot();
     bool object(Json::Value& out, int depth);
     bool array(Json::Value& out, int depth);
     bool string(std::string_view& out);

@@ -7,8 +7,14 @@
 namespace engine {
 
 namespace {
-// Taken while the process starts, before any worker exists.
-const std::thread::id g_mainThread = std::this_thread::get_id();
+// The thread that first asks, which is the process's own start: another file's start-up code may ask
+// before this file's start-up has run, so the id is taken on first use rather than in a global's
+// initialiser, and pinned below during start-up, before any worker exists.
+std::thread::id mainThreadId() {
+    static const std::thread::id id = std::this_thread::get_id();
+    return id;
+}
+[[maybe_unused]] const std::thread::id g_pinnedAtStart = mainThreadId();
 } // namespace
 
 void assertionFailed(const char* condition, const char* message, const char* file, int line) {
@@ -18,7 +24,7 @@ void assertionFailed(const char* condition, const char* message, const char* fil
 }
 
 bool isMainThread() {
-    return std::this_thread::get_id() == g_mainThread;
+    return std::this_thread::get_id() == mainThreadId();
 }
 
 } // namespace engine

@@ -34,14 +34,9 @@ class BattleSoakTest : public BattleFixture, public ::testing::WithParamInterfac
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
         GM::AtkMode = GetParam().mode;
         man = GM::GameManager::sharedManager();
         man->m_bDataReady = true;
-    }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
     }
 
     float uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); }
@@ -147,7 +142,6 @@ protected:
 
     std::mt19937 rng{20261229};
     GameApplication app;
-    int savedMode = 0;
 };
 
 TEST_P(BattleSoakTest, FloorAfterFloorUnderARandomTouchScriptLeavesNothingBehindAndTheSaveRestores) {

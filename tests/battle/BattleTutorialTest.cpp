@@ -2,10 +2,13 @@
 // step sets up the partner, shows its hint, narrows input to the taught gesture and ends when that is done;
 // after the last step the finishing effect hands over to an ordinary battle. With the profile's usual answer
 // (finished) no hook touches the battle.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "BattleFixture.h"
 #include "battle/SkillOpGridPanel.h"
+#include "core/AtkInfo.h"
 #include "core/GameGlobals.h"
 #include "engine/Sprite.h"
 #include "fighter/RoleTask.h"
@@ -25,10 +28,7 @@ struct Step {
 
 class BattleTutorialTest : public BattleFixture {
 protected:
-    void SetUp() override {
-        BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-    }
+    void SetUp() override { BattleFixture::SetUp(); }
     void TearDown() override {
         profile->battleTutorialDone = true;
         profile->tutorialExitRequested = false;
@@ -36,7 +36,6 @@ protected:
         profile->curTutorialId.clear();
         profile->curTutorialPackId.clear();
         man->m_bAIPaused = false;
-        GM::AtkMode = savedMode;
         BattleFixture::TearDown();
     }
     // The tutorial level as its debug entry opens it, with its partner in and no step begun yet.
@@ -91,7 +90,6 @@ protected:
         return true;
     }
 
-    int savedMode = 0;
     BaseGameScene* battle = nullptr;
     MatchstickPlayer* partner = nullptr;
     MatchstickPlayer* me = nullptr;
@@ -349,6 +347,40 @@ TEST_F(BattleTutorialTest, AfterTheLastStepTheFinishHandsOverToAnOrdinaryBattle)
         EXPECT_EQ(icon->getParent(), nullptr); // 0.3 + 1.5 + 0.3 s
         leaveBattle();
         profile->initTutorialInfoArray("", "");
+    }
+}
+
+// In the block lesson the player's fighter answers each of the partner's three blows with the block the
+// lesson teaches for it, whatever its own defences are; outside the lesson it chooses among those.
+TEST_F(BattleTutorialTest, TheBlockLessonAnswersEachOfThePartnersBlowsWithItsOwnBlock) {
+    ASSERT_NE(enterTutorial(), nullptr);
+    const std::pair<const char*, const char*> answers[] = {
+        {"skill_0232", "skill_0017"}, {"skill_0201", "skill_0022"}, {"skill_0268", "skill_0049"}};
+    AtkInfo phase;
+    begin({{"useBlock"}, {"moveLeft"}});
+    ASSERT_EQ(profile->curTutorialId, "useBlock");
+    for (const auto& [blow, block] : answers) {
+        SkillInfo attack;
+        attack.name = blow;
+        me->chooseDefendingSkill(&attack, &phase);
+        ASSERT_NE(me->chosenDefence, nullptr) << blow;
+        EXPECT_EQ(me->chosenDefence->name, block) << blow;
+    }
+    SkillInfo other;
+    other.name = "skill_0300";
+    me->chooseDefendingSkill(&other, &phase);
+    EXPECT_EQ(me->chosenDefence, nullptr) << "the lesson has no block for another blow";
+
+    profile->curTutorialOpFinished();
+    profile->curTutorialFinished();
+    ASSERT_EQ(profile->curTutorialId, "moveLeft");
+    SkillInfo lessonBlow;
+    lessonBlow.name = "skill_0232";
+    me->clearChosenSkillInfoArray();
+    me->chooseDefendingSkill(&lessonBlow, &phase);
+    if (me->chosenDefence) {
+        EXPECT_NE(std::find(me->typeTwoSkillIds.begin(), me->typeTwoSkillIds.end(), me->chosenDefence->name),
+                  me->typeTwoSkillIds.end());
     }
 }
 

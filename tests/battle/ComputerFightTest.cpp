@@ -33,17 +33,15 @@ class ComputerFightTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 0;
-    }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
+        GM::AtkMode = GM::HandleModeAuto;
     }
 
     // Plays floor `floor` of the tower of map scene `scene` from the random seed until it is decided.
     FloorRun playFloor(int scene, int floor, uint64_t seed) {
         engine::Random::seed(seed);
+        // The fighter keeps the HP it ends a floor with for the next battle; a replay starts where the
+        // first run started, at full HP.
+        profile->curRemainHP = 0.f;
         // Each battle starts on a whole second of the game clock, which slow motion's rate limit reads in
         // whole seconds: otherwise a later battle may refuse a phase an earlier one took, and play otherwise.
         engine::Clock::setWallSeconds(std::ceil(engine::Clock::wallSeconds()));
@@ -102,8 +100,6 @@ protected:
         leaveBattle();
         return run;
     }
-
-    int savedMode = 0;
 };
 
 std::vector<std::string> untilFirstKnockOut(const FloorRun& run) {
@@ -123,12 +119,14 @@ TEST_F(ComputerFightTest, TheSameSeedReplaysAFloorUntilItsFirstKnockOutAndAnothe
 // Battle after battle, each started on a whole second of the game clock, one seed plays the whole floor the
 // same way.
 TEST_F(ComputerFightTest, TheSameSeedReplaysAWholeFloorBattleAfterBattle) {
-    const FloorRun first = playFloor(0, 1, 7);
-    for (int again = 0; again < 2; ++again) {
-        const FloorRun run = playFloor(0, 1, 7);
-        EXPECT_EQ(run.skills, first.skills);
-        EXPECT_EQ(run.result, first.result);
-        EXPECT_FLOAT_EQ(run.seconds, first.seconds);
+    for (uint64_t seed : {2u, 3u, 7u}) {
+        const FloorRun first = playFloor(0, 1, seed);
+        for (int again = 0; again < 2; ++again) {
+            const FloorRun run = playFloor(0, 1, seed);
+            EXPECT_EQ(run.skills, first.skills) << "seed " << seed;
+            EXPECT_EQ(run.result, first.result) << "seed " << seed;
+            EXPECT_FLOAT_EQ(run.seconds, first.seconds) << "seed " << seed;
+        }
     }
 }
 

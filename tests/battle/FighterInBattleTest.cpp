@@ -22,8 +22,7 @@ class FighterInBattleTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 2; // the player's fighter does nothing by itself
+        GM::AtkMode = GM::HandleModeManual; // the player's fighter does nothing by itself
         man->m_bAIPaused = true;
         battle = enterBareTower();
         ASSERT_NE(battle, nullptr);
@@ -35,7 +34,6 @@ protected:
     }
     void TearDown() override {
         man->m_bAIPaused = false;
-        GM::AtkMode = savedMode;
         BattleFixture::TearDown();
     }
 
@@ -92,7 +90,6 @@ protected:
     BaseGameScene* battle = nullptr;
     MatchstickPlayer* me = nullptr;
     MatchstickPlayer* enemy = nullptr;
-    int savedMode = 0;
 };
 
 TEST_F(FighterInBattleTest, AGuardOrDodgeRaisedByASkillEndsWithItsSkillTheReadyPoseAHurtOrAGuardsEnd) {

@@ -219,14 +219,12 @@ TEST_F(HudTest, ButtonHandlers) {
     EXPECT_FALSE(battle->getLeftClickPanel()->isVisible());
 
     // Control mode flips between manual and automatic and is stored.
-    const int saved = GM::AtkMode;
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     battle->controlModeBtnCallbak(nullptr, Touch::ENDED);
-    EXPECT_EQ(GM::AtkMode, 0);
-    EXPECT_EQ(profile->atkMode, 0);
+    EXPECT_EQ(GM::AtkMode, GM::HandleModeAuto);
+    EXPECT_EQ(profile->atkMode, GM::HandleModeAuto);
     battle->controlModeBtnCallbak(nullptr, Touch::ENDED);
-    EXPECT_EQ(GM::AtkMode, 2);
-    GM::AtkMode = saved;
+    EXPECT_EQ(GM::AtkMode, GM::HandleModeManual);
 
     // The guard button holds the flag while pressed.
     battle->touchBlockButton(nullptr, Touch::BEGAN);
@@ -242,8 +240,7 @@ TEST_F(HudTest, ButtonHandlers) {
 }
 
 TEST_F(HudTest, TheThrowButtonTakesAWeaponOnlyIntoAnEmptyHand) {
-    const int savedMode = GM::AtkMode;
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     addFighter(battle, 2, 1600.f);
     ASSERT_TRUE(game.stepUntil([this] { return me->canAcceptManualCommand(); }, 600));
     ASSERT_EQ(me->heldItem.get(), nullptr);
@@ -267,7 +264,6 @@ TEST_F(HudTest, TheThrowButtonTakesAWeaponOnlyIntoAnEmptyHand) {
     battle->throwWeaponBtnCallbak(nullptr, Touch::ENDED);
     EXPECT_EQ(profile->throwWeaponNumLeft, 1);
     battle->setBattleDecided(false);
-    GM::AtkMode = savedMode;
 }
 
 TEST_F(HudTest, PrizeEffectsShareOneCounterAndTheHourglassItsOwn) {
@@ -361,14 +357,12 @@ TEST_F(HudTest, GestureHintsFollowThePressAndTheVector) {
     engine::Node* current = battle->getOpHintNode();
     ASSERT_NE(current, nullptr);
     EXPECT_FALSE(current->isVisible());
-    const int savedMode = GM::AtkMode;
-    GM::AtkMode = 2;               // manual: the fighter waits for the player's orders
-    addFighter(battle, 2, 3000.f); // an opponent keeps the battle undecided
+    GM::AtkMode = GM::HandleModeManual; // manual: the fighter waits for the player's orders
+    addFighter(battle, 2, 3000.f);      // an opponent keeps the battle undecided
     battle->setOpHintActive(true);
     ASSERT_TRUE(game.stepUntil([current] { return current->isVisible(); }, 600));
     EXPECT_TRUE(me->canAcceptManualCommand());
     EXPECT_LT(current->getPosition().distance(me->getPosition()), 5.f); // the fighter moves on after it
-    GM::AtkMode = savedMode;
 }
 
 TEST_F(HudTest, TheComboHintCountsItsTapsThenPausesHidden) {

@@ -15,14 +15,8 @@ class ItemFloorTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 0;
+        GM::AtkMode = GM::HandleModeAuto;
     }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
-    }
-    int savedMode = 0;
 };
 
 TEST_F(ItemFloorTest, AMinuteOfThrowingAndKickingLeavesNoItemWithoutAParent) {

@@ -1,5 +1,6 @@
 // Manual control: gestures on the attack side matched to skills by the skill grid, the pick among
 // near-ties, the hit-both-sides test, the skill grid's cells, and the skill buttons.
+#include <algorithm>
 #include <memory>
 
 #include "BattleFixture.h"
@@ -22,8 +23,7 @@ class ManualMatchingTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 2;
+        GM::AtkMode = GM::HandleModeManual;
         battle = enterTower();
         ASSERT_NE(battle, nullptr);
         me = addFighter(battle, 1, 1000.f, true);
@@ -38,10 +38,6 @@ protected:
             if (engine::ui::Button* button = battle->getAtkHandler()->getSkillButton(i))
                 button->setVisible(false);
         game.step();
-    }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
     }
     // An attack skill of the fighter at a grid cell, with one attack phase of `range` (negative: behind).
     SkillInfo* addSkill(const std::string& id, int column, int row, int gridType = SkillInfo::kGridCell,
@@ -79,7 +75,6 @@ protected:
         return me->getValidSkillIdForManualMode(ids, nullptr, MatchstickPlayer::SkillTypeAttack);
     }
 
-    int savedMode = 0;
     BaseGameScene* battle = nullptr;
     MatchstickPlayer* me = nullptr;
     MatchstickPlayer* far = nullptr;
@@ -146,6 +141,44 @@ TEST_F(ManualMatchingTest, NearTiesArePickedAtRandom) {
     EXPECT_EQ(me->pickAmongNearBestSkills(single), &b);
     std::vector<SkillInfo*> none;
     EXPECT_EQ(me->pickAmongNearBestSkills(none), nullptr);
+}
+
+// A skill that reaches fighters on both sides is used at once and unstoppable; the mark is for that use
+// alone, and the next choice finds the skill as it is configured.
+TEST_F(ManualMatchingTest, ASkillReachingBothSidesIsUnstoppableForThatUseOnly) {
+    SkillInfo* both = addSkill("t_both", 1, 1, SkillInfo::kGridCell, 2, 300.f);
+    auto behind = std::make_shared<AtkInfo>();
+    behind->range = -300.f;
+    both->atkInfoArray.push_back(behind);
+    MatchstickPlayer* ahead = addFighter(battle, 2, 1100.f);
+    MatchstickPlayer* rear = addFighter(battle, 2, 900.f);
+    me->approachBeforeAttack = true;
+    tapCell(1, 1);
+    ASSERT_EQ(match(), "t_both");
+    EXPECT_TRUE(both->unstoppable);
+    EXPECT_FALSE(me->approachBeforeAttack);
+
+    rear->setDead(true);
+    tapCell(1, 1);
+    ASSERT_EQ(match(), "t_both");
+    EXPECT_FALSE(both->unstoppable);
+    ahead->setDead(true);
+}
+
+// The angle variant counts how often it lists a skill; that count is not the repeat count that raises the
+// skill's stamina cost.
+TEST_F(ManualMatchingTest, TheAngleVariantCountsItsPicksApartFromTheRepeatPenalty) {
+    SkillInfo* a = addSkill("t_a", 1, 1);
+    SkillInfo* b = addSkill("t_b", 2, 1);
+    slideToCell(1, 1);
+    const std::vector<std::string> picked =
+        me->getValidSkillIdsForManualMode2(ids, far, MatchstickPlayer::SkillTypeAttack);
+    ASSERT_FALSE(picked.empty());
+    for (SkillInfo* skill : {a, b}) {
+        const bool listed = std::find(picked.begin(), picked.end(), skill->name) != picked.end();
+        EXPECT_EQ(skill->selectCount, listed ? 1 : 0) << skill->name;
+        EXPECT_EQ(skill->useCount, 0) << skill->name;
+    }
 }
 
 TEST_F(ManualMatchingTest, BothSidesTakenWithin300) {

@@ -15,14 +15,8 @@ class ScriptedPlayerTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 2;
+        GM::AtkMode = GM::HandleModeManual;
     }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
-    }
-    int savedMode = 0;
 };
 
 TEST_F(ScriptedPlayerTest, TheStickTapsSlidesAndASkillButtonWinAFloor) {

@@ -17,17 +17,12 @@ class SingleTouchTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 2;
+        GM::AtkMode = GM::HandleModeManual;
         battle = enterBareTower();
         ASSERT_NE(battle, nullptr);
         me = addFighter(battle, 1, 1000.f, true);
         game.step();
         battle->addHandleEvent();
-    }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
     }
     engine::Vec2 onScreen(engine::Node* n) const {
         return battle->convertToNodeSpace(n->getParent()->convertToWorldSpace(n->getPosition()));
@@ -43,7 +38,6 @@ protected:
     }
     PlayerInfo* player() const { return GM::GameManager::sharedManager()->getPlayerInfo(); }
 
-    int savedMode = 0;
     BaseGameScene* battle = nullptr;
     MatchstickPlayer* me = nullptr;
 };

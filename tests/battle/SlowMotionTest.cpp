@@ -65,11 +65,9 @@ TEST_F(SlowMotionTest, EachPhaseEasesTowardItsTargetAndEndsAfterItsDuration) {
 TEST_F(SlowMotionTest, APracticedComboStepSlowsTheBattleAndShowsTheComboHint) {
     MatchstickPlayer* hero = battle->getMainRole();
     ASSERT_NE(hero, nullptr);
-    const int mode = GM::AtkMode;
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     hero->comboPracticeMode = true;
     hero->setNeedCheckOpForCombo(true);
-    GM::AtkMode = mode;
     EXPECT_TRUE(hero->needCheckOpForCombo);
     EXPECT_TRUE(battle->getSlowMotion());
     EXPECT_NE(hero->comboLabel, nullptr) << "the use-combo hint";

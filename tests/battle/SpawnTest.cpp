@@ -186,6 +186,38 @@ TEST_F(SpawnTest, TheDuelLineUps) {
     battle->stopSlowMotion();
 }
 
+// A duel floor's roster names its last opponent as the level's boss; the duel sends its opponents itself, so
+// beating the last of them must count the boss as sent and win the duel, for a full line-up and a short one.
+TEST_F(SpawnTest, BeatingTheDuelsLastOpponentWinsIt) {
+    for (const bool shortLineUp : {false, true}) {
+        SCOPED_TRACE(shortLineUp ? "a line-up shorter than promised" : "a full line-up");
+        leaveBattle();
+        battle = enterBareTower();
+        ASSERT_NE(battle, nullptr);
+        level = profile->curBattleLevelInfo;
+        profile->selfRolesSkillBookIdArrayForDuelMode = {"whole_book_0001_1"};
+        profile->duelSelfSpawnedNum = 0;
+        profile->duelFirstSelfRoleEntered = false;
+        level->spawnEnemyMode = "duel";
+        level->battleMode = "duel";
+        level->soldiersToAddNum = 0;
+        soldiersAsBosses(1);
+        level->enemyRoleNum = shortLineUp ? 2 : 1;
+        level->bossesToAddNum = level->enemyRoleNum;
+        level->bossId = level->bossesToAddArray.back()->roleId;
+        level->hasBossBeenSent = false;
+        seconds(1.5f);
+        ASSERT_EQ(enemiesListed(), 1);
+        seconds(2.6f);
+        lastListed()->setCurHP(0.f);
+        // A second opponent the line-up lacks is looked for on the clear field, then the result is taken.
+        seconds(1.f);
+        EXPECT_EQ(level->getEnemiesToAddNum(), 0);
+        EXPECT_EQ(level->battleResult, 1) << "the player's fighter stands alone";
+        battle->stopSlowMotion();
+    }
+}
+
 TEST_F(SpawnTest, ThePvPOpponentsAndALineUpShorterThanPromised) {
     level->spawnEnemyMode = "pk";
     level->isPkLevel = true;

@@ -15,7 +15,6 @@ class TestPanelTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedAtkMode = GM::AtkMode;
         profile->isDebugMode = true; // left over from an earlier session
         battle = enterBareTower();
         ASSERT_NE(battle, nullptr);
@@ -26,7 +25,6 @@ protected:
         ASSERT_NE(battle->getDebugView(), nullptr);
     }
     void TearDown() override {
-        GM::AtkMode = savedAtkMode;
         man->m_bTestMode = false;
         man->m_bAIPaused = false;
         BattleFixture::TearDown();
@@ -41,7 +39,6 @@ protected:
 
     BaseGameScene* battle = nullptr;
     MatchstickPlayer* me = nullptr;
-    int savedAtkMode = 0;
 };
 
 TEST_F(TestPanelTest, BuiltHiddenUnderTheHudAndShownByTheDebugToggle) {
@@ -131,12 +128,12 @@ TEST_F(TestPanelTest, Switches) {
     battle->roleAISwitchBtnCallbak(nullptr, Touch::ENDED);
     EXPECT_NE(man->m_bAIPaused, paused);
 
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     battle->weaponSwitchBtnCallbak(nullptr, Touch::ENDED);
-    EXPECT_EQ(GM::AtkMode, 0);
-    EXPECT_EQ(profile->atkMode, 0);
+    EXPECT_EQ(GM::AtkMode, GM::HandleModeAuto);
+    EXPECT_EQ(profile->atkMode, GM::HandleModeAuto);
     battle->weaponSwitchBtnCallbak(nullptr, Touch::ENDED);
-    EXPECT_EQ(GM::AtkMode, 2);
+    EXPECT_EQ(GM::AtkMode, GM::HandleModeManual);
 
     const float factor = me->attackFactor;
     battle->changeSkillPrecisionBtnCallbak(nullptr, Touch::ENDED, false);
@@ -148,6 +145,38 @@ TEST_F(TestPanelTest, Switches) {
     profile->trainSkillLoopTime = 1;
     battle->updateCurSkillPrecisionLabel();
     EXPECT_EQ(label("curSoldierSkillPrecisionLabel"), "curTrainingSkill Index:2/5 times:3 loop:1");
+}
+
+// Each defence the player's fighter starts opens a training entry: one more try of the skill in training,
+// shown on the panel's label; past fifty tries the training moves on to its next skill.
+TEST_F(TestPanelTest, AnOpenedTrainingEntryCountsATryAndTheLabelFollows) {
+    MatchstickPlayer* foe = addFighter(battle, 2, 1200.f);
+    me->curTarget = foe;
+    ASSERT_FALSE(me->attackSkillIds.empty());
+    SkillInfo* defence = me->getOneSkillInfoWithSkillId(me->attackSkillIds.front());
+    auto& log = profile->curBattleLevelInfo->skillTrainLog;
+    profile->trainSkillNum = 5;
+    profile->curTrainSkillIndex = 2;
+    profile->trainSkillTimes = 0;
+    profile->trainSkillLoopTime = 1;
+
+    EXPECT_TRUE(me->startSkillTrainLoggingIfPossible(foe->curSkillInfo, defence));
+    EXPECT_TRUE(log.isOpen);
+    EXPECT_EQ(log.selfRoleId, me->uniqueId);
+    EXPECT_EQ(log.enemyRoleId, foe->uniqueId);
+    EXPECT_EQ(profile->curTrainSkillIndex, 2) << "the training position is not a try counter";
+    EXPECT_EQ(profile->trainSkillTimes, 1);
+    EXPECT_EQ(label("curSoldierSkillPrecisionLabel"), "curTrainingSkill Index:2/5 times:1 loop:1");
+    EXPECT_FALSE(me->startSkillTrainLoggingIfPossible(foe->curSkillInfo, defence)) << "one entry at a time";
+    EXPECT_EQ(profile->trainSkillTimes, 1);
+
+    log.isOpen = false;
+    profile->trainSkillTimes = 50;
+    EXPECT_TRUE(me->startSkillTrainLoggingIfPossible(foe->curSkillInfo, defence));
+    EXPECT_EQ(profile->curTrainSkillIndex, 3);
+    EXPECT_EQ(profile->trainSkillTimes, 0);
+    EXPECT_EQ(label("curSoldierSkillPrecisionLabel"), "curTrainingSkill Index:3/5 times:0 loop:1");
+    log.isOpen = false;
 }
 
 TEST_F(TestPanelTest, PracticeHintIsMirroredForALeftFacingFighterAndAnimatesOnRequest) {

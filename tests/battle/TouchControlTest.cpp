@@ -10,6 +10,7 @@
 #include "core/GameGlobals.h"
 #include "engine/Clock.h"
 #include "engine/Sprite.h"
+#include "engine/ui/Button.h"
 #include "fighter/BoneInfo.h"
 
 namespace battle_test {
@@ -19,8 +20,7 @@ class TouchControlTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 2;
+        GM::AtkMode = GM::HandleModeManual;
         battle = enterTower();
         ASSERT_NE(battle, nullptr);
         me = addFighter(battle, 1, 1000.f, true);
@@ -29,10 +29,6 @@ protected:
         ASSERT_NE(stick, nullptr);
         ASSERT_NE(atk, nullptr);
         centre = stick->getCentre();
-    }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
     }
     // A touch of the attack side from `start` by `offset`, held `frames` frames before it ends.
     void atkGesture(engine::Vec2 start, engine::Vec2 offset, int frames = 1) {
@@ -52,7 +48,6 @@ protected:
         return lit;
     }
 
-    int savedMode = 0;
     BaseGameScene* battle = nullptr;
     MatchstickPlayer* me = nullptr;
     OpHandlerForMove* stick = nullptr;
@@ -336,11 +331,11 @@ TEST_F(StickMovesTest, HorizontalPushesRunOrWalkBackAndReleasingStops) {
 }
 
 TEST_F(StickMovesTest, NothingMovesOutsideManualModeOrUnderTheInputLock) {
-    GM::AtkMode = 0;
+    GM::AtkMode = GM::HandleModeAuto;
     // In automatic mode the fighter decides for itself; the stick's push starts no jump.
     EXPECT_NE(push({0.f, 170.f}), MatchstickPlayer::MotionJump);
     release();
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     profile->inputLocked = true;
     EXPECT_EQ(push({0.f, 170.f}), MatchstickPlayer::MotionNone);
     EXPECT_FALSE(stick->isTouching());
@@ -349,44 +344,57 @@ TEST_F(StickMovesTest, NothingMovesOutsideManualModeOrUnderTheInputLock) {
 }
 
 // The battle's own fighter, with its book's block: a crouching block pushed down-back is left once the stick
-// moves straight up or down, short of a new move, and no guard of the block stays up after it.
+// moves straight up or down, short of a new move, and no guard of the block stays up after it, also when a
+// skill button's move cut the block short before it lowered its guard itself.
 TEST_F(BattleFixture, ACrouchingBlockIsLeftWhenTheStickMovesUpOrDown) {
-    const int savedMode = GM::AtkMode;
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     BaseGameScene* battle = enterBareTower();
     ASSERT_NE(battle, nullptr);
     battle->checkAndSpawnMainRoleForNormalMode();
-    game.stepSeconds(3.0); // past the entrance
+    battle->getAtkHandler()->updateSkillBtns(); // as a floor that spawns its fighter builds them
+    game.stepSeconds(3.0);                      // past the entrance
     MatchstickPlayer* me = battle->getMainRole();
     ASSERT_NE(me, nullptr);
+    // A target that stands and takes the blows.
+    MatchstickPlayer* foe = addFighter(battle, 2, me->getPositionX() + 150.f);
+    foe->setMaxHP(1e6f);
+    foe->setCurHP(1e6f);
     OpHandlerForMove* stick = battle->getMoveHandler();
+    engine::ui::Button* button = battle->getAtkHandler()->getSkillButton(0);
+    ASSERT_NE(button, nullptr);
+    const engine::Vec2 buttonAt = button->getParent()->convertToWorldSpace(button->getPosition());
     const engine::Vec2 centre = stick->getCentre();
-    const float side = me->getdirection() == MatchstickPlayer::DirectionRight ? -1.f : 1.f;
     const float s = 170.f / std::sqrt(2.f);
     const struct {
         const char* what;
-        engine::Vec2 to;
-    } moves[] = {{"up", {0.f, 100.f}}, {"down", {0.f, -100.f}}};
-    for (const auto& m : moves) {
-        SCOPED_TRACE(m.what);
-        game.touchBegin(1, centre.x + side * s, centre.y - s);
+        float up;
+        bool pressButton;
+    } cases[] = {{"up", 100.f, false}, {"down", -100.f, false}, {"up after a move", 100.f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float back = me->getdirection() == MatchstickPlayer::DirectionRight ? -1.f : 1.f;
+        game.touchBegin(1, centre.x + back * s, centre.y - s);
         ASSERT_TRUE(
             game.stepUntil([&] { return me->getActState() == MatchstickPlayer::MotionBlockDown; }, 10));
         // Moved once the block's guard is up.
         ASSERT_TRUE(game.stepUntil([&] { return me->defendingByEvent; }, 60));
-        game.touchMove(1, centre.x + m.to.x, centre.y + m.to.y);
-        // The block's own length is about 20 frames; a second is far more than it ever needs.
-        game.stepSeconds(1.0);
+        if (c.pressButton) {
+            game.touchBegin(5, buttonAt.x, buttonAt.y);
+            game.touchEnd(5, buttonAt.x, buttonAt.y);
+        }
+        game.touchMove(1, centre.x, centre.y + c.up);
+        // The block's own length is about 20 frames.
+        game.stepSeconds(10.0);
         EXPECT_NE(me->getActState(), MatchstickPlayer::MotionBlockDown);
-        bool guarding = me->defendingByEvent;
+        int guardingBones = 0;
         for (const auto& [part, bones] : me->bonesByPart)
             for (const BoneInfo* bone : bones)
-                guarding = guarding || bone->guarding;
-        EXPECT_FALSE(guarding);
+                guardingBones += bone->guarding;
+        EXPECT_EQ(guardingBones, 0);
+        EXPECT_FALSE(me->defendingByEvent);
         game.touchEnd(1, centre.x, centre.y);
         game.stepSeconds(1.0);
     }
-    GM::AtkMode = savedMode;
 }
 
 } // namespace

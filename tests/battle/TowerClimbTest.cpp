@@ -303,12 +303,7 @@ class WholeTowerClimbTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 0;
-    }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
+        GM::AtkMode = GM::HandleModeAuto;
     }
     static RecoverHPView* offerOn(engine::Node* battle) {
         for (engine::Node* child : battle->getChildren())
@@ -332,7 +327,6 @@ protected:
     }
     static constexpr float kHardy = 100000.f;
     static constexpr float kOneBlow = 10000.f;
-    int savedMode = 0;
 };
 
 TEST_F(WholeTowerClimbTest, TheComputerFightsEveryFloorOfTheFirstTowerUpToItsTopAndBackToTheHub) {

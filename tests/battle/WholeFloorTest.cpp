@@ -17,14 +17,8 @@ class WholeFloorTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 0;
+        GM::AtkMode = GM::HandleModeAuto;
     }
-    void TearDown() override {
-        GM::AtkMode = savedMode;
-        BattleFixture::TearDown();
-    }
-    int savedMode = 0;
 };
 
 TEST_F(WholeFloorTest, SoldiersSpawnFightAndFallTheBattleIsWonAndTheFloorClimbs) {

@@ -119,7 +119,7 @@ TEST_F(ClockTest, TablesGlobalsAndRules) {
     EXPECT_FLOAT_EQ(GM::defaultGroundY, 115.f);
     EXPECT_FLOAT_EQ(GM::MainRoleStartPosX, 900.f);
     EXPECT_FLOAT_EQ(GM::RoleScaleVar, 1.f);
-    EXPECT_EQ(GM::AtkMode, 2);
+    EXPECT_EQ(GM::AtkMode, GM::HandleModeManual);
 
     EXPECT_TRUE(man()->getNewFeatureIdArrayForRoleLevel(3).empty());
     EXPECT_TRUE(man()->getOneLevelUpInfo("3").isNull());

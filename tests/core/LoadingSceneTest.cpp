@@ -92,8 +92,13 @@ TEST_F(LoadingSceneTest, EachFrameRunsItsLoadingStepInOrder) {
     EXPECT_TRUE(man->getSkillBookConfigDoc().isNull()); // type 3 loads at frame 4
     game.step(2);
     EXPECT_FALSE(man->getSkillBookConfigDoc().isNull());
-    game.step(15);
-    EXPECT_FALSE(man->getSkillConfigDoc().isNull());
+    game.step(3); // 7: the skill table's first slice
+    EXPECT_TRUE(man->getSkillConfigDoc().isNull()) << "taken only once its last entry is read";
+    game.step(12); // 19
+    const Json::Value skills = man->getSkillConfigDoc();
+    EXPECT_GT(skills.size(), 100u);
+    man->loadConstData(6);
+    EXPECT_EQ(skills, man->getSkillConfigDoc()) << "read over frames as it reads at once";
     EXPECT_EQ(man->getPlayerInfo(), nullptr);
 
     game.step(); // 20
@@ -117,7 +122,11 @@ TEST_F(LoadingSceneTest, EachFrameRunsItsLoadingStepInOrder) {
     EXPECT_EQ(layer->getMainscene()->getReferenceCount(), 1); // held by the boot layer alone
     game.step();                                              // 243
     EXPECT_FALSE(cached("warehouse/b_0.png"));
-    game.step(); // 244
+    game.step(); // 244: the floor pictures, two a frame
+    EXPECT_TRUE(cached("warehouse/b_0.png"));
+    EXPECT_TRUE(cached("warehouse/b_1.png"));
+    EXPECT_FALSE(cached("warehouse/m_0.png"));
+    game.step(5); // 249
     for (const char* t :
          {"warehouse/b_0.png", "warehouse/m_1.png", "warehouse/t_0_s.png", "warehouse/t_1_s.png"})
         EXPECT_TRUE(cached(t)) << t;

@@ -11,6 +11,7 @@
 #include "battle/BaseGameScene.h"
 #include "bridge/JavaStandIn.h"
 #include "core/Admob.h"
+#include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "core/NetWork.h"
@@ -77,6 +78,12 @@ TEST(ProcessStateTest, AGameLeftDirtyLeaksNothingIntoTheNextGame) {
         game.step(2); // the battle starts and its first step registers it
         profile->addGold(3);
         nextFighterId();
+        // The floor and the control mode the game ended on.
+        GM::AtkMode = GM::HandleModeAuto;
+        GM::RolesPosY = 1982.f;
+        GM::defaultGroundY = 1872.f;
+        GM::MainRoleStartPosX = 300.f;
+        GM::RoleScaleVar = 1.5f;
 
         ASSERT_TRUE(java.isAdOnScreen());
         ASSERT_NE(SceneRegistry::runningBattle(), nullptr);
@@ -85,7 +92,7 @@ TEST(ProcessStateTest, AGameLeftDirtyLeaksNothingIntoTheNextGame) {
         for (const char* expected :
              {"configuration manager", "sound manager", "game-server client", "skeleton cache", "edition",
               "ads", "screen recorder", "scene registry", "tower top floors", "reward-record cache",
-              "gold-sound counter", "fighter counter", "audio engine", "Java-layer stand-in"})
+              "gold-sound counter", "fighter counter", "audio engine", "Java-layer stand-in", "game globals"})
             EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     }
 
@@ -103,6 +110,11 @@ TEST(ProcessStateTest, AGameLeftDirtyLeaksNothingIntoTheNextGame) {
     EXPECT_FALSE(man->m_bTestMode);
     EXPECT_EQ(man->getPlayerInfo(), nullptr);
     EXPECT_EQ(nextFighterId(), "role_0");
+    EXPECT_EQ(GM::AtkMode, GM::HandleModeManual);
+    EXPECT_FLOAT_EQ(GM::RolesPosY, 225.f);
+    EXPECT_FLOAT_EQ(GM::defaultGroundY, 115.f);
+    EXPECT_FLOAT_EQ(GM::MainRoleStartPosX, 900.f);
+    EXPECT_FLOAT_EQ(GM::RoleScaleVar, 1.f);
     bridge::JavaStandIn& java = bridge::JavaStandIn::instance();
     EXPECT_FALSE(java.isAdOnScreen());
     EXPECT_EQ(java.callCount("showRewardAd"), 0u) << "the record starts again";

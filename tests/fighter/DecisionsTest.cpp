@@ -28,8 +28,7 @@ SkillInfo* ownSkill(MatchstickPlayer* role, const std::string& id, int type, flo
 class Decisions : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedMode = GM::AtkMode;
-        GM::AtkMode = 0;
+        GM::AtkMode = GM::HandleModeAuto;
         me = g.addRole(0.f, 1);
         foe = g.addRole(300.f, 2);
         me->curTarget = foe;
@@ -37,7 +36,6 @@ protected:
         me->velocityX = foe->velocityX = 0.f;
         me->aimError = 0.f;
     }
-    void TearDown() override { GM::AtkMode = savedMode; }
 
     // The foe's current skill becomes an attack that has started, due to strike in `left` seconds.
     SkillInfo* foeAttacks(float left, float range) {
@@ -60,7 +58,6 @@ protected:
     ActionGame g;
     MatchstickPlayer* me = nullptr;
     MatchstickPlayer* foe = nullptr;
-    int savedMode = 0;
 };
 
 TEST_F(Decisions, AimErrorGrowsAsPrecisionFalls) {
@@ -185,6 +182,49 @@ TEST_F(Decisions, AJumpDefenceNeedsTheFoeWithin210) {
     }
 }
 
+TEST_F(Decisions, AGuardAnswersABlowThatReachesWithEitherOfItsPhases) {
+    SkillInfo* guard = ownSkill(me, "test_guard", 6, 100.f);
+    guard->defStartTime = 1.f;
+    // A long lunge that ends close in, and a short start that ends far out.
+    struct Case {
+        float startRange, endRange, distance;
+        bool starts;
+    } cases[] = {{250.f, 40.f, 300.f, true},
+                 {250.f, 40.f, 301.f, false},
+                 {40.f, 250.f, 300.f, true},
+                 {40.f, 250.f, 301.f, false}};
+    for (const Case& c : cases) {
+        SkillInfo* s = foeAttacks(0.2f, c.startRange);
+        auto end = std::make_shared<AtkInfo>();
+        end->range = c.endRange;
+        end->castTime = 0.6f;
+        s->atkInfoArray = {end};
+        foe->setPositionX(c.distance);
+        me->defenceAllowed = true;
+        me->defenceDecisionPending = false;
+        me->defenceCD = 0.f;
+        me->chosenDefence = guard;
+        me->nextSkillInfo->needPerform = false;
+        EXPECT_EQ(me->doDefensiveSkillIfNeeded(), c.starts)
+            << c.startRange << " then " << c.endRange << " at " << c.distance;
+        me->setDefending(false);
+    }
+}
+
+// A standing guard is held while the foe has an attack chosen, also before the foe has run any skill.
+TEST_F(Decisions, AGuardIsHeldWhileTheFoeHasAnAttackChosen) {
+    for (bool chosen : {true, false}) {
+        me->curSkillInfo->type = 6;
+        me->setDefending(true);
+        foe->curSkillInfo->name.clear();
+        foe->nextSkillInfo->name = "skill_0300";
+        foe->nextSkillInfo->type = MatchstickPlayer::SkillTypeAttack;
+        foe->nextSkillInfo->needPerform = chosen;
+        me->chooseNextSkillIfNeeded(0.f);
+        EXPECT_EQ(me->getDefending(), chosen) << chosen;
+    }
+}
+
 TEST_F(Decisions, AnExhaustedFighterWaitsAndChoosesNoAttack) {
     me->staminaState = 1;
     EXPECT_TRUE(me->checkIfNeedWaitToAttack());
@@ -194,7 +234,7 @@ TEST_F(Decisions, AnExhaustedFighterWaitsAndChoosesNoAttack) {
 TEST_F(Decisions, ManualModeAttacksAtOnceWhateverTheDistance) {
     MatchstickPlayer* main = g.addRole(-2000.f, 1, true, true);
     main->curTarget = foe;
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     const std::string attack = main->attackSkillIds.front();
     main->prepareToUseSkill(attack, foe, false);
     main->doNextSkillIfPossible(0.f);

@@ -246,7 +246,7 @@ TEST(SkillTimeline, TheMainFightersEndOfComboAndPause) {
     ActionGame g;
     MatchstickPlayer* role = g.addRole(900.f, 1, true, true);
     ASSERT_TRUE(role->isMainRole);
-    GM::AtkMode = 2;
+    GM::AtkMode = GM::HandleModeManual;
     role->tutorialHold = false;
     ActionGame::setTimeline(role, kSkill, {entry("opEnd"), entry("opEnd"), entry("pauseTime")});
     run(role);

@@ -501,7 +501,7 @@ TEST_F(PlayerInfoSaveTest, TheResetReleasesTheDataFighterAndKeepsNameAndScene) {
     EXPECT_EQ(p->name, "keep");
     EXPECT_EQ(p->curScene, 10);
     EXPECT_EQ(p->gold, 0);
-    EXPECT_EQ(p->atkMode, 2);
+    EXPECT_EQ(p->atkMode, GM::HandleModeManual);
     EXPECT_FLOAT_EQ(p->pkHPRecoverSpeed, 0.25f);
 }
 

@@ -166,12 +166,12 @@ TEST_F(TutorialOpsTest, TutorialEntriesRunInOrderAndBlockingTurnsItemHitsBackOn)
     profile->addOneTutorialInfoWithId("useBlock", "tutorialPack1", "", true);
     profile->addOneTutorialInfoWithId("last", "tutorialPack1", "", false);
     EXPECT_EQ(first->textArray, std::vector<std::string>{"走"});
-    GM::AtkMode = 0;
+    GM::AtkMode = GM::HandleModeAuto;
     profile->tutorialStepShown = profile->tutorialGestureRequired = true;
     profile->resetTutorialData();
     EXPECT_EQ(profile->curTutorialInfo, first);
     EXPECT_EQ(profile->curTutorialId, "move");
-    EXPECT_EQ(GM::AtkMode, 2);
+    EXPECT_EQ(GM::AtkMode, GM::HandleModeManual);
     EXPECT_FALSE(profile->tutorialStepShown || profile->tutorialGestureRequired);
 
     profile->itemCanHitRoles = false; // the battle clears it for a lesson

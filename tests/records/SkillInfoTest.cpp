@@ -86,7 +86,7 @@ TEST_F(SkillInfoTest, FillsEveryFieldFromItsEntry) {
     EXPECT_TRUE(s.needPerform); // pending after loading
     EXPECT_FALSE(s.getFinished());
     EXPECT_FLOAT_EQ(s.staminaFactor, 1.f);
-    EXPECT_EQ(s.jsonData["type"], 1); // the mirror is the whole entry
+    EXPECT_EQ(s.mirror()["type"], 1); // the mirror is the whole entry
 
     SkillInfo bare;
     bare.initWithSkillId("s_bare");
@@ -98,7 +98,7 @@ TEST_F(SkillInfoTest, AbsentOrEmptyIdGivesAnEmptyRecord) {
     SkillInfo s;
     s.initWithSkillId("skill_9999");
     EXPECT_EQ(s.name, "skill_9999");
-    EXPECT_TRUE(s.jsonData.isNull());
+    EXPECT_TRUE(s.mirror().isNull());
     EXPECT_EQ(s.type, 0);
     EXPECT_TRUE(s.eventArrayInfo.empty());
     EXPECT_TRUE(s.atkInfoArray.empty());
@@ -244,15 +244,15 @@ TEST_F(SkillInfoTest, SaveFormIsNameAndLearningStatusWhileTheMirrorKeepsTheEntry
     EXPECT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved["name"], "s_grid");
     EXPECT_EQ(saved["learningStatus"], 2);
-    EXPECT_EQ(s.jsonData["castTime"].asFloat(), 1.9f);
-    EXPECT_EQ(s.jsonData["learningStatus"], 2);
+    EXPECT_EQ(s.mirror()["castTime"].asFloat(), 1.9f);
+    EXPECT_EQ(s.mirror()["learningStatus"], 2);
 
     SkillInfo restored;
     Json::Value form = saved;
     restored.updateWithJsonData(form);
     EXPECT_EQ(restored.name, "s_grid");
     EXPECT_EQ(restored.learningStatus, 2);
-    EXPECT_EQ(restored.jsonData["name"], "s_grid");
+    EXPECT_EQ(restored.mirror()["name"], "s_grid");
 
     Json::Value empty(Json::objectValue);
     restored.updateWithJsonData(empty);
@@ -290,8 +290,19 @@ TEST_F(SkillInfoTest, CopiesShareTimelinesAndSurviveRefillsOfEitherSide) {
     EXPECT_EQ(again.atkStartInfoArray.size(), 2u);
     again.initWithSkillInfo(again); // a self copy keeps everything
     EXPECT_EQ(again.name, "s_phases");
-    EXPECT_EQ(again.jsonData["name"], "s_phases"); // and a copy's mirror names the skill it holds
+    EXPECT_EQ(again.mirror()["name"], "s_phases"); // and a copy's mirror names the skill it holds
     EXPECT_EQ(again.atkStartInfoArray.size(), 2u);
+
+    // The copies share the table's entry: a table loaded again leaves them the entry they were read from.
+    useDocument(kSkillDoc, R"({"s_phases": {"type": 2, "castTime": 9}})");
+    EXPECT_EQ(again.mirror()["castTime"].asFloat(), 1.f);
+    SkillInfo late;
+    late.initWithSkillInfo(again);
+    EXPECT_EQ(late.mirror()["type"], 1);
+    late.initWithSkillInfo2(again); // rebuilt from the table as it is now, with the source's mirror
+    EXPECT_EQ(late.type, 2);
+    EXPECT_EQ(late.mirror()["castTime"].asFloat(), 1.f);
+    EXPECT_EQ(late.mirror()["name"], "s_phases");
 }
 
 TEST_F(SkillInfoTest, SecondCopyRebuildsFromTheTableAndCarriesTheRun) {

@@ -106,7 +106,6 @@ Fight fight(int tower, int floor, unsigned seed, int mode, double seconds) {
     engine::FileUtils::getInstance()->setSearchPaths({"res", "res/towerGameScene"});
     PlayerInfo* profile = support::bootProfile();
     game.runScene();
-    const int savedMode = GM::AtkMode;
     GM::AtkMode = mode;
     engine::Random::seed(seed);
     profile->curScene = (tower - 1) * 5;
@@ -176,7 +175,6 @@ Fight fight(int tower, int floor, unsigned seed, int mode, double seconds) {
     }
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     game.step(2);
-    GM::AtkMode = savedMode;
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "jsontext/JsonText.h"
+#include "jsontext/StrictJsonReader.h"
 
 namespace {
 
@@ -92,6 +93,46 @@ TEST(JsonTextTest, StrictAndExtendedTextsReadAlike) {
     EXPECT_EQ(strict, commented);
     EXPECT_TRUE(strict["a"][0].isInt());
     EXPECT_TRUE(strict["a"][1].isDouble());
+}
+
+// A table read a few members at a time reads as it reads whole, whatever the slice; what the whole read
+// refuses, some slice refuses.
+TEST(JsonTextTest, AnObjectReadMembersAtATimeReadsAsItReadsWhole) {
+    using Step = jsontext::StrictJsonReader::Step;
+    const auto readInSlices = [](const std::string& text, std::size_t bytes, Json::Value& out) {
+        jsontext::StrictJsonReader reader(text, kMaxDepth);
+        Step step = reader.beginObject(out);
+        int calls = 0;
+        while (step == Step::More && ++calls < 1000)
+            step = reader.readMembers(out, bytes);
+        return step;
+    };
+    const std::string table = R"( {"a": {"x": [1, 2.5, "té"]}, "b": [], "c": {"d": {"e": null}}, "f": -3} )";
+    Json::Value whole;
+    ASSERT_TRUE(jsontext::parse(table, whole));
+    for (std::size_t bytes : {std::size_t{1}, std::size_t{12}, table.size()}) {
+        Json::Value sliced;
+        EXPECT_EQ(readInSlices(table, bytes, sliced), Step::Read) << bytes;
+        EXPECT_EQ(sliced, whole) << bytes;
+    }
+    Json::Value empty;
+    EXPECT_EQ(readInSlices(" {} ", 1, empty), Step::Read);
+    EXPECT_TRUE(empty.isObject());
+
+    const Case refused[] = {
+        {"a key again in a later slice", R"({"a": 1, "b": 2, "a": 3})", false},
+        {"a root that is not an object", "[1, 2]", false},
+        {"text after the root", R"({"a": 1} x)", false},
+        {"a trailing comma", R"({"a": 1,})", false},
+        {"a comment", R"({"a": 1 /* c */})", false},
+        {"cut short", R"({"a": 1, "b": )", false},
+    };
+    for (const Case& c : refused) {
+        Json::Value out;
+        EXPECT_EQ(readInSlices(c.text, 1, out), Step::NotStrict) << c.what;
+    }
+    Json::Value deep;
+    EXPECT_EQ(readInSlices(R"({"k":)" + arrays(kMaxDepth), 1, deep), Step::TooDeep);
 }
 
 TEST(JsonTextTest, RulesApplyToEveryText) {
