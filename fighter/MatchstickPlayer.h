@@ -22,6 +22,7 @@
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "engine/WeakRef.h"
+#include "fighter/FighterTaskQueue.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
 #include "records/OpInfoStruct.h"
@@ -701,7 +702,8 @@ public:
     std::map<std::string, SkillInfo*> skillsById; // owned
     std::map<std::string, std::string> replacedSkillMap;
     std::map<std::string, std::vector<SkillInfo*>> skillsBySubType;
-    engine::Vector<RoleTask*> taskQueue; // retained
+    // The steps the fighter works through before it decides anything else.
+    FighterTaskQueue taskQueue;
     float bodyHeight = 0.f;
     skeleton::SkeletonNode* calcSkeleton = nullptr; // child
     GameScene* scene = nullptr;                     // the battle layer behind `delegate`; not owned

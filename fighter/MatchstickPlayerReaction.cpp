@@ -504,6 +504,5 @@ void MatchstickPlayer::clearChosenSkillInfoArray() {
 }
 
 void MatchstickPlayer::removeAllTasks() {
-    for (std::size_t i = taskQueue.size(); i-- > 0;)
-        if (!taskQueue.at(i)->keepWhenRemovingAll) taskQueue.erase(i);
+    taskQueue.removeAll();
 }
