@@ -135,7 +135,7 @@ void MatchstickPlayer::playNormalhurt(SkillInfo* attackerSkill, MatchstickPlayer
         if (alive && lyingHitCount >= kLyingHitLimit) return playDefendingHurt();
         ++lyingHitCount;
     }
-    hitRoles.clear();
+    hitTest.clearStruck();
     removeAllTasks();
     playDefenseEnd(false);
     endDodgingOfAllParts();
