@@ -11,7 +11,7 @@ class MatchstickPlayer;
 
 class BattleSpawner {
 public:
-    explicit BattleSpawner(GameScene& battle) : battle(battle) {}
+    explicit BattleSpawner(GameScene& layer) : battle(layer) {}
     BattleSpawner(const BattleSpawner&) = delete;
     BattleSpawner& operator=(const BattleSpawner&) = delete;
 

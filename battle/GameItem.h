@@ -97,7 +97,7 @@ public:
     void forceSpeed(MatchstickPlayer* role, engine::Vec2 velocity);
     void checkAndUpdatePossibleHitRoles();
     // Asked on a prop: does the flying item strike it.
-    HitInfoStruct checkGetHitByGameItem(GameItem* flying);
+    HitInfoStruct checkGetHitByGameItem(GameItem* thrown);
     // What the item does after it struck something and did not stick.
     void runAnim();
     void getHeldInAnotherBone(BoneInfo* bone, engine::Vec2 anchor);
@@ -132,7 +132,7 @@ public:
     skeleton::SkeletonNode* getSpinePlayer() const { return spinePlayer.get(); }
     void setSpinePlayer(skeleton::SkeletonNode* node);
     int getItemType() const { return itemType; }
-    void setItemType(int type) { itemType = type; }
+    void setItemType(int kind) { itemType = kind; }
     bool getneedCheck() const { return needCheck; }
     void setneedCheck(bool on) { needCheck = on; }
     int getLevOrder() const { return levOrder; }

@@ -202,11 +202,11 @@ void GameItem::checkAndUpdatePossibleHitRoles() {
     }
 }
 
-HitInfoStruct GameItem::checkGetHitByGameItem(GameItem* flying) {
+HitInfoStruct GameItem::checkGetHitByGameItem(GameItem* thrown) {
     HitInfoStruct hit;
-    if (!flying || !flying->needCheck) return hit;
-    const engine::Vec2 f = flying->getPosInSceneBaseLayer();
-    const float R = flying->hitCheckRange;
+    if (!thrown || !thrown->needCheck) return hit;
+    const engine::Vec2 f = thrown->getPosInSceneBaseLayer();
+    const float R = thrown->hitCheckRange;
     if (boneMap.empty()) {
         if (R <= 0.f) return hit;
         const engine::Vec2 q = getPosInSceneBaseLayer();
@@ -214,7 +214,7 @@ HitInfoStruct GameItem::checkGetHitByGameItem(GameItem* flying) {
         if (std::fabs(q.x - f.x) - R - kBoneTolerance <= 0.f && dy - height * 0.5f - R <= 0.f) {
             hit.hitPart = MatchstickPlayer::HitPartBody;
             hit.hitPoint = dy > 99999.f ? engine::Vec2() : (f + q) * 0.5f;
-            hit.damage = flying->damage;
+            hit.damage = thrown->damage;
         }
         return hit;
     }
@@ -234,7 +234,7 @@ HitInfoStruct GameItem::checkGetHitByGameItem(GameItem* flying) {
     hit.hitPart = best->hitPart;
     hit.struckBone = best;
     hit.hitPoint = (f + best->getWorldPosition()) * 0.5f;
-    float dmg = flying->damage;
+    float dmg = thrown->damage;
     if (best->guarding) {
         dmg *= 1.f - best->guardValue / 100.f;
         hit.isGuarded = true;

@@ -25,10 +25,6 @@
 #include "records/TutorialInfo.h"
 
 namespace {
-bool inputLocked() {
-    PlayerInfo* p = GM::profile();
-    return p && p->inputLocked;
-}
 constexpr float kStairSlideLength = 600.f;
 constexpr float kGuardSlideX = 300.f;
 constexpr float kForwardJumpStickY = 200.f;

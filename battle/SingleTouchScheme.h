@@ -20,7 +20,7 @@ class GameScene;
 
 class SingleTouchScheme {
 public:
-    explicit SingleTouchScheme(GameScene& battle) : battle(battle) {}
+    explicit SingleTouchScheme(GameScene& layer) : battle(layer) {}
     SingleTouchScheme(const SingleTouchScheme&) = delete;
     SingleTouchScheme& operator=(const SingleTouchScheme&) = delete;
 

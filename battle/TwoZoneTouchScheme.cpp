@@ -8,7 +8,7 @@
 #include "engine/EventListener.h"
 #include "engine/Touch.h"
 
-TwoZoneTouchScheme::TwoZoneTouchScheme(GameScene& battle) : battle(battle) {
+TwoZoneTouchScheme::TwoZoneTouchScheme(GameScene& layer) : battle(layer) {
     moveHandler = OpHandlerForMove::create(&battle);
     if (moveHandler) {
         battle.addChild(moveHandler);

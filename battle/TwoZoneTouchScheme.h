@@ -17,7 +17,7 @@ class TwoZoneTouchScheme {
 public:
     // Both handlers become children of the battle layer at once (the stick fixed in place); the zones follow
     // the window's width.
-    explicit TwoZoneTouchScheme(GameScene& battle);
+    explicit TwoZoneTouchScheme(GameScene& layer);
     TwoZoneTouchScheme(const TwoZoneTouchScheme&) = delete;
     TwoZoneTouchScheme& operator=(const TwoZoneTouchScheme&) = delete;
 

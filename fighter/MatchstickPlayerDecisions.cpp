@@ -134,8 +134,8 @@ std::string MatchstickPlayer::getRandomSkillForTarget(MatchstickPlayer* target, 
 
 std::string MatchstickPlayer::getOffensiveSkillForTarget(MatchstickPlayer* target) {
     if (isMainRole) {
-        BattleLevelInfo* level = currentLevel();
-        if (level && level->disableMainRoleAttack) return {};
+        BattleLevelInfo* fought = currentLevel();
+        if (fought && fought->disableMainRoleAttack) return {};
     }
     if (checkIfNeedWaitToAttack()) {
         doWaitAttackAction();
@@ -544,9 +544,9 @@ void MatchstickPlayer::chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* n
 }
 
 bool MatchstickPlayer::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill, SkillInfo* defence) {
-    BattleLevelInfo* level = currentLevel();
-    if (!level || level->skillTrainLog.isOpen) return false;
-    auto& log = level->skillTrainLog;
+    BattleLevelInfo* fought = currentLevel();
+    if (!fought || fought->skillTrainLog.isOpen) return false;
+    auto& log = fought->skillTrainLog;
     log.isOpen = true;
     log.enemySkill = attackerSkill;
     log.selfSkill = defence;

@@ -170,9 +170,9 @@ HitInfoStruct MatchstickPlayer::getHitInfo(MatchstickPlayer* a, MatchstickPlayer
             hit.hitEffect = variants[randomIndex(static_cast<int>(variants.size()))];
     }
     a->hitTest.noteStruck(t->uniqueId);
-    BattleLevelInfo* level = currentLevel();
-    if (level && level->skillTrainLog.isOpen && hit.damage != 0.f) {
-        auto& log = level->skillTrainLog;
+    BattleLevelInfo* fought = currentLevel();
+    if (fought && fought->skillTrainLog.isOpen && hit.damage != 0.f) {
+        auto& log = fought->skillTrainLog;
         if (a->uniqueId == log.selfRoleId && t->uniqueId == log.enemyRoleId) log.enemyValue -= hit.damage;
         if (a->uniqueId == log.enemyRoleId && t->uniqueId == log.selfRoleId) log.selfValue -= hit.damage;
     }

@@ -117,8 +117,9 @@ void MatchstickPlayer::fleeFromBattle() {
     fleeing = true;
     if (!getDead() && killPending && teamId != 1) {
         killPending = false;
-        if (BattleLevelInfo* level = fighter_rules::currentLevel(); level && level->enemiesOnFieldNum >= 1) {
-            --level->enemiesOnFieldNum;
+        if (BattleLevelInfo* fought = fighter_rules::currentLevel();
+            fought && fought->enemiesOnFieldNum >= 1) {
+            --fought->enemiesOnFieldNum;
             if (delegate) delegate->hasKilledOneEnemy();
         }
     }

@@ -72,9 +72,9 @@ void MatchstickPlayer::playNormalhurt(SkillInfo* attackerSkill, MatchstickPlayer
     const std::string attackerId = attacker ? attacker->uniqueId : std::string();
     const HitInfoStruct& hit = lastHitInfo;
 
-    BattleLevelInfo* level = currentLevel();
-    if (level && level->skillTrainLog.isOpen) {
-        auto& log = level->skillTrainLog;
+    BattleLevelInfo* fought = currentLevel();
+    if (fought && fought->skillTrainLog.isOpen) {
+        auto& log = fought->skillTrainLog;
         if ((uniqueId == log.selfRoleId && attackerId != log.enemyRoleId) ||
             (uniqueId == log.enemyRoleId && attackerId != log.selfRoleId)) {
             endSkillTrainLoggingIfNeeded(false);
@@ -374,8 +374,8 @@ void MatchstickPlayer::recoverFromHit(bool forcePlain) {
 }
 
 bool MatchstickPlayer::surrenderAndFleeIfNeeded() {
-    BattleLevelInfo* level = currentLevel();
-    if (!level || level->soldierToAddIndex >= static_cast<int>(level->soldiersToAddArray.size()))
+    BattleLevelInfo* fought = currentLevel();
+    if (!fought || fought->soldierToAddIndex >= static_cast<int>(fought->soldiersToAddArray.size()))
         return false;
     if (!canFlee || isMainRole) return false;
     const float maxHp = getMaxHP();
@@ -465,9 +465,9 @@ void MatchstickPlayer::playDefenseEnd(bool) {
 // ---- Training log, defence record, tasks ------------------------------------------------------------------
 
 void MatchstickPlayer::endSkillTrainLoggingIfNeeded(bool record) {
-    BattleLevelInfo* level = currentLevel();
-    if (!delegate || !level || !level->skillTrainLog.isOpen) return;
-    auto& log = level->skillTrainLog;
+    BattleLevelInfo* fought = currentLevel();
+    if (!delegate || !fought || !fought->skillTrainLog.isOpen) return;
+    auto& log = fought->skillTrainLog;
     log.isOpen = false;
     MatchstickPlayer* logged = uniqueId == log.selfRoleId ? this : findRoleOfId(log.selfRoleId);
     if (!record || !logged || !GM::profile()) return;

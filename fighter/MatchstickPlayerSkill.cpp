@@ -286,16 +286,16 @@ void MatchstickPlayer::setNeedCheckOpForCombo(bool flag) {
 
 void MatchstickPlayer::showEnterBattleAnim() {
     entranceDone = false;
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* fought = currentLevel();
     if (levelModeIs("timeLimited")) {
         if (SkillInfo* ready = getOneRandomSkillInfoWithSubType(kReadySkill, true, -1)) {
             keepState(ready->name, 0.1f);
             return;
         }
     }
-    const bool holdsStartPose = isMainRole || getisBoss() ||
-                                (roleInfo && roleInfo->enterBattleAnim == "keepState") ||
-                                (level && level->disableMainRoleAttack) || levelModeIs("dodgeThrowingWeapon");
+    const bool holdsStartPose =
+        isMainRole || getisBoss() || (roleInfo && roleInfo->enterBattleAnim == "keepState") ||
+        (fought && fought->disableMainRoleAttack) || levelModeIs("dodgeThrowingWeapon");
     if (holdsStartPose) {
         if (SkillInfo* start = getOneRandomSkillInfoWithSubType("startPose", true, -1)) {
             keepState(start->name, 1.5f);

@@ -355,8 +355,8 @@ void MatchstickPlayer::pushApartFromTarget(engine::Vec2& move) {
     if (target->curHP > 0.f) {
         if (target->collisionIgnored || target->getActState() == MotionBackflip) return;
     } else {
-        BattleLevelInfo* level = currentLevel();
-        const bool decided = level && (level->battleResult == 1 || level->battleResult == 2);
+        BattleLevelInfo* fought = currentLevel();
+        const bool decided = fought && (fought->battleResult == 1 || fought->battleResult == 2);
         if (!attackPhaseActive && !decided) return;
     }
     const float contact = getCollisionReach() + target->getCollisionReach() - kContactSlack;
@@ -545,7 +545,7 @@ void MatchstickPlayer::dropEquippedItems() {
                 scene->setCameraBlend(getPositionX(), 0.3f);
                 scene->setCameraCenterType(CameraCenterBlendStoredX);
             }
-            if (BattleLevelInfo* level = currentLevel()) level->hasDroppedEquippedItems = true;
+            if (BattleLevelInfo* fought = currentLevel()) fought->hasDroppedEquippedItems = true;
         }
     } else {
         weapon = dropEquippedWeapon();

@@ -91,8 +91,8 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
         }
     } else if (name == "atkEnd") {
         if (curAttackIndex == atkStartCount - 1) {
-            BattleLevelInfo* level = currentLevel();
-            if (level && level->skillTrainLog.selfRoleId == uniqueId) endSkillTrainLoggingIfNeeded(true);
+            BattleLevelInfo* fought = currentLevel();
+            if (fought && fought->skillTrainLog.selfRoleId == uniqueId) endSkillTrainLoggingIfNeeded(true);
             attackPhaseActive = false;
             allAttacksDone = true;
             needCheckOpForCombo = false;

@@ -228,17 +228,17 @@ void MainScene::reloadHP() {
     // The bar is looked up by the tick through the label's parent, so the repetition never holds a widget
     // that could go before the label.
     auto tick = engine::CallFuncN::create([](engine::Node* node) {
-        PlayerInfo* p = GM::profile();
-        if (!p) return;
-        auto* label = static_cast<engine::ui::TextBMFont*>(node);
-        const int64_t left = p->getHPFullTimeInterval();
-        label->setString(GM::GameManager::getTimeString(static_cast<long>(left), true));
-        if (engine::Node* parent = label->getParent())
-            if (auto* bar = parent->getChildByName<engine::ui::LoadingBar*>("hpbar"))
-                bar->setPercent(hpPercent(p));
+        PlayerInfo* player = GM::profile();
+        if (!player) return;
+        auto* shown = static_cast<engine::ui::TextBMFont*>(node);
+        const int64_t left = player->getHPFullTimeInterval();
+        shown->setString(GM::GameManager::getTimeString(static_cast<long>(left), true));
+        if (engine::Node* parent = shown->getParent())
+            if (auto* hpBar = parent->getChildByName<engine::ui::LoadingBar*>("hpbar"))
+                hpBar->setPercent(hpPercent(player));
         if (left <= 0) {
-            label->setVisible(false);
-            label->stopAllActions();
+            shown->setVisible(false);
+            shown->stopAllActions();
         }
     });
     label->runAction(

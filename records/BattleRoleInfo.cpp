@@ -152,8 +152,8 @@ void BattleRoleInfo::setRolePropertyWithBattlePower(float power, float ratio) {
 }
 
 int BattleRoleInfo::getPossibleDropGoldAmount() {
-    BattleLevelInfo* level = currentLevel();
-    const int o = level ? static_cast<int>(level->battleOrder) : 0;
+    BattleLevelInfo* fought = currentLevel();
+    const int o = fought ? static_cast<int>(fought->battleOrder) : 0;
     if (isBoss) return 5 * o + 45;
     // The table covers battle orders up to 40; later (and nonsensical negative) orders keep its ends.
     const int index = std::clamp((o - 1) / 5, 0, kSoldierGoldTableSize - 1);
@@ -161,8 +161,8 @@ int BattleRoleInfo::getPossibleDropGoldAmount() {
 }
 
 float BattleRoleInfo::getPossibleDropExpAmount() {
-    BattleLevelInfo* level = currentLevel();
-    const float o = level ? static_cast<float>(static_cast<int>(level->battleOrder)) : 0.f;
+    BattleLevelInfo* fought = currentLevel();
+    const float o = fought ? static_cast<float>(static_cast<int>(fought->battleOrder)) : 0.f;
     PlayerInfo* p = GM::profile();
     const int scene = p ? static_cast<int>(p->curScene) : 0;
     float exp = 0.f;

@@ -267,8 +267,8 @@ void PlayerInfo::generateRobotInfoFiles() {
     GM::GameManager* man = GM::GameManager::sharedManager();
     for (int i = 0; i < kRobotFiles; ++i) {
         Json::Value robot = generateRobotInfo();
-        char name[32];
-        std::snprintf(name, sizeof name, "robotPlayer%d.json", i);
-        man->saveJsonDataToFile(name, robot);
+        char fileName[32];
+        std::snprintf(fileName, sizeof fileName, "robotPlayer%d.json", i);
+        man->saveJsonDataToFile(fileName, robot);
     }
 }

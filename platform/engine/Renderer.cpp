@@ -568,11 +568,11 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
                                  cairo_image_surface_get_height(source),
                                  cairo_image_surface_get_stride(source) / 4};
                 fillTurnedImage(target, image, dest, m_transform, userToPattern);
-                const Rect box = m_transform.applyToRect(dest);
-                const int bx = std::max(0, static_cast<int>(std::floor(box.getMinX())) - 1);
-                const int by = std::max(0, static_cast<int>(std::floor(box.getMinY())) - 1);
-                const int bw = std::min(m_width, static_cast<int>(std::ceil(box.getMaxX())) + 1) - bx;
-                const int bh = std::min(m_height, static_cast<int>(std::ceil(box.getMaxY())) + 1) - by;
+                const Rect covered = m_transform.applyToRect(dest);
+                const int bx = std::max(0, static_cast<int>(std::floor(covered.getMinX())) - 1);
+                const int by = std::max(0, static_cast<int>(std::floor(covered.getMinY())) - 1);
+                const int bw = std::min(m_width, static_cast<int>(std::ceil(covered.getMaxX())) + 1) - bx;
+                const int bh = std::min(m_height, static_cast<int>(std::ceil(covered.getMaxY())) + 1) - by;
                 if (bw > 0 && bh > 0) cairo_surface_mark_dirty_rectangle(m_surface, bx, by, bw, bh);
                 cairo_restore(m_cr);
                 return;

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(ControlModes, BattleSoakTest,
                          ::testing::Values(SoakRun{GM::HandleModeAuto, 12, "Automatic"},
                                            SoakRun{GM::HandleModeSemiAuto, 5, "SemiAutomatic"},
                                            SoakRun{GM::HandleModeManual, 5, "Manual"}),
-                         [](const ::testing::TestParamInfo<SoakRun>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SoakRun>& run) { return run.param.name; });
 
 } // namespace
 } // namespace battle_test

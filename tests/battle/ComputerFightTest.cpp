@@ -146,8 +146,8 @@ TEST_P(SeededFloorTest, EndsWithNoFighterStuck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededFloorTest, testing::Range(0, 100),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "seed" + std::to_string(1000 + info.param);
+                         [](const testing::TestParamInfo<int>& run) {
+                             return "seed" + std::to_string(1000 + run.param);
                          });
 
 // The computer is not doomed: among the first scenes' first floors some are won.

@@ -82,9 +82,9 @@ TEST_P(FloorCoverageTest, EveryFloorOfTheTowerIsDrawnWhole) {
 INSTANTIATE_TEST_SUITE_P(Towers, FloorCoverageTest,
                          testing::Values(Shard{1, 0}, Shard{1, 1}, Shard{2, 0}, Shard{2, 1}, Shard{3, 0},
                                          Shard{3, 1}, Shard{4, 0}, Shard{4, 1}, Shard{5, 0}, Shard{5, 1}),
-                         [](const testing::TestParamInfo<Shard>& info) {
-                             return "tower" + std::to_string(info.param.tower) +
-                                    (info.param.parity ? "Odd" : "Even");
+                         [](const testing::TestParamInfo<Shard>& run) {
+                             return "tower" + std::to_string(run.param.tower) +
+                                    (run.param.parity ? "Odd" : "Even");
                          });
 
 } // namespace

@@ -13,6 +13,7 @@
 namespace {
 
 struct Opener : closeLayerDelegate {
+    virtual ~Opener() = default;
     int closes = 0;
     void closeButton() override { ++closes; }
 };

@@ -260,8 +260,8 @@ TEST_P(KilledRoad, EveryKillRestartsIntoTheLastSaveOrTheOneBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, KilledRoad, testing::Range<std::size_t>(0, std::size(kRoads)),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
-                             return std::string(kRoads[info.param].name);
+                         [](const testing::TestParamInfo<std::size_t>& run) {
+                             return std::string(kRoads[run.param].name);
                          });
 
 } // namespace

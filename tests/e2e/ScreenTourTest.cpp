@@ -86,8 +86,8 @@ TEST_P(ScreenTour, ALostFloorDrawsItsLoseViewWithItsOwnPictures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ScreenTour, testing::Values("English", "Chinese"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                         [](const testing::TestParamInfo<const char*>& run) {
+                             return std::string(run.param);
                          });
 
 } // namespace

@@ -108,8 +108,8 @@ TEST_P(ShippedSelection, EveryWeaponPageShowsTheDamageItsWeaponAdds) {
 
 INSTANTIATE_TEST_SUITE_P(Families, ShippedSelection,
                          ::testing::Values("sl", "cq", "gs", "boxing", "tq", "yc", "ds", "qs", "js", "ksd"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                         [](const ::testing::TestParamInfo<const char*>& run) {
+                             return std::string(run.param);
                          });
 
 } // namespace

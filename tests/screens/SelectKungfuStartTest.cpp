@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"short_with_the_ad_watched", 10, 600.f, true, true, false, 10, true, true, true, true},
         StartCase{"short_with_the_ad_closed_early", 10, 600.f, true, false, false, 10, false, false, true,
                   true}),
-    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<StartCase>& run) { return std::string(run.param.what); });
 
 // The battle's entry saves the profile: that save holds the refill along with its price, so an app killed
 // during the battle comes back with the HP it paid for.

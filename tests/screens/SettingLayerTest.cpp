@@ -42,10 +42,10 @@ protected:
         SettingLayer::sLanguageChecked = false;
         engine::Application::setCurrentLanguageCode("en");
     }
-    SettingLayer* openScreen(MainScene* hub) {
-        tapNode(rootChild(hub, "btn_setting"));
+    SettingLayer* openScreen(MainScene* opened) {
+        tapNode(rootChild(opened, "btn_setting"));
         game.step();
-        return dynamic_cast<SettingLayer*>(hub->getTempLayer());
+        return dynamic_cast<SettingLayer*>(opened->getTempLayer());
     }
     static engine::Node* part(SettingLayer* screen, const char* name) {
         return screen->getRootNode()->getChildByName(name);

@@ -87,8 +87,8 @@ TEST_P(ShippedHelpPage, TheFragmentsOfABookTeachMovesOfTheirOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Families, ShippedHelpPage,
                          ::testing::Values("sl", "cq", "gs", "boxing", "tq", "yc", "ds", "qs", "js", "ksd"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                         [](const ::testing::TestParamInfo<const char*>& run) {
+                             return std::string(run.param);
                          });
 
 } // namespace

@@ -13,6 +13,8 @@ namespace support {
 
 class NullPlayerDelegate : public PlayerDelegate {
 public:
+    // Tests derive the delegates they watch from this one.
+    virtual ~NullPlayerDelegate() = default;
     bool ignoreAttackAction() override { return false; }
     void playerFleeFromGamescene(MatchstickPlayer*) override {}
     void hasKilledOneEnemy() override {}

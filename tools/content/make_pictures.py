@@ -719,12 +719,28 @@ def load_font_pages():
             if not page:
                 continue
             rel = os.path.relpath(os.path.join(base, page.group(1)), os.path.join(ROOT, "res")).replace(os.sep, "/")
-            glyphs = {}
+            # Fonts may share a page (the HP numbers draw from the digits' page): the page holds every
+            # font's glyphs, so none is lost to the font read after it.
+            glyphs = pages.setdefault(rel, {})
             for m in re.finditer(r"char id=(\d+) x=(\d+) y=(\d+) width=(\d+) height=(\d+)", text):
                 glyphs[chr(int(m.group(1)))] = tuple(int(m.group(i)) for i in range(2, 6))
             # The game asks for some pages through the "res" search path ("res/font/digitFont.png").
-            pages[rel] = pages["res/" + rel] = glyphs
+            pages["res/" + rel] = glyphs
     return pages
+
+
+def shared_cells(pages):
+    """Cells of a font page that two different characters claim: one of them would be drawn as the other."""
+    clashes = []
+    for page, glyphs in sorted(pages.items()):
+        if page.startswith("res/"):
+            continue
+        owner = {}
+        for ch, rect in sorted(glyphs.items()):
+            if rect[2] > 0 and rect[3] > 0 and rect in owner:
+                clashes.append(f"{page}: '{owner[rect]}' and '{ch}' share the cell at {rect[0]},{rect[1]}")
+            owner.setdefault(rect, ch)
+    return clashes
 
 
 FONT_PAGES = {}
@@ -1054,7 +1070,10 @@ def main(argv):
         bad = [n for n, v in table.items() if not (isinstance(v, list) and len(v) == 2 and v[0] > 0 and v[1] > 0)]
         for n in bad:
             print(f"{n}: no usable size", file=sys.stderr)
-        return 1 if bad else 0
+        clashes = shared_cells(load_font_pages())
+        for c in clashes:
+            print(c, file=sys.stderr)
+        return 1 if bad or clashes else 0
     if cairo is None:
         print("make_pictures.py needs python3-cairo (scripts/install-deps.sh installs it)", file=sys.stderr)
         return 2

@@ -58,8 +58,8 @@ bool kindTakes(std::string_view kind, std::string_view key) {
     static const std::set<std::pair<std::string_view, std::string_view>> table = [] {
         std::set<std::pair<std::string_view, std::string_view>> t;
         auto add = [&t](std::string_view k, std::initializer_list<std::string_view> keys) {
-            for (auto key : keys)
-                t.insert({k, key});
+            for (auto entry : keys)
+                t.insert({k, entry});
         };
         const std::initializer_list<std::string_view> layoutKeys = {"clipping", "bgColorType", "bgColor",
                                                                     "bgOpacity", "bgImage"};
@@ -71,10 +71,10 @@ bool kindTakes(std::string_view kind, std::string_view key) {
         add("TextBMFont", {"text", "fntFile"});
         add("LoadingBar", {"texture", "percent", "direction", "scale9", "capInsets"});
         add("ParticleSystem", {"file"});
-        for (std::string_view kind : {"Layout", "ScrollView", "PageView", "ListView"})
-            add(kind, layoutKeys);
-        for (std::string_view kind : {"ScrollView", "ListView"})
-            add(kind, {"innerSize", "direction", "scrollBar"});
+        for (std::string_view container : {"Layout", "ScrollView", "PageView", "ListView"})
+            add(container, layoutKeys);
+        for (std::string_view container : {"ScrollView", "ListView"})
+            add(container, {"innerSize", "direction", "scrollBar"});
         add("PageView", {"pages", "scrollBar"});
         return t;
     }();

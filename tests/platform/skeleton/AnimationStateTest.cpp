@@ -130,9 +130,9 @@ TEST_F(SkeletonPlayback, QueuedDelayCountsFromTheEndOfTheLoopInProgress) {
     EXPECT_TRUE(queued->isQueued());
     harness.step(2);
     EXPECT_TRUE(queued->isCurrent());
-    const Log log = take();
-    EXPECT_EQ(log.back(), "start raise");
-    EXPECT_EQ(log[log.size() - 2], "end swing");
+    const Log taken = take();
+    EXPECT_EQ(taken.back(), "start raise");
+    EXPECT_EQ(taken[taken.size() - 2], "end swing");
 }
 
 // The hurt, death, get-up and skill-end flows wait for this end.

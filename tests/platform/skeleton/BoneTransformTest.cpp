@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Arm, BoneTransform,
                                            ArmCase{"straight mirrored", 0, 0, true, -15, 0, -25, 0, 180},
                                            ArmCase{"upper at 90 mirrored", 90, 0, true, -5, 10, -5, 20, 90},
                                            ArmCase{"both at 90 mirrored", 90, 90, true, -5, 10, 5, 10, 0}),
-                         [](const ::testing::TestParamInfo<ArmCase>& info) {
-                             std::string name = info.param.what;
+                         [](const ::testing::TestParamInfo<ArmCase>& run) {
+                             std::string name = run.param.what;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
