@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/BattleSpawner.h"
 #include "battle/GameItem.h"
 #include "battle/GroundInfo.h"
 #include "core/GameGlobals.h"
@@ -257,9 +258,8 @@ MatchstickPlayer* BaseGameScene::makeCPUPlayer(BattleRoleInfo* role) {
     PlayerInfo* p = GM::profile();
     float x;
     static bool testSideRight = true; // alternates for the life of the process
-    if (spawnSideSet) {
-        x = spawnSidePoint.x > mainX ? right + 200.f : left - 200.f;
-        spawnSideSet = false;
+    if (engine::Vec2 fled; spawner->takeFleeSide(fled)) {
+        x = fled.x > mainX ? right + 200.f : left - 200.f;
     } else if (p && !p->battleTutorialIsFinished()) {
         tutorialPartner = fighter;
         x = mainX + screenWidth * 0.8f / contentScale;

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "battle/BattleCamera.h"
+#include "battle/BattleHud.h"
+#include "battle/BattleSpawner.h"
 #include "battle/GroundInfo.h"
 #include "battle/OpHandlerForAtk.h"
 #include "battle/RecoverHPView.h"
@@ -113,10 +115,8 @@ void BaseGameScene::excuteGoUPStair() {
     if (mainRole) mainRole->jumpStair(restartFloor, [this] { landOnNewFloor(); });
     if (next && next->battleMode == "lastStand") {
         roleCount();
-    } else if (roleCountSprite) {
-        roleCountSprite->removeFromParent();
-        roleCountSprite = nullptr;
-        roleCountdownLabel = roleCountNumLabel = nullptr;
+    } else {
+        hud->removeRoleCount();
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();
 }
@@ -201,9 +201,9 @@ void BaseGameScene::checkNeedShowRecoverHPView() {
         if (accepted) {
             SoundManager::sharedManager()->play(5);
             if (mainRole) mainRole->setCurHP(mainRole->getMaxHP());
-            if (price >= 1 && GoldLabel)
+            if (price >= 1 && hud->getGoldLabel())
                 if (PlayerInfo* now = GM::profile())
-                    UINumberTextAction::animationToNumber(GoldLabel, goldBefore, now->getGold());
+                    UINumberTextAction::animationToNumber(hud->getGoldLabel(), goldBefore, now->getGold());
         }
         startNextFloor();
     });
@@ -257,7 +257,7 @@ void BaseGameScene::willGoSpecialFloor(int floor) {
 // following both fighters at its base zoom.
 void BaseGameScene::resetFloorEntryState() {
     stopActionByTag(kBossEntryTag);
-    LastStage = false;
+    spawner->setLastStage(false);
     BossAppearInterval = false;
     leftBarHidden = rightBarHidden = false;
     if (PlayerInfo* p = GM::profile()) p->inputLocked = p->stickLocked = false;
@@ -293,7 +293,7 @@ void BaseGameScene::arriveOnSpecialFloor(int floor) {
     loadFellowPlayers(0);
     scheduleStep();
     resumeScene(false);
-    if (!sameBook && atkHandler) atkHandler->updateSkillBtns();
+    if (OpHandlerForAtk* atk = getAtkHandler(); !sameBook && atk) atk->updateSkillBtns();
 }
 
 void BaseGameScene::showWinView(int) {

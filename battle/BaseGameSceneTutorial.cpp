@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "battle/BaseGameScene.h"
+#include "battle/BattleHud.h"
 #include "battle/GameItem.h"
 #include "battle/SkillOpGridPanel.h"
 #include "battle/SpriteOrBlank.h"
@@ -512,7 +513,7 @@ void BaseGameScene::showAllTutorialFinishEffect() {
             role->getRoleInfo()->stamina = kFinishStamina;
         }
     }
-    if (PauseBtn) PauseBtn->setColor(engine::Color3B(255, 255, 255));
+    if (hud->getPauseBtn()) hud->getPauseBtn()->setColor(engine::Color3B(255, 255, 255));
     updateControlModeBtn();
     SoundManager::sharedManager()->playRandom(kFinishSoundGroup, 0);
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "battle/BattleCamera.h"
+#include "battle/BattleHud.h"
+#include "battle/BattleSpawner.h"
 #include "battle/GameItem.h"
 #include "battle/GroundInfo.h"
 #include "battle/OpHandlerForAtk.h"
@@ -10,7 +12,9 @@
 #include "battle/OverScene.h"
 #include "battle/PassageInfo.h"
 #include "battle/PauseViewLayer.h"
+#include "battle/SingleTouchScheme.h"
 #include "battle/SlowMotionState.h"
+#include "battle/TwoZoneTouchScheme.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
@@ -47,16 +51,12 @@ GameScene* GameScene::getCurrent() {
 }
 
 GameScene::GameScene()
-    : camera(std::make_unique<BattleCamera>()), slowMotionState(std::make_shared<SlowMotionState>()) {
+    : hud(std::make_unique<BattleHud>()), singleTouch(std::make_unique<SingleTouchScheme>(*this)),
+      camera(std::make_unique<BattleCamera>()), spawner(std::make_unique<BattleSpawner>(*this)),
+      slowMotionState(std::make_shared<SlowMotionState>()) {
     PlayerInfo* p = GM::profile();
     startGold = p ? p->getGold() : 0;
-    moveHandler = OpHandlerForMove::create(this);
-    if (moveHandler) {
-        addChild(moveHandler);
-        moveHandler->setFixed(true);
-    }
-    atkHandler = OpHandlerForAtk::create(this);
-    if (atkHandler) addChild(atkHandler);
+    twoZone = std::make_unique<TwoZoneTouchScheme>(*this);
     if (p) {
         p->curOpInfoFinished = true;
         p->inputLocked = false;
@@ -67,8 +67,6 @@ GameScene::GameScene()
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     screenWidth = win.width;
     screenHeight = win.height;
-    touchLeftBound = static_cast<float>(0.3 * static_cast<double>(win.width));
-    touchRightBound = 0.5f * win.width;
     if (!p) return;
     p->setRunningGameScene(this);
     engine::Director::getInstance()->setAnimationInterval(1.0 / 60.0);
@@ -120,11 +118,8 @@ bool GameScene::initWithConfig(Json::Value& config) {
     ground->groundId = kFloorGround;
     grounds[kFloorGround] = std::move(ground);
 
-    hudRoot = engine::CSLoader::createNode(kHudLayout);
-    if (!hudRoot) hudRoot = engine::Node::create(); // a battle without its layout still runs, bare
-    hudRoot->setAnchorPoint(engine::Vec2(0.f, 1.f));
-    hudRoot->setPosition(engine::Vec2(0.f, getContentSize().height));
-    addChild(hudRoot, kHudZ);
+    hud->load(getContentSize().height);
+    addChild(hud->getRoot(), kHudZ);
 
     loadLevelData();
     loadGameItems();
@@ -150,7 +145,7 @@ void GameScene::onEnterTransitionDidFinish() {
 }
 
 void GameScene::showFloorChoice(int maxFloor) {
-    hudRoot->setVisible(false);
+    hud->getRoot()->setVisible(false);
     const engine::Size size = getContentSize();
     floorChoiceLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 160), size.width, size.height);
     addChild(floorChoiceLayer, kFloorChoiceZ);
@@ -174,7 +169,7 @@ void GameScene::showFloorChoice(int maxFloor) {
         });
         button->addClickEventListener([this, button](engine::Ref*) {
             const int floor = button->getTag();
-            hudRoot->setVisible(true);
+            hud->getRoot()->setVisible(true);
             engine::RefGuard keep(this);
             floorChoiceLayer->removeFromParent();
             floorChoiceLayer = nullptr;
@@ -224,25 +219,6 @@ void GameScene::unscheduleStep() {
     stepScheduled = false;
 }
 
-void GameScene::addMultiTouchesHandler() {
-    if (touchListener) return;
-    touchListener = engine::EventListenerTouchAllAtOnce::create();
-    touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-        onTouchesBegan(t, e);
-    };
-    touchListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-        onTouchesMoved(t, e);
-    };
-    touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-        onTouchesEnded(t, e);
-    };
-    touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-        onTouchesCancelled(t, e);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        touchListener, this);
-}
-
 void GameScene::exitToMainScene() {
     if (PlayerInfo* p = GM::profile()) {
         p->stickLocked = false;
@@ -257,7 +233,7 @@ void GameScene::exitToMainScene() {
 }
 
 void GameScene::playerDidLevelup(int level) {
-    if (LevelLabel) LevelLabel->setString(std::to_string(level));
+    if (hud->getLevelLabel()) hud->getLevelLabel()->setString(std::to_string(level));
     if (mainRole) {
         mainRole->setLevel(level);
         mainRole->levelupEffect();
@@ -316,13 +292,7 @@ void GameScene::onPauseViewChoice(const std::string& choice) {
 }
 
 engine::Node* GameScene::findHudChild(const std::string& name, engine::Node* parent) const {
-    engine::Node* root = parent ? parent : hudRoot;
-    if (!root) return nullptr;
-    for (engine::Node* child : root->getChildren()) {
-        if (child->getName() == name) return child;
-        if (engine::Node* found = findHudChild(name, child)) return found;
-    }
-    return nullptr;
+    return hud->findChild(name, parent);
 }
 
 void GameScene::setPlayersArray(const engine::Vector<MatchstickPlayer*>& roles) {

@@ -52,7 +52,9 @@ class Widget;
 } // namespace engine
 
 class BattleCamera;
+class BattleHud;
 class BattleRoleInfo;
+class BattleSpawner;
 class GameItemInfo;
 class GameitemMenuBar;
 class SkillBookInfo;
@@ -61,10 +63,15 @@ class MatchstickPlayer;
 class OpHandlerForAtk;
 class OpHandlerForMove;
 class SkillOpGridPanel;
+class SingleTouchScheme;
 class SlowMotionState;
+class TwoZoneTouchScheme;
 struct PassageInfo;
 
 class GameScene : public engine::Layer, public PlayerDelegate {
+    // The spawner is a part of the layer: it puts its fighters on the layer's own lists and nodes.
+    friend class BattleSpawner;
+
 public:
     // Draw orders on the layer and tags of the sequences a newer one replaces.
     static constexpr int kHudZ = 134;
@@ -244,16 +251,16 @@ public:
     void dealWithOpInfo(OpInfoStruct& op);
     void hideCurOpHintArrow();
     // TouchRange of the touch under way: 3 left of the main fighter, 4 right of it, 1/2 once it slid.
-    int getPressType() const { return pressType; }
-    bool isSingleTouching() const { return singleTouching; }
-    GameItem* getSelectedGameItem() const { return selectedGameItem.get(); }
-    engine::MotionStreak* getTrack() const { return track; }
-    void setItemSelectionSuspended(bool on) { itemSelectionSuspended = on; }
+    int getPressType() const;
+    bool isSingleTouching() const;
+    GameItem* getSelectedGameItem() const;
+    engine::MotionStreak* getTrack() const;
+    void setItemSelectionSuspended(bool on);
 
-    OpHandlerForMove* getMoveHandler() const { return moveHandler; }
-    OpHandlerForAtk* getAtkHandler() const { return atkHandler; }
-    float getTouchLeftBound() const { return touchLeftBound; }
-    float getTouchRightBound() const { return touchRightBound; }
+    OpHandlerForMove* getMoveHandler() const;
+    OpHandlerForAtk* getAtkHandler() const;
+    float getTouchLeftBound() const;
+    float getTouchRightBound() const;
 
     // ---- Skill grid panels (GameSceneSkillGrids.cpp)
     void addSkillOpGrid();
@@ -296,10 +303,10 @@ public:
     void addOneFellowForMainRole(bool, bool);
     void addOnePlayer(MatchstickPlayer* role, engine::Vec2 position, bool faceRight);
     void delayTime(float);
-    MatchstickPlayer* getLastFellow() const { return lastFellow; }
+    MatchstickPlayer* getLastFellow() const;
     bool isTaskScene() const { return TaskScene; }
-    bool isLastStage() const { return LastStage; }
-    void setLastStage(bool on) { LastStage = on; }
+    bool isLastStage() const;
+    void setLastStage(bool on);
 
     // ---- Battle result, revive and continue (GameSceneResult.cpp)
     void battleLose();
@@ -431,14 +438,14 @@ public:
     bool getPressDef() const { return pressDef; }
     bool isPracticeSkillRequested() const { return practiceSkillRequested; }
     float getTimeScaleBase() const { return timeScaleBase; }
-    engine::Sprite* getRoleCountSprite() const { return roleCountSprite; }
-    engine::Label* getRoleCountdownLabel() const { return roleCountdownLabel; }
-    engine::Label* getRoleCountNumLabel() const { return roleCountNumLabel; }
+    engine::Sprite* getRoleCountSprite() const;
+    engine::Label* getRoleCountdownLabel() const;
+    engine::Label* getRoleCountNumLabel() const;
     engine::ui::ScrollView* getKungfuBagView() const { return kungfuBagView; }
-    engine::ui::ImageView* getKungfuIcon() const { return KungfuIcon; }
-    engine::ui::TextBMFont* getTimeLabel() const { return TimeLabel; }
-    engine::ui::Text* getFloorLabel() const { return FloorLabel; }
-    engine::ProgressTimer* getExpProgressBar() const { return ExpProgressBar; }
+    engine::ui::ImageView* getKungfuIcon() const;
+    engine::ui::TextBMFont* getTimeLabel() const;
+    engine::ui::Text* getFloorLabel() const;
+    engine::ProgressTimer* getExpProgressBar() const;
 
     // ---- HUD effects (GameSceneHudEffects.cpp)
     // The kungfu icon takes the book's picture and flashes.
@@ -558,9 +565,9 @@ public:
     const engine::Vector<engine::Node*>& getFrontList() const { return frontList; }
     const std::map<int, std::vector<MatchstickPlayer*>>& getTeams() const { return teams; }
     const std::vector<QueuedHit>& getQueuedHits() const { return queuedHits; }
-    engine::Node* getHudRoot() const { return hudRoot; }
-    engine::ui::TextBMFont* getGoldLabel() const { return GoldLabel; }
-    engine::ui::Widget* getPauseBtn() const { return PauseBtn; }
+    engine::Node* getHudRoot() const;
+    engine::ui::TextBMFont* getGoldLabel() const;
+    engine::ui::Widget* getPauseBtn() const;
     // The duel's icon rows: the player's line-up and the opponent's.
     const std::vector<engine::ui::ImageView*>& getSelfDuelIcons() const { return selfDuelIcons; }
     const std::vector<engine::ui::ImageView*>& getEnemyDuelIcons() const { return enemyDuelIcons; }
@@ -589,35 +596,35 @@ public:
     engine::Node* getSwipeLayer() const { return SwipeLayer; }
     void setSwipeLayer(engine::Node* node) { SwipeLayer = node; }
     bool getBossAppearInterval() const { return BossAppearInterval; }
-    bool getLastStage() const { return LastStage; }
+    bool getLastStage() const;
     int getAtkInterval() const { return AtkInterval; }
     void setAtkInterval(int interval) { AtkInterval = interval; }
     bool getTaskScene() const { return TaskScene; }
     void setTaskScene(bool on) { TaskScene = on; }
     void setBossId(const std::string& id) { BossId = id; }
-    void setPressType(int type) { pressType = type; }
+    void setPressType(int type);
     void setHeadATKCount(int count) { HeadATKCount = count; }
     // The item slot bar: a property the battle offers; no battle screen creates a bar for it.
     GameitemMenuBar* getItemMenuBar() const { return ItemMenuBar; }
     void setItemMenuBar(GameitemMenuBar* bar) { ItemMenuBar = bar; }
-    void setExpProgressBar(engine::ProgressTimer* bar) { ExpProgressBar = bar; }
-    engine::ui::TextBMFont* getLevelLabel() const { return LevelLabel; }
-    void setLevelLabel(engine::ui::TextBMFont* label) { LevelLabel = label; }
-    void setKungfuIcon(engine::ui::ImageView* icon) { KungfuIcon = icon; }
-    void setTimeLabel(engine::ui::TextBMFont* label) { TimeLabel = label; }
-    void setFloorLabel(engine::ui::Text* label) { FloorLabel = label; }
-    void setGoldLabel(engine::ui::TextBMFont* label) { GoldLabel = label; }
+    void setExpProgressBar(engine::ProgressTimer* bar);
+    engine::ui::TextBMFont* getLevelLabel() const;
+    void setLevelLabel(engine::ui::TextBMFont* label);
+    void setKungfuIcon(engine::ui::ImageView* icon);
+    void setTimeLabel(engine::ui::TextBMFont* label);
+    void setFloorLabel(engine::ui::Text* label);
+    void setGoldLabel(engine::ui::TextBMFont* label);
     engine::Node* getSlotView() const { return SlotView; }
     void setSlotView(engine::Node* node) { SlotView = node; }
     engine::Node* getPlayerCountIcon() const { return PlayerCountIcon; }
     void setPlayerCountIcon(engine::Node* node) { PlayerCountIcon = node; }
     engine::Node* getPlayerCountLab() const { return PlayerCountLab; }
     void setPlayerCountLab(engine::Node* node) { PlayerCountLab = node; }
-    void setPauseBtn(engine::ui::Widget* button) { PauseBtn = button; }
+    void setPauseBtn(engine::ui::Widget* button);
     engine::Node* getIngot_btn() const { return Ingot_btn; }
     void setIngot_btn(engine::Node* node) { Ingot_btn = node; }
     void setKungfuBagView(engine::ui::ScrollView* view) { kungfuBagView = view; }
-    void setTrack(engine::MotionStreak* streak) { track = streak; }
+    void setTrack(engine::MotionStreak* streak);
 
     // A HUD child by name anywhere under `parent` (the HUD root by default), or null.
     engine::Node* findHudChild(const std::string& name, engine::Node* parent = nullptr) const;
@@ -634,8 +641,6 @@ protected:
     std::map<std::string, std::unique_ptr<GroundInfo>> grounds;
     std::vector<PassageInfo> passages;
     std::vector<engine::Node*> foregroundProps; // fading props (no floor fills the list)
-    bool spawnSideSet = false;
-    engine::Vec2 spawnSidePoint;
     int killCount = 0;
     float itemUseChance = 100.f;
     MatchstickPlayer* tutorialPartner = nullptr;
@@ -647,12 +652,12 @@ protected:
     engine::Vector<engine::Node*> pageList;  // retained, left to right
     engine::Vector<engine::Node*> frontList; // retained, left to right
     std::vector<int> chestFloors;
-    engine::Node* hudRoot = nullptr;
-    float touchLeftBound = 0.f, touchRightBound = 0.f;
+    // The HUD of "GameUI.csb" and its readouts.
+    std::unique_ptr<BattleHud> hud;
     float screenWidth = 0.f, screenHeight = 0.f;
     float contentScale = kContentScale;
     engine::Node* opHintNode = nullptr;
-    engine::Node* debugView = nullptr;      // the developer panel, under hudRoot
+    engine::Node* debugView = nullptr;      // the developer panel, under the HUD's root
     engine::ui::Text* speedLabel = nullptr; // under debugView
     engine::ui::Text* curTestSkillLabel = nullptr;
     engine::ui::Text* curSoldierSkillPrecisionLabel = nullptr;
@@ -668,29 +673,15 @@ protected:
     std::vector<engine::ui::ImageView*> selfDuelIcons, enemyDuelIcons;
     engine::Node* pauseView = nullptr;
     engine::LayerColor* floorChoiceLayer = nullptr;
-    engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
-    // The single-touch scheme's state.
-    engine::EventListenerTouchOneByOne* singleTouchListener = nullptr;
-    engine::Vec2 singleTouchStart; // layer coordinates
-    int64_t singleTouchStartTime = 0;
-    bool singleTouching = false, singleTouchMoved = false;
-    int pressType = 0;
-    float singleTouchFloat = 0.f;
-    engine::MotionStreak* track = nullptr; // child while it fades
-    engine::Vec2 trailPoints[3];           // start, previous, latest
-    engine::WeakRef<GameItem> selectedGameItem;
-    bool itemSelectionSuspended = false;
+    // The control schemes: the two zones the battle installs, and the single touch a caller may install.
+    std::unique_ptr<TwoZoneTouchScheme> twoZone;
+    std::unique_ptr<SingleTouchScheme> singleTouch;
     engine::Node* curOpHintArrow = nullptr;
-    OpHandlerForMove* moveHandler = nullptr;     // child
-    OpHandlerForAtk* atkHandler = nullptr;       // child
     SkillOpGridPanel* leftClickPanel = nullptr;  // child
     SkillOpGridPanel* rightClickPanel = nullptr; // child
     SkillOpGridPanel* slidePanel = nullptr;      // child
     engine::Vec2 slidePanelOffset;
     engine::ui::ScrollView* kungfuBagView = nullptr; // in the HUD
-    engine::Sprite* roleCountSprite = nullptr;       // beside the pause button
-    engine::Label* roleCountdownLabel = nullptr;     // child of roleCountSprite
-    engine::Label* roleCountNumLabel = nullptr;      // child of roleCountSprite
     engine::Node* boxLayout = nullptr;               // the box effect's layout while it plays
     GameitemMenuBar* ItemMenuBar = nullptr;          // not owned; nothing fills it
     engine::Node* SwipeLayer = nullptr;              // nothing fills it
@@ -703,13 +694,6 @@ protected:
     bool practiceSkillRequested = false;
     bool pressDef = false;
     engine::ui::ImageView* ExpProgressHolder = nullptr;
-    engine::ProgressTimer* ExpProgressBar = nullptr;
-    engine::ui::TextBMFont* LevelLabel = nullptr;
-    engine::ui::ImageView* KungfuIcon = nullptr;
-    engine::ui::TextBMFont* TimeLabel = nullptr;
-    engine::ui::Text* FloorLabel = nullptr;
-    engine::ui::TextBMFont* GoldLabel = nullptr;
-    engine::ui::Widget* PauseBtn = nullptr;
     engine::Label* roundLabel = nullptr;
 
     // State.
@@ -725,6 +709,7 @@ protected:
     int shownBattleSecond = -1;
     int startGold = 0;
     std::unique_ptr<BattleCamera> camera;
+    std::unique_ptr<BattleSpawner> spawner;
     std::vector<QueuedHit> queuedHits;
     std::vector<QueuedHit> resolvingHits; // kept to avoid allocating each frame
     bool hitsQueued = false;
@@ -736,12 +721,10 @@ protected:
     bool ignoreAttacks = false;
     int TargetSize = 10;
     bool BossAppearInterval = false;
-    bool LastStage = false;
     std::string BossId;
     int pendingDropCount = 0;
     std::function<void()> battleEndCallback;
     bool TaskScene = false;
-    MatchstickPlayer* lastFellow = nullptr; // not owned; also listed
     bool BeginReward = false;
     bool loseViewShown = false;
     engine::WeakRef<engine::Node> loseView; // the open lose view, a child

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleHud.h"
 #include "battle/GameScene.h"
 #include "battle/SpriteOrBlank.h"
 #include "core/GameManager.h"
@@ -137,7 +138,7 @@ engine::Node* GameScene::showHintText2(const std::string& text, engine::Vec2, bo
     engine::Node* holder = engine::Node::create();
     addChild(holder, kHintBoxZ);
     hintBox = holder;
-    const float hudWidth = hudRoot ? hudRoot->getContentSize().width : getContentSize().width;
+    const float hudWidth = hud->getRoot() ? hud->getRoot()->getContentSize().width : getContentSize().width;
     engine::Node* value = findHudChild("value");
     const engine::Vec2 target(hudWidth / 2, (value ? value->getPositionY() : 0.f) - 200.f);
     engine::Sprite* background = spriteOrBlank("playerinfobar/remindbg.png");

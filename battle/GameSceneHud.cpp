@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/BattleHud.h"
 #include "battle/GameScene.h"
 #include "battle/OpHandlerForAtk.h"
 #include "core/GameManager.h"
@@ -51,16 +52,17 @@ void GameScene::initBattleUI() {
     if (p) NetWork::sharedInstance()->upData(p->getPVPData(), [](bool, Json::Value) {});
 
     if (engine::Node* goldBtn = findHudChild("goldBtn")) {
-        GoldLabel = dynamic_cast<engine::ui::TextBMFont*>(findHudChild("txt", goldBtn));
+        hud->setGoldLabel(dynamic_cast<engine::ui::TextBMFont*>(findHudChild("txt", goldBtn)));
         const int gold = p ? p->getGold() : 0;
-        if (GoldLabel) {
-            GoldLabel->setString(gold < 100000 ? std::to_string(gold) : std::string("99999+"));
-            GoldLabel->setScale(gold < 100000 ? 0.6f : 0.54f);
+        if (hud->getGoldLabel()) {
+            hud->getGoldLabel()->setString(gold < 100000 ? std::to_string(gold) : std::string("99999+"));
+            hud->getGoldLabel()->setScale(gold < 100000 ? 0.6f : 0.54f);
         }
     }
-    KungfuIcon = dynamic_cast<engine::ui::ImageView*>(findHudChild("kungfuIcon"));
-    if (KungfuIcon && p && p->usingSkillBook) KungfuIcon->loadTexture(p->usingSkillBook->getIconFile(false));
-    TimeLabel = dynamic_cast<engine::ui::TextBMFont*>(findHudChild("timeLabel"));
+    hud->setKungfuIcon(dynamic_cast<engine::ui::ImageView*>(findHudChild("kungfuIcon")));
+    if (hud->getKungfuIcon() && p && p->usingSkillBook)
+        hud->getKungfuIcon()->loadTexture(p->usingSkillBook->getIconFile(false));
+    hud->setTimeLabel(dynamic_cast<engine::ui::TextBMFont*>(findHudChild("timeLabel")));
     if (auto* floorLabel = dynamic_cast<engine::ui::Text*>(findHudChild("floorLabel"))) {
         if (level && level->isPkLevel) {
             floorLabel->setFontName("Helvetica");
@@ -68,10 +70,10 @@ void GameScene::initBattleUI() {
         } else {
             floorLabel->setFontName(GM::Local::gameFont());
         }
-        FloorLabel = floorLabel;
+        hud->setFloorLabel(floorLabel);
         if (battleMode() != "timeLimited") {
-            FloorLabel->setFontSize(56);
-            FloorLabel->setPositionY(1125.f);
+            hud->getFloorLabel()->setFontSize(56);
+            hud->getFloorLabel()->setPositionY(1125.f);
         }
     }
     if (auto* debug = dynamic_cast<engine::ui::Widget*>(findHudChild("debug"))) {
@@ -82,40 +84,41 @@ void GameScene::initBattleUI() {
     }
 
     // Looked up like every other child: a layout without it gives a battle without a pause button.
-    PauseBtn = dynamic_cast<engine::ui::Widget*>(findHudChild("pauseBtn"));
-    if (PauseBtn) {
-        if (auto* txt = dynamic_cast<engine::ui::Text*>(findHudChild("txt", PauseBtn))) {
+    hud->setPauseBtn(dynamic_cast<engine::ui::Widget*>(findHudChild("pauseBtn")));
+    if (hud->getPauseBtn()) {
+        if (auto* txt = dynamic_cast<engine::ui::Text*>(findHudChild("txt", hud->getPauseBtn()))) {
             txt->setFontName("Helvetica-Bold");
             txt->setString(GM::Local::localString(txt->getString()));
         }
-        PauseBtn->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-            PlayerInfo* pi = GM::profile();
-            if (pi && !pi->battleTutorialIsFinished() && pi->curTutorialPackId != "tutorialPack5") return;
-            if (type == engine::ui::Widget::TouchEventType::BEGAN) {
-                SoundManager::sharedManager()->play(0);
-                PauseBtn->runAction(UIButtonAction::createBtnClick(1.f));
-            } else if (type == engine::ui::Widget::TouchEventType::ENDED && !battleDecided) {
-                showPauseView();
-            }
-        });
+        hud->getPauseBtn()->addTouchEventListener(
+            [this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+                PlayerInfo* pi = GM::profile();
+                if (pi && !pi->battleTutorialIsFinished() && pi->curTutorialPackId != "tutorialPack5") return;
+                if (type == engine::ui::Widget::TouchEventType::BEGAN) {
+                    SoundManager::sharedManager()->play(0);
+                    hud->getPauseBtn()->runAction(UIButtonAction::createBtnClick(1.f));
+                } else if (type == engine::ui::Widget::TouchEventType::ENDED && !battleDecided) {
+                    showPauseView();
+                }
+            });
     }
 
     if (engine::Node* leftBar = findHudChild("leftBar")) {
-        LevelLabel = dynamic_cast<engine::ui::TextBMFont*>(findHudChild("lev", leftBar));
-        if (LevelLabel && p) LevelLabel->setString(std::to_string(p->getLevel()));
+        hud->setLevelLabel(dynamic_cast<engine::ui::TextBMFont*>(findHudChild("lev", leftBar)));
+        if (hud->getLevelLabel() && p) hud->getLevelLabel()->setString(std::to_string(p->getLevel()));
         if (engine::Node* avatar = findHudChild("avatar", leftBar))
             avatar->setGLProgramState(
                 engine::GLProgramState::create("shader/normal.vsh", "shader/roundCorner.fsh"));
         if (engine::Node* border = findHudChild("border", leftBar)) {
             engine::Sprite* circle = engine::Sprite::create("playerinfobar/expcircle.png");
             if (!circle) circle = engine::Sprite::create();
-            ExpProgressBar = engine::ProgressTimer::create(circle);
-            ExpProgressBar->setType(engine::ProgressTimer::Type::RADIAL);
-            ExpProgressBar->setPosition(
+            hud->setExpProgressBar(engine::ProgressTimer::create(circle));
+            hud->getExpProgressBar()->setType(engine::ProgressTimer::Type::RADIAL);
+            hud->getExpProgressBar()->setPosition(
                 engine::Vec2(border->getContentSize().width / 2, border->getContentSize().height / 2));
-            border->addChild(ExpProgressBar);
+            border->addChild(hud->getExpProgressBar());
             const int needed = p ? p->getLevelUpExpForDisplay() : 0;
-            ExpProgressBar->setPercentage(
+            hud->getExpProgressBar()->setPercentage(
                 needed > 0 ? 100.f * static_cast<float>(p->getExpForDisplay()) / needed : 0.f);
         }
     }
@@ -128,10 +131,10 @@ void GameScene::initBattleUI() {
                 throwWeaponBtnCallbak(sender, type);
             });
         throwWeaponButton->setVisible(false);
-        if (GM::Platform::isBangDevicePlatform() && PauseBtn)
+        if (GM::Platform::isBangDevicePlatform() && hud->getPauseBtn())
             throwWeaponButton->setPosition(
-                engine::Vec2(PauseBtn->getPositionX() - PauseBtn->getContentSize().width,
-                             PauseBtn->getPositionY() - 10.f));
+                engine::Vec2(hud->getPauseBtn()->getPositionX() - hud->getPauseBtn()->getContentSize().width,
+                             hud->getPauseBtn()->getPositionY() - 10.f));
     }
 
     opHintNode = addOneOpHintWithOpInfo(OpInfoStruct::forTouch(), kOpHintZ, false);
@@ -191,7 +194,7 @@ void GameScene::initBattleUI() {
 
     initKungfuBagsUI();
     updateBattleTimeLabel();
-    if (atkHandler) atkHandler->initSkillBtns();
+    if (OpHandlerForAtk* atk = getAtkHandler()) atk->initSkillBtns();
     setTheSkillPanels(false);
 
     if (!BossAppearInterval) prepareForNextTutorialIfNeeded();
@@ -215,62 +218,23 @@ void GameScene::drawHpBar(const char* barName, MatchstickPlayer* role, bool fast
 
 void GameScene::updateTheHpBar(std::string barName, float hp, float maxHp, float power, float maxPower,
                                MatchstickPlayer* fighter, bool show, bool fast) {
-    engine::Node* bar = findHudChild(barName);
-    if (!bar) return;
-    const bool left = barName == "leftBar";
-    if (!left && barName != "rightBar") return;
-    bar->setVisible(show);
-    if (!show) return;
-    // Only a real fighter's HP reaches the profile: the empty bar of a duel's entrance (HP 0 of 10, no
-    // fighter) would otherwise be saved as the player's HP if the app went to the background then.
-    if (left && fighter)
-        if (PlayerInfo* p = GM::profile()) p->saveCurrentHP(hp, maxHp);
-
-    auto* front = dynamic_cast<engine::ui::LoadingBar*>(findHudChild("hpBar", bar));
-    auto* trailing = dynamic_cast<engine::ui::LoadingBar*>(findHudChild("hpBarColor", bar));
-    const float g = maxHp > 0.f ? hp * 100.f / maxHp : 0.f;
-    if (front && trailing) {
-        // The trailing bar shows the HP just lost: it runs down after a blow (faster for a fast bar) and
-        // jumps up with a rise; once the battle is decided it keeps up at once.
-        const float was = trailing->getPercent();
-        float h = g;
-        if (std::fabs(was - g) > 0.001f) {
-            trailing->setOpacity(100);
-            if (!battleDecided && g < was) h = std::max(std::min(g, 100.f), was - (fast ? 2.f : 0.5f));
-        }
-        trailing->setPercent(h);
-        front->setPercent(g);
-        if (engine::Node* particle = findHudChild("par", front)) {
-            const float width = trailing->getContentSize().width;
-            particle->setPositionX((left ? h / 100.f : 1.f - h / 100.f) * width);
-        }
-    } else if (front) {
-        front->setPercent(g);
-    }
-
-    if (!fighter) {
-        bar->setVisible(false);
-        return;
-    }
-    if (engine::Node* powerView = findHudChild("power", bar)) powerView->setVisible(true);
-    if (auto* powerBar = dynamic_cast<engine::ui::LoadingBar*>(findHudChild("bar", bar)))
-        powerBar->setPercent(maxPower > 0.f ? power / maxPower * 100.f : 0.f);
+    hud->updateBar(barName, hp, maxHp, power, maxPower, fighter, show, fast, battleDecided);
 }
 
 void GameScene::loadFellowPlayers(int n) {
     BattleLevelInfo* level = currentLevel();
     if ((n <= 0 && !level) || !level || level->battleMode != "duel") return;
     PlayerInfo* p = GM::profile();
-    if (KungfuIcon) KungfuIcon->setOpacity(0);
+    if (hud->getKungfuIcon()) hud->getKungfuIcon()->setOpacity(0);
     const bool notch = GM::Platform::isBangDevicePlatform();
     const std::vector<std::string> ids = level->getSelfRolesSkillBookIdArrayForDuelMode();
     for (std::size_t i = 0; i < ids.size(); ++i) {
         SkillBookInfo* book = p ? p->getOneSkillBookConstInfoWithConstId(ids[i]) : nullptr;
-        if (!book || !KungfuIcon) continue;
-        auto* icon = dynamic_cast<engine::ui::ImageView*>(KungfuIcon->clone());
+        if (!book || !hud->getKungfuIcon()) continue;
+        auto* icon = dynamic_cast<engine::ui::ImageView*>(hud->getKungfuIcon()->clone());
         if (!icon) continue;
         icon->loadTexture(book->getIconFile(false));
-        hudRoot->addChild(icon);
+        hud->getRoot()->addChild(icon);
         icon->setVisible(true);
         icon->setOpacity(255);
         icon->setName(book->getIconFile(true));
@@ -322,7 +286,80 @@ void GameScene::refreshBossDuelPlayers() {
         fork->setVisible(false);
         fork->setName("fork");
         icon->addChild(fork);
-        hudRoot->addChild(icon);
+        hud->getRoot()->addChild(icon);
         enemyDuelIcons.push_back(icon);
     }
+}
+
+// The HUD's readouts by the names the game uses.
+engine::Sprite* GameScene::getRoleCountSprite() const {
+    return hud->getRoleCountSprite();
+}
+
+engine::Label* GameScene::getRoleCountdownLabel() const {
+    return hud->getRoleCountdownLabel();
+}
+
+engine::Label* GameScene::getRoleCountNumLabel() const {
+    return hud->getRoleCountNumLabel();
+}
+
+engine::ui::ImageView* GameScene::getKungfuIcon() const {
+    return hud->getKungfuIcon();
+}
+
+engine::ui::TextBMFont* GameScene::getTimeLabel() const {
+    return hud->getTimeLabel();
+}
+
+engine::ui::Text* GameScene::getFloorLabel() const {
+    return hud->getFloorLabel();
+}
+
+engine::ProgressTimer* GameScene::getExpProgressBar() const {
+    return hud->getExpProgressBar();
+}
+
+engine::Node* GameScene::getHudRoot() const {
+    return hud->getRoot();
+}
+
+engine::ui::TextBMFont* GameScene::getGoldLabel() const {
+    return hud->getGoldLabel();
+}
+
+engine::ui::Widget* GameScene::getPauseBtn() const {
+    return hud->getPauseBtn();
+}
+
+engine::ui::TextBMFont* GameScene::getLevelLabel() const {
+    return hud->getLevelLabel();
+}
+
+void GameScene::setExpProgressBar(engine::ProgressTimer* bar) {
+    hud->setExpProgressBar(bar);
+}
+
+void GameScene::setLevelLabel(engine::ui::TextBMFont* label) {
+    hud->setLevelLabel(label);
+}
+
+void GameScene::setKungfuIcon(engine::ui::ImageView* icon) {
+    hud->setKungfuIcon(icon);
+}
+
+void GameScene::setTimeLabel(engine::ui::TextBMFont* label) {
+    hud->setTimeLabel(label);
+}
+
+void GameScene::setFloorLabel(engine::ui::Text* label) {
+    hud->setFloorLabel(label);
+}
+
+void GameScene::setGoldLabel(engine::ui::TextBMFont* label) {
+    hud->setGoldLabel(label);
+}
+
+void GameScene::setPauseBtn(engine::ui::Widget* button) {
+    hud->setPauseBtn(button);
 }

@@ -3,6 +3,7 @@
 // turns and flies to the clock). At most one box or cool-down ring, and one hourglass, play at a time.
 #include <vector>
 
+#include "battle/BattleHud.h"
 #include "battle/GameScene.h"
 #include "battle/SpriteOrBlank.h"
 #include "engine/Actions.h"
@@ -41,17 +42,17 @@ int GameScene::prizeEffectsRunning() {
 }
 
 void GameScene::refreshKungfuIcon(SkillBookInfo* book) {
-    if (!KungfuIcon || !book) return;
-    KungfuIcon->setName(book->getIconFile(true));
-    KungfuIcon->loadTexture(book->getIconFile(false));
-    KungfuIcon->setVisible(true);
+    if (!hud->getKungfuIcon() || !book) return;
+    hud->getKungfuIcon()->setName(book->getIconFile(true));
+    hud->getKungfuIcon()->loadTexture(book->getIconFile(false));
+    hud->getKungfuIcon()->setVisible(true);
     engine::Sprite* glow = engine::Sprite::create("playerinfobar/fraglight.png");
     if (!glow) return;
-    const engine::Size icon = KungfuIcon->getContentSize();
+    const engine::Size icon = hud->getKungfuIcon()->getContentSize();
     const float w = glow->getContentSize().width;
     if (w > 0.f) glow->setScale((icon.width + 20.f) / w);
     glow->setPosition(engine::Vec2(icon.width / 2, icon.height / 2));
-    KungfuIcon->addChild(glow);
+    hud->getKungfuIcon()->addChild(glow);
     glow->runAction(engine::Sequence::create(engine::FadeOut::create(0.2f), engine::FadeIn::create(0.2f),
                                              engine::FadeOut::create(0.2f), engine::RemoveSelf::create()));
 }

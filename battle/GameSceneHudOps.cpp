@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "battle/BattleHud.h"
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "battle/OpHandlerForAtk.h"
@@ -40,18 +41,17 @@ BattleLevelInfo* currentLevel() {
 constexpr float kBagWidth = 960.f, kBagHeight = 200.f;
 constexpr int kBagZ = 65535;
 constexpr float kFlyIconWidth = 80.f;
-constexpr int kLastSeconds = 60;
 constexpr int kPressAnimationTag = 0x5052;
 } // namespace
 
 void GameScene::initKungfuBagsUI() {
-    if (!hudRoot) return;
+    if (!hud->getRoot()) return;
     engine::LayerColor* bar = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), kBagWidth, kBagHeight);
     bar->setIgnoreAnchorPointForPosition(false);
     bar->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-    bar->setPosition(engine::Vec2(hudRoot->getContentSize().width * 0.5f,
-                                  hudRoot->getContentSize().height - getContentSize().height));
-    hudRoot->addChild(bar, kBagZ);
+    bar->setPosition(engine::Vec2(hud->getRoot()->getContentSize().width * 0.5f,
+                                  hud->getRoot()->getContentSize().height - getContentSize().height));
+    hud->getRoot()->addChild(bar, kBagZ);
     bar->setScale(0.66f);
     if (engine::Sprite* bg = engine::Sprite::create("kongfuBagBG.png")) {
         const engine::Size size = bg->getContentSize();
@@ -73,53 +73,7 @@ void GameScene::initKungfuBagsUI() {
 }
 
 void GameScene::updateBattleTimeLabel() {
-    PlayerInfo* p = GM::profile();
-    if (ExpProgressBar && p) {
-        const int needed = p->getLevelUpExpForDisplay();
-        ExpProgressBar->setPercentage(needed > 0 ? 100.f * static_cast<float>(p->getExpForDisplay()) / needed
-                                                 : 0.f);
-    }
-    const bool timed = p && p->battleTimeLimit > 0.f;
-    const float shown = timed ? p->timeLimitLeftTime : battleClock;
-    const int seconds = std::max(0, static_cast<int>(shown));
-    if (TimeLabel) {
-        TimeLabel->setVisible(timed);
-        if (FloorLabel) {
-            FloorLabel->setFontSize(timed ? 36.f : 56.f);
-            FloorLabel->setPositionY(timed ? 1050.f : 1125.f);
-        }
-        char clock[16];
-        std::snprintf(clock, sizeof clock, "%02d:%02d", seconds / 60, seconds % 60);
-        TimeLabel->setString(clock);
-        if (timed && seconds <= kLastSeconds) {
-            SoundManager::sharedManager()->play(seconds == 0 ? 26 : 25);
-            engine::ui::TextBMFont* label = TimeLabel;
-            runAction(engine::Sequence::create(
-                engine::DelayTime::create(0.5f),
-                engine::CallFunc::create([label] { label->setColor(engine::Color3B(255, 0, 0)); }),
-                engine::DelayTime::create(0.5f),
-                engine::CallFunc::create([label] { label->setColor(engine::Color3B(255, 255, 255)); })));
-        }
-    }
-    BattleLevelInfo* level = currentLevel();
-    if (!FloorLabel || !level) return;
-    char text[128];
-    if (level->isPkLevel) {
-        // The opponent as the level read it from the received description (whose level field is "level"):
-        // a missing entry reads as empty.
-        static const std::string kNone;
-        auto entry = [level](const char* key) -> const std::string& {
-            const auto it = level->pkRoleData.find(key);
-            return it == level->pkRoleData.end() ? kNone : it->second;
-        };
-        const std::string& name = entry("name");
-        const std::string& levText = entry("lev");
-        std::snprintf(text, sizeof text, "%s : LV.%s", name.c_str(), levText.c_str());
-    } else {
-        const int floor = level->isLoopLevel ? (p ? p->curFloor : 1) : static_cast<int>(level->battleOrder);
-        std::snprintf(text, sizeof text, GM::Local::localString("第%d层").c_str(), floor);
-    }
-    FloorLabel->setString(text);
+    hud->updateClockAndFloor(battleClock, *this);
 }
 
 void GameScene::setTheSkillPanels(bool bookChanged) {
@@ -127,15 +81,15 @@ void GameScene::setTheSkillPanels(bool bookChanged) {
     if (!role) return; // neither recreated nor filled without the player's fighter
     PlayerInfo* p = GM::profile();
     if (bookChanged) {
-        if (atkHandler) atkHandler->showSkillBtnsRefreshHintAndUpdateSkillBtns();
+        if (OpHandlerForAtk* atk = getAtkHandler()) atk->showSkillBtnsRefreshHintAndUpdateSkillBtns();
         SkillBookInfo* book = role->getSkillBook();
-        if (book && KungfuIcon) {
+        if (book && hud->getKungfuIcon()) {
             if (role->weaponBroken) {
                 refreshKungfuIcon(book);
             } else if (engine::Sprite* fly = engine::Sprite::create(book->getIconFile(false))) {
                 const float w = fly->getContentSize().width;
                 if (w > 0.f) fly->setScale(kFlyIconWidth / w);
-                engine::Node* iconParent = KungfuIcon->getParent();
+                engine::Node* iconParent = hud->getKungfuIcon()->getParent();
                 const engine::Vec2 from = iconParent->convertToNodeSpace(
                     role->getParent() ? role->getParent()->convertToWorldSpace(role->getPosition())
                                       : role->getPosition());
@@ -143,7 +97,7 @@ void GameScene::setTheSkillPanels(bool bookChanged) {
                 iconParent->addChild(fly);
                 engine::RefPtr<SkillBookInfo> keep(book);
                 fly->runAction(engine::Sequence::create(
-                    engine::MoveTo::create(0.5f, KungfuIcon->getPosition()),
+                    engine::MoveTo::create(0.5f, hud->getKungfuIcon()->getPosition()),
                     engine::CallFunc::create([this, keep] { refreshKungfuIcon(keep.get()); }),
                     engine::RemoveSelf::create()));
             }
@@ -168,64 +122,11 @@ void GameScene::setTheSkillPanels(bool bookChanged) {
 }
 
 void GameScene::roleCount() {
-    if (roleCountSprite) roleCountSprite->removeFromParent();
-    roleCountSprite = engine::Sprite::create("rolePlanAskForSupportRole.png");
-    if (!roleCountSprite) roleCountSprite = engine::Sprite::create();
-    roleCountdownLabel = roleCountNumLabel = nullptr;
-    if (PauseBtn && PauseBtn->getParent()) {
-        PauseBtn->getParent()->addChild(roleCountSprite, kHudZ);
-        roleCountSprite->setPosition(PauseBtn->getPosition() + engine::Vec2(-50.f, -160.f));
-    }
-    BattleLevelInfo* level = currentLevel();
-    const engine::Size size = roleCountSprite->getContentSize();
-    char text[32];
-    std::snprintf(text, sizeof text, "00:%02d", level ? static_cast<int>(level->byTimeSpawnCountdown) : 0);
-    roleCountdownLabel = engine::Label::createWithBMFont("res/font/digitFont.fnt", text);
-    float countdownWidth = 0.f;
-    if (roleCountdownLabel) {
-        roleCountdownLabel->setColor(engine::Color3B(0, 0, 0));
-        roleCountdownLabel->setScale(0.6f);
-        countdownWidth = roleCountdownLabel->getContentSize().width;
-        roleCountdownLabel->setPosition(
-            engine::Vec2(size.width + countdownWidth - 70.f, size.height * 0.5f + 25.f));
-        roleCountSprite->addChild(roleCountdownLabel);
-    }
-    engine::Label* times = engine::Label::createWithSystemFont("×", GM::Local::gameFont(), 50);
-    if (times) {
-        times->setTextColor(engine::Color4B(0, 0, 0, 255));
-        times->setPosition(engine::Vec2(size.width + countdownWidth - 100.f, size.height * 0.5f - 22.f));
-        roleCountSprite->addChild(times);
-    }
-    std::snprintf(text, sizeof text, "%d", level ? level->getEnemiesToAddNum() : 0);
-    roleCountNumLabel = engine::Label::createWithBMFont("res/font/digitFont.fnt", text);
-    if (roleCountNumLabel) {
-        roleCountNumLabel->setColor(engine::Color3B(0, 0, 0));
-        roleCountNumLabel->setPosition(
-            engine::Vec2(size.width + countdownWidth - 50.f, size.height * 0.5f - 22.f));
-        roleCountSprite->addChild(roleCountNumLabel);
-    }
+    hud->showRoleCount(kHudZ);
 }
 
 void GameScene::updateRoleCountLabels() {
-    BattleLevelInfo* level = currentLevel();
-    if (!roleCountdownLabel || !level) return;
-    char text[32];
-    const int countdown = static_cast<int>(level->byTimeSpawnCountdown);
-    std::snprintf(text, sizeof text, "00:%02d", countdown);
-    if (roleCountdownLabel->getString() != text) {
-        SoundManager::sharedManager()->play(countdown == 0 ? 26 : 25);
-        roleCountdownLabel->setString(text);
-    }
-    if (!roleCountNumLabel) return;
-    std::snprintf(text, sizeof text, "%d", level->getEnemiesToAddNum());
-    if (roleCountNumLabel->getString() != text) {
-        engine::Label* label = roleCountNumLabel;
-        label->setColor(engine::Color3B(255, 0, 0));
-        label->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.5f),
-            engine::CallFunc::create([label] { label->setColor(engine::Color3B(0, 0, 0)); })));
-        label->setString(text);
-    }
+    hud->updateRoleCountLabels();
 }
 
 void GameScene::debugBtnCallbak(engine::Ref*, engine::ui::Widget::TouchEventType type) {

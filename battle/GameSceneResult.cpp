@@ -1,6 +1,7 @@
 // Whether the fight is decided, and what follows: the lose sequence and the lose view's statistics and
 // choices, the win sequence up to the floor climb, the win statistics, and going on after a loss (a revive
 // or extra time).
+#include "battle/BattleHud.h"
 #include "battle/GameScene.h"
 #include "battle/LoserViewLayer.h"
 #include "battle/PVPWinView.h"
@@ -215,9 +216,9 @@ void GameScene::addExtraBattleTime() {
 void GameScene::enableBattleButtons() {
     const engine::Color3B white(255, 255, 255);
     if (throwWeaponButton) throwWeaponButton->setColor(white);
-    if (PauseBtn) {
-        PauseBtn->setEnabled(true);
-        PauseBtn->setColor(white);
+    if (hud->getPauseBtn()) {
+        hud->getPauseBtn()->setEnabled(true);
+        hud->getPauseBtn()->setColor(white);
     }
 }
 

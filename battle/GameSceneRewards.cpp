@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleHud.h"
 #include "battle/GameScene.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
@@ -38,20 +39,20 @@ engine::Node* GameScene::getIngotButton() {
 
 void GameScene::soldierTreasure(engine::Vec2 position, int amount, bool big) {
     engine::Node* button = getIngotButton();
-    if (!button || !hudRoot || !baseLayer || amount < 1) return;
+    if (!button || !hud->getRoot() || !baseLayer || amount < 1) return;
     engine::Node* icon = findHudChild("icon", button);
     engine::Node* target = icon ? icon : button;
     const engine::Size size = target->getContentSize();
-    const engine::Vec2 to = hudRoot->convertToNodeSpace(
+    const engine::Vec2 to = hud->getRoot()->convertToNodeSpace(
         target->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
-    const engine::Vec2 from = hudRoot->convertToNodeSpace(baseLayer->convertToWorldSpace(position));
+    const engine::Vec2 from = hud->getRoot()->convertToNodeSpace(baseLayer->convertToWorldSpace(position));
     const int n = std::min(amount, big ? 4 : 2);
     for (int i = 0; i < n; ++i) {
         engine::Sprite* ingot = engine::Sprite::create("bossProp/ingots.png");
         if (!ingot) ingot = engine::Sprite::create();
         ingot->setPosition(from);
         ingot->setOpacity(0);
-        hudRoot->addChild(ingot);
+        hud->getRoot()->addChild(ingot);
         const bool first = i == 0;
         ingot->runAction(engine::Sequence::create(
             {engine::DelayTime::create(0.1f * static_cast<float>(i)), engine::FadeIn::create(0.2f),
@@ -94,12 +95,12 @@ void GameScene::startBlinkAnimation() {
     std::vector<engine::FiniteTimeAction*> steps;
     for (int i = 0; i < 3; ++i) {
         steps.push_back(engine::CallFunc::create([this] {
-            if (TimeLabel) TimeLabel->setColor(engine::Color3B::RED);
+            if (hud->getTimeLabel()) hud->getTimeLabel()->setColor(engine::Color3B::RED);
             SoundManager::sharedManager()->play(25);
         }));
         steps.push_back(engine::DelayTime::create(0.5f));
         steps.push_back(engine::CallFunc::create([this] {
-            if (TimeLabel) TimeLabel->setColor(engine::Color3B::WHITE);
+            if (hud->getTimeLabel()) hud->getTimeLabel()->setColor(engine::Color3B::WHITE);
         }));
         if (i < 2) steps.push_back(engine::DelayTime::create(0.5f));
     }
@@ -139,8 +140,8 @@ void GameScene::showAskForSupportAnim(MatchstickPlayer* soldier) {
                                                 engine::Show::create()));
     }
     engine::Vec2 target;
-    if (TimeLabel && TimeLabel->getParent())
-        target = TimeLabel->getParent()->convertToWorldSpace(TimeLabel->getPosition());
+    if (hud->getTimeLabel() && hud->getTimeLabel()->getParent())
+        target = hud->getTimeLabel()->getParent()->convertToWorldSpace(hud->getTimeLabel()->getPosition());
     engine::RefPtr<MatchstickPlayer> runner(soldier);
     bubble->runAction(engine::Sequence::create(
         {engine::DelayTime::create(1.8f), engine::CallFunc::create([bubble] {

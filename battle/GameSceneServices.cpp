@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "battle/BattleCamera.h"
+#include "battle/BattleHud.h"
+#include "battle/BattleSpawner.h"
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
 #include "battle/GroundInfo.h"
@@ -11,8 +13,7 @@
 #include "records/SkillInfo.h"
 
 void GameScene::playerFleeFromGamescene(MatchstickPlayer* role) {
-    spawnSideSet = true;
-    spawnSidePoint = role->getPosition();
+    spawner->noteFleeSide(role->getPosition());
 }
 
 GroundInfo* GameScene::getGroundInfo(std::string groundId) {
@@ -157,9 +158,9 @@ PassageInfo* GameScene::getOneNearestPassageInfoForRole(MatchstickPlayer* role, 
 void GameScene::disableBattleButtons() {
     const engine::Color3B grey(170, 170, 170);
     if (throwWeaponButton) throwWeaponButton->setColor(grey);
-    if (PauseBtn) {
-        PauseBtn->setColor(grey);
-        PauseBtn->setEnabled(false);
+    if (hud->getPauseBtn()) {
+        hud->getPauseBtn()->setColor(grey);
+        hud->getPauseBtn()->setEnabled(false);
     }
 }
 
@@ -186,7 +187,7 @@ void GameScene::forgetRoleEverywhere(MatchstickPlayer* role) {
     if (AimPlayer == role) AimPlayer = nullptr;
     if (mainRole == role) mainRole = nullptr;
     if (tutorialPartner == role) tutorialPartner = nullptr;
-    if (lastFellow == role) lastFellow = nullptr;
+    spawner->forgetRole(role);
     if (camera->getFocusNode() == role) camera->setFocusNode(nullptr);
     std::erase_if(queuedHits, [role](const QueuedHit& hit) {
         return hit.attacker.get() == role || hit.victim.get() == role;

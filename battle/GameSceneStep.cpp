@@ -118,7 +118,7 @@ void GameScene::update(float dt) {
     // finished) keeps its press duration current while the finger is down.
     if (PlayerInfo* p = GM::profile(); p && !p->curOpInfoFinished)
         p->curOpInfo.pressTime = static_cast<float>(engine::Clock::currentMillis() - p->touchBeganTime);
-    if (moveHandler) dealWithMoveOpInfo(moveHandler->getOpInfo());
+    if (OpHandlerForMove* stick = getMoveHandler()) dealWithMoveOpInfo(stick->getOpInfo());
 
     if (opHintActive) {
         if (mainRole && mainRole->canAcceptManualCommand()) {

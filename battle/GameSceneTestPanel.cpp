@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "battle/BattleHud.h"
 #include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
@@ -63,12 +64,12 @@ void saveProfileTestSkill(int index) {
 } // namespace
 
 void GameScene::addTestUI() {
-    if (hudRoot) {
+    if (hud->getRoot()) {
         if (engine::Node* panel = engine::CSLoader::createNode(kLayoutFile)) {
             panel->setAnchorPoint(engine::Vec2(0.f, 1.f));
             panel->setIgnoreAnchorPointForPosition(false);
-            panel->setPosition(0.f, hudRoot->getContentSize().height);
-            hudRoot->addChild(panel);
+            panel->setPosition(0.f, hud->getRoot()->getContentSize().height);
+            hud->getRoot()->addChild(panel);
             debugView = panel->getChildByName("debugView");
         }
     }

@@ -3,10 +3,10 @@
 #include "battle/GameScene.h"
 #include "battle/OpHandlerForAtk.h"
 #include "battle/OpHandlerForMove.h"
+#include "battle/TwoZoneTouchScheme.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "engine/Random.h"
-#include "engine/Touch.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
@@ -22,56 +22,39 @@ bool GameScene::isTouchInputCovered() const {
 }
 
 void GameScene::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    if (isTouchInputCovered()) return;
-    for (engine::Touch* touch : touches) {
-        const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
-        if (p.x <= touchLeftBound) {
-            if (moveHandler) moveHandler->onTouchBegin(p);
-        } else if (p.x >= touchRightBound) {
-            if (atkHandler) atkHandler->onTouchBegin(p);
-        }
-    }
+    twoZone->onTouchesBegan(touches, isTouchInputCovered());
 }
 
 void GameScene::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    bool leftTouched = false;
-    const bool covered = isTouchInputCovered();
-    for (engine::Touch* touch : touches) {
-        if (covered) break;
-        const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
-        if (p.x <= touchLeftBound) {
-            leftTouched = true;
-            if (moveHandler) moveHandler->onTouchMove(p);
-        } else if (p.x >= touchRightBound) {
-            if (atkHandler) atkHandler->onTouchMove(p);
-        }
-    }
-    // No touch of the stick's side in a moved event: the stick lets go.
-    if (!leftTouched && moveHandler && moveHandler->isTouching()) moveHandler->dealWithTouchOutBound();
+    twoZone->onTouchesMoved(touches, isTouchInputCovered());
 }
 
 void GameScene::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    const bool covered = isTouchInputCovered();
-    for (engine::Touch* touch : touches) {
-        const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
-        if (p.x <= touchLeftBound) {
-            if (moveHandler && (!covered || moveHandler->isTouching())) moveHandler->onTouchEnd(p);
-        } else if (p.x >= touchRightBound) {
-            if (atkHandler && (!covered || atkHandler->isTouching())) atkHandler->onTouchEnd(p);
-        }
-    }
+    twoZone->onTouchesEnded(touches, isTouchInputCovered());
 }
 
 void GameScene::onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    const bool covered = isTouchInputCovered();
-    for (engine::Touch* touch : touches) {
-        const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
-        if (p.x <= touchLeftBound) {
-            if (moveHandler && (!covered || moveHandler->isTouching())) moveHandler->onTouchCancel(p);
-        } else if (p.x >= touchRightBound) {
-            if (atkHandler && (!covered || atkHandler->isTouching())) atkHandler->onTouchCancel(p);
-        }
-    }
+    twoZone->onTouchesCancelled(touches, isTouchInputCovered());
+}
+
+void GameScene::addMultiTouchesHandler() {
+    twoZone->install();
+}
+
+OpHandlerForMove* GameScene::getMoveHandler() const {
+    return twoZone->getMoveHandler();
+}
+
+OpHandlerForAtk* GameScene::getAtkHandler() const {
+    return twoZone->getAtkHandler();
+}
+
+float GameScene::getTouchLeftBound() const {
+    return twoZone->getLeftBound();
+}
+
+float GameScene::getTouchRightBound() const {
+    return twoZone->getRightBound();
 }
 
 void GameScene::dealWithMoveOpInfo(OpInfoStruct& op) {

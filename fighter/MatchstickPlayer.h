@@ -22,6 +22,8 @@
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "engine/WeakRef.h"
+#include "fighter/FighterHitTest.h"
+#include "fighter/FighterTaskQueue.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
 #include "core/OpInfoStruct.h"
@@ -701,7 +703,8 @@ public:
     std::map<std::string, std::unique_ptr<SkillInfo>> skillsById; // the fighter's own skill copies
     std::map<std::string, std::string> replacedSkillMap;
     std::map<std::string, std::vector<SkillInfo*>> skillsBySubType;
-    engine::Vector<RoleTask*> taskQueue; // retained
+    // The steps the fighter works through before it decides anything else.
+    FighterTaskQueue taskQueue;
     float bodyHeight = 0.f;
     skeleton::SkeletonNode* calcSkeleton = nullptr; // child
     GameScene* scene = nullptr;                     // the battle layer behind `delegate`; not owned
@@ -709,7 +712,8 @@ public:
     MotionType actState = MotionNone;
     engine::RefPtr<engine::Sprite> indicator;
     float maxAttackReach = 0.f, minAttackReach = 0.f;
-    std::map<std::string, int> hitRoles;
+    // The bone-circle hit test and the fighters the running attack has struck.
+    FighterHitTest hitTest;
     int stepHitCount = 0;
     std::map<std::string, int> hitItems;
     std::string uniqueId;
@@ -855,7 +859,6 @@ public:
     float depthZ = 0.f;
     bool onGround = true;
     engine::Vec2 frameDisplacement;
-    float hitRadiusFactor = 1.f;
     bool weaponNeverWears = false, weaponJustBroke = false;
     // The blow that struck last was the last of its attack; while `noDamage` is set blows take no HP.
     bool struckByLastAttack = false;

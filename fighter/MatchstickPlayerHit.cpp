@@ -110,51 +110,14 @@ HitInfoStruct MatchstickPlayer::getHitInfo(MatchstickPlayer* a, MatchstickPlayer
     }
     const std::vector<BoneInfo*>& candidates = targeted ? a->targetBones : t->checkBones;
 
-    float best = kNoBest;
-    BoneInfo* bestAttacking = nullptr;
-    BoneInfo* bestStruck = nullptr;
-    engine::Vec2 bestPoint;
-    for (BoneInfo* striking : a->attackingBones) {
-        const engine::Vec2 p = a->getPosOfBone(striking->bone);
-        const engine::Vec2 local = a->getLocalPosOfBone(striking->bone);
-        if (!striking->hasLastPosition) {
-            // The first frame of an attack only records where the bone starts.
-            striking->lastPosition = local;
-            striking->motionVector = engine::Vec2();
-            striking->hasLastPosition = true;
-            continue;
-        }
-        striking->motionVector = (local - striking->lastPosition) + a->frameDisplacement;
-        striking->lastPosition = local;
-
-        for (BoneInfo* candidate : candidates) {
-            if (!targeted && !candidate->hittable) continue;
-            if (candidate->hitPart == HitPartWeapon && !candidate->guarding) continue;
-            const engine::Vec2 q = t->getPosOfBone(candidate->bone);
-            const float ra = dodgedRadius(striking, a->hitRadiusFactor);
-            const float rt = dodgedRadius(candidate, t->hitRadiusFactor);
-            if (ra <= 0.f || rt <= 0.f) continue;
-            engine::Vec2 d = p - q;
-            if (event->isGrab) {
-                // A grab holds on once the hand has passed the target's bone.
-                const bool passed = a->getPositionX() > t->getPositionX() ? d.x < 0.f : d.x > 0.f;
-                if (passed) d.x = 0.f;
-            }
-            const float reach = event->checkRadius >= 0.f ? event->checkRadius : ra + rt;
-            const float value = d.length() - reach;
-            if (value < best) {
-                best = value;
-                bestAttacking = striking;
-                bestStruck = candidate;
-                bestPoint = (p + q) * 0.5f;
-            }
-        }
-    }
-    if (best > 0.f || !bestStruck) return hit;
+    const FighterHitTest::Contact contact = FighterHitTest::findContact(*a, *t, candidates, targeted, *event);
+    if (!contact.struck) return hit;
+    BoneInfo* bestStruck = contact.struck;
+    BoneInfo* bestAttacking = contact.striking;
 
     hit.struckBone = bestStruck;
     hit.hitPart = bestStruck->hitPart;
-    hit.hitPoint = bestPoint;
+    hit.hitPoint = contact.point;
     hit.attacker = a;
     hit.target = t;
     hit.attackingBone = bestAttacking;
@@ -206,7 +169,7 @@ HitInfoStruct MatchstickPlayer::getHitInfo(MatchstickPlayer* a, MatchstickPlayer
         else if (!variants.empty())
             hit.hitEffect = variants[randomIndex(static_cast<int>(variants.size()))];
     }
-    a->hitRoles[t->uniqueId] = 1;
+    a->hitTest.noteStruck(t->uniqueId);
     BattleLevelInfo* fought = currentLevel();
     if (fought && fought->skillTrainLog.isOpen && hit.damage != 0.f) {
         auto& log = fought->skillTrainLog;
@@ -226,7 +189,7 @@ void MatchstickPlayer::attackCheckSuccess(MatchstickPlayer* target) {
 }
 
 bool MatchstickPlayer::hasHittedRole(MatchstickPlayer* role) const {
-    return role && hitRoles.count(role->uniqueId) > 0;
+    return role && hitTest.hasStruck(role->uniqueId);
 }
 
 void MatchstickPlayer::setHitInfoAtkVecAndAngle(HitInfoStruct& hit) {

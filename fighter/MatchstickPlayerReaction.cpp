@@ -135,7 +135,7 @@ void MatchstickPlayer::playNormalhurt(SkillInfo* attackerSkill, MatchstickPlayer
         if (alive && lyingHitCount >= kLyingHitLimit) return playDefendingHurt();
         ++lyingHitCount;
     }
-    hitRoles.clear();
+    hitTest.clearStruck();
     removeAllTasks();
     playDefenseEnd(false);
     endDodgingOfAllParts();
@@ -504,6 +504,5 @@ void MatchstickPlayer::clearChosenSkillInfoArray() {
 }
 
 void MatchstickPlayer::removeAllTasks() {
-    for (std::size_t i = taskQueue.size(); i-- > 0;)
-        if (!taskQueue.at(i)->keepWhenRemovingAll) taskQueue.erase(i);
+    taskQueue.removeAll();
 }

@@ -389,10 +389,7 @@ void MatchstickPlayer::TakePerformShows(int count) {
 }
 
 RoleTask* MatchstickPlayer::addOneRoleTask(RoleTask* task) {
-    if (!task) return nullptr;
-    task->owner = this;
-    taskQueue.pushBack(task);
-    return task;
+    return taskQueue.add(task, this);
 }
 
 void MatchstickPlayer::showHitPosHint(engine::Vec2 point) {

@@ -345,7 +345,7 @@ float MatchstickPlayer::getCollisionReach() const {
     if (Goding) radius = baseBodyRadius * 0.8f;
     if (actState == MotionRun) radius = baseBodyRadius * 0.7f;
     if (attackPhaseActive) radius = baseBodyRadius * 0.5f;
-    return std::max(radius * hitRadiusFactor, bodyHalfWidth);
+    return std::max(radius * hitTest.getRadiusFactor(), bodyHalfWidth);
 }
 
 void MatchstickPlayer::pushApartFromTarget(engine::Vec2& move) {

@@ -26,66 +26,33 @@ constexpr float kStepOffPassage = 200.f;
 constexpr float kCentreStep = 10.f;
 constexpr float kStairStep = 10.f;
 
-// Runs a task's done or cancel callback once; the callback is moved out first, so it may drop the task.
-void runFinishCallback(RoleTask* task) {
-    if (task->finishHandled) return;
-    if (task->state == RoleTask::StateDone) {
-        task->finishHandled = true;
-        if (std::function<void()> done = std::move(task->doneCallback)) done();
-    }
-    if (task->state == RoleTask::StateCancelled) {
-        task->finishHandled = true;
-        if (std::function<void()> cancel = std::move(task->cancelCallback)) cancel();
-    }
-}
-
 } // namespace
 
 // ---- The runner -------------------------------------------------------------------------------------------
 
 bool MatchstickPlayer::doTaskIfNeeded(float dt) {
     if (taskQueue.empty()) return false;
-    // Callbacks may clear the queue, hurt the fighter or remove it from the battle: the fighter and the task
-    // being visited stay alive, and the task's place is looked up again after each callback.
+    // Callbacks may remove the fighter from the battle: it stays alive for the whole run.
     engine::RefGuard selfGuard(this);
-    for (std::size_t i = 0; i < taskQueue.size(); ++i) {
-        RoleTask* task = taskQueue.at(i);
-        engine::RefGuard taskGuard(task);
-        if (!task->isFinished()) task->myUpdate(dt);
-        if (task->isFinished()) runFinishCallback(task);
-        const std::ptrdiff_t at = taskQueue.getIndex(task);
-        // A callback that took the task out of the queue rearranged it: the rest waits for the next call.
-        if (at < 0) break;
-        i = static_cast<std::size_t>(at);
-        if (task->blocking && !task->isFinished()) break;
-    }
+    taskQueue.run(dt);
     removeNeedsRemovingTasksIfNeeded();
     return true;
 }
 
 void MatchstickPlayer::removeNeedsRemovingTasksIfNeeded() {
-    for (std::size_t i = taskQueue.size(); i-- > 0;) {
-        RoleTask* task = taskQueue.at(i);
-        // A finished task leaves once its callback ran; one finished behind a blocking task waits its visit.
-        if (task->isFinished() && task->finishHandled) taskQueue.erase(i);
-    }
+    taskQueue.removeFinished();
 }
 
 void MatchstickPlayer::cancelAllUndoneTasks() {
-    for (RoleTask* task : taskQueue)
-        if (!task->isFinished()) task->state = RoleTask::StateCancelled;
+    taskQueue.cancelAllUndone();
 }
 
 bool MatchstickPlayer::isDoingOneTaskOfType(const std::string& type) const {
-    for (RoleTask* task : taskQueue)
-        if (task->state == RoleTask::StateRunning && (type.empty() || task->taskType == type)) return true;
-    return false;
+    return taskQueue.isDoingOneOfType(type);
 }
 
 RoleTask* MatchstickPlayer::getOneRoleTaskOfType(const std::string& type) const {
-    for (RoleTask* task : taskQueue)
-        if (task->taskType == type) return task;
-    return nullptr;
+    return taskQueue.getOneOfType(type);
 }
 
 // ---- Builders ---------------------------------------------------------------------------------------------

@@ -93,7 +93,7 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
         }
         const EventInfo* before = curEvent;
         curEvent = event;
-        if (previousMustHit && hitRoles.empty()) {
+        if (previousMustHit && hitTest.noneStruck()) {
             if (before && before->isGrab && roleInfo)
                 roleInfo->stamina += kGrabRefund * curSkillInfo->getStaminaCost();
             collisionIgnored = false;
@@ -115,7 +115,7 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
     } else if (name == "atkStart") {
         attackPhaseActive = true;
         ++curAttackIndex;
-        hitRoles.clear();
+        hitTest.clearStruck();
         hitItems.clear();
         attackingBones.clear();
         curEvent = event;
@@ -152,7 +152,7 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
         }
     } else if (name == "playSound") {
         // The miss sound is for a blow that struck nobody.
-        if (!muteEventSounds && !performing && (event->soundName != kMissSound || hitRoles.empty()))
+        if (!muteEventSounds && !performing && (event->soundName != kMissSound || hitTest.noneStruck()))
             playEventSound(event->soundName);
     } else if (name == "pauseTime") {
         if (isMainRole) pauseForTime(kEventPause);
@@ -283,7 +283,7 @@ void MatchstickPlayer::curSkillFinished() {
         curSkillInfo->finishCallback = nullptr;
         once();
     }
-    hitRoles.clear();
+    hitTest.clearStruck();
     setTrackVisible(false);
     checkTutorialStepOfFinishedSkill(*curSkillInfo);
 }

@@ -104,7 +104,7 @@ TEST_F(AttackHitTest, TheTradeRule) {
         {"countering always plays it out", true, 99, true},
     };
     for (const Case& c : cases) {
-        enemy->hitRoles[me->uniqueId] = 1; // the enemy's attack already struck the main fighter
+        enemy->hitTest.noteStruck(me->uniqueId); // the enemy's attack already struck the main fighter
         me->nextSkillIsCounter = c.countering;
         enemy->setCurHP(100.f);
         struck(enemy, me, 4.f);

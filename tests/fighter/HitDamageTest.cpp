@@ -48,7 +48,7 @@ struct Duel {
             r->defendingByEvent = r->dodgingByEvent = false;
             r->curSkillInfo->isCounter = false;
             r->curSkillInfo->target = nullptr;
-            r->hitRoles.clear();
+            r->hitTest.clearStruck();
             r->equippedWeapon = nullptr;
             r->poseState = 0;
             for (auto& [name, bone] : r->bonesByName) {
@@ -68,7 +68,7 @@ struct Duel {
         a->targetBones = {t->bonesByPart[part].front()};
         a->targetBonesOwner = t;
         first = a->getHitInfo(a, t);
-        a->hitRoles.clear();
+        a->hitTest.clearStruck();
         return a->getHitInfo(a, t);
     }
     HitInfoStruct first;
@@ -81,7 +81,7 @@ TEST(HitTest, TheFirstFrameOnlyRecordsAndOnlyTheOtherSideAtTheSameDepthIsHit) {
     EXPECT_EQ(hit.hitPart, Part::HitPartBody);
     EXPECT_EQ(hit.attacker, d.a);
     EXPECT_EQ(hit.target, d.t);
-    EXPECT_EQ(d.a->hitRoles.count(d.t->uniqueId), 1u);
+    EXPECT_TRUE(d.a->hitTest.hasStruck(d.t->uniqueId));
 
     d.t->depthZ = 10.f;
     EXPECT_EQ(d.strike().hitPart, 0);
@@ -174,7 +174,7 @@ TEST(HitTest, TheDamageChain) {
 
         // An equipped weapon adds 3 % of its attack on top.
         d.a->equippedWeapon = weapon;
-        d.a->hitRoles.clear();
+        d.a->hitTest.clearStruck();
         EXPECT_NEAR(d.strike(c.part).damage, c.damage + record->attack * 0.03f, 1e-4);
     }
     weapon->release();
@@ -208,7 +208,7 @@ TEST(HitTest, ADodgeMissesOnceAndTheTargetStaysStruckForTheAttack) {
 
     // A new attack: its first frame reports nothing, the next one the blow.
     d.t->dodgingByEvent = false;
-    d.a->hitRoles.clear();
+    d.a->hitTest.clearStruck();
     d.a->attackingBones.front()->hasLastPosition = false;
     d.a->attackCheckSuccess(d.t);
     EXPECT_TRUE(d.g.delegate.blows.empty());

@@ -75,7 +75,7 @@ TEST(SkillTimeline, EachEventHandlesTheNextEntryByItsName) {
              ASSERT_FALSE(role->targetBones.empty());
              EXPECT_EQ(role->targetBones.front()->name, "head2");
              EXPECT_EQ(role->targetBones.size(), 1 + foe->bonesByPart[Part::HitPartBody].size());
-             EXPECT_TRUE(role->hitRoles.empty());
+             EXPECT_TRUE(role->hitTest.noneStruck());
          }},
         {withParts(entry("defStart"), {"body", "head"}, 40.f),
          [&] {
@@ -200,7 +200,7 @@ TEST(SkillTimeline, AnAttackThatMustHitBreaksOffWhenItHitsNobody) {
         run(role);
         EXPECT_FLOAT_EQ(role->getRoleInfo()->stamina, 80.f);
         ActionGame::fire(role);
-        if (c.hitSomeone) role->hitRoles["role_x"] = 1;
+        if (c.hitSomeone) role->hitTest.noteStruck("role_x");
         ActionGame::fire(role);
         EXPECT_FALSE(role->hitWindowOpen);
 
@@ -234,7 +234,7 @@ TEST(SkillTimeline, TheMissSoundIsSilentAfterAHitAndPreviewsAreMuted) {
     ActionGame::fire(role);
     EXPECT_EQ(effectsPlayed(), before + 1) << "nothing was hit yet";
     EXPECT_NE(role->eventSoundId, 0u);
-    role->hitRoles["role_x"] = 1;
+    role->hitTest.noteStruck("role_x");
     ActionGame::fire(role, 2);
     EXPECT_EQ(effectsPlayed(), before + 2) << "the miss sound stays silent once the attack has hit";
     role->muteEventSounds = true;
