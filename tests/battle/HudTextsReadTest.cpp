@@ -69,7 +69,9 @@ TEST_P(HudTextsRead, TheHudsCountersAndTheFloorLabelFitTheirPlatesAndRead) {
     EXPECT_EQ(faults(battle->getGoldLabel(), "the gold counter"), "");
     EXPECT_EQ(faults(battle->getLevelLabel(), "the level digits"), "");
     EXPECT_EQ(faults(battle->getFloorLabel(), "the floor label"), "");
-    if (battle->getTimeLabel()->isVisible()) EXPECT_EQ(faults(battle->getTimeLabel(), "the clock"), "");
+    if (battle->getTimeLabel()->isVisible()) {
+        EXPECT_EQ(faults(battle->getTimeLabel(), "the clock"), "");
+    }
 }
 
 TEST_P(HudTextsRead, ADamageNumberReadsOverTheFloorAndStaysInTheFrameAsItRisesUnderTheZoom) {
@@ -92,8 +94,8 @@ TEST_P(HudTextsRead, ADamageNumberReadsOverTheFloorAndStaysInTheFrameAsItRisesUn
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, HudTextsRead, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "English" : "Chinese");
+                         [](const testing::TestParamInfo<bool>& edition) {
+                             return std::string(edition.param ? "English" : "Chinese");
                          });
 
 } // namespace

@@ -98,8 +98,8 @@ TEST_P(HubTextsRead, TheKungfuCollectionsBookNamesReadAndKeepClearOfTheCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, HubTextsRead, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "English" : "Chinese");
+                         [](const testing::TestParamInfo<bool>& edition) {
+                             return std::string(edition.param ? "English" : "Chinese");
                          });
 
 } // namespace

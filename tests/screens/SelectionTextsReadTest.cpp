@@ -51,11 +51,11 @@ TEST_P(SelectionTextsRead, TheBookNamesReadAndKeepClearOfEachOther) {
     };
     walk(layer);
     ASSERT_GE(names.size(), 3u);
-    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* running = engine::Director::getInstance()->getRunningScene();
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string what =
             "the book name \"" + dynamic_cast<engine::ui::Text*>(names[i])->getString() + "\"";
-        EXPECT_EQ(support::whereTextFails(renderer, scene, names[i], what), "");
+        EXPECT_EQ(support::whereTextFails(renderer, running, names[i], what), "");
         const support::ScreenBox box = support::onScreen(names[i]);
         for (std::size_t j = i + 1; j < names.size(); ++j) {
             const support::ScreenBox other = support::onScreen(names[j]);
@@ -67,8 +67,8 @@ TEST_P(SelectionTextsRead, TheBookNamesReadAndKeepClearOfEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, SelectionTextsRead, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "English" : "Chinese");
+                         [](const testing::TestParamInfo<bool>& edition) {
+                             return std::string(edition.param ? "English" : "Chinese");
                          });
 
 } // namespace
