@@ -29,7 +29,7 @@ done
 # them (each seed its own case): their slow-motion workers run beside every frame.
 echo "== tsan"
 cmake --preset tsan >/dev/null
-cmake --build build/tsan -j"$jobs" --target engine_tests bridge_tests tools_tests core_tests battle_tests
+cmake --build build/tsan -j"$jobs" --target engine_tests bridge_tests tools_tests core_tests app_tests battle_tests
 thread_tests='AndroidLogTest|DirectorTest|ClockTest|FileUtilsTest|HttpClientTest|HttpClientExit|RefPtrTest'
 thread_tests="$thread_tests|WeakRefTest|WorkerThreadTest|UserDefaultTest|AppBridgeTest|AppCallbackTest|AdTest"
 thread_tests="$thread_tests|GameServerStandInTest|PushStandInTest|NetWorkTest|NetWorkChallengeTest|LaunchTest"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/SceneRegistry.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "fighter/MatchstickPlayer.h"
-#include "hub/MainScene.h"
 #include "jsontext/JsonText.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
@@ -53,7 +53,7 @@ void readyDuelEntry(PlayerInfo& profile, const BattleLevelInfo& level) {
 int gameLevelEntry(const char* levelId) {
     GM::GameManager* man = GM::GameManager::sharedManager();
     PlayerInfo* profile = man->getPlayerInfo();
-    if (!profile || !MainScene::currentScene()) return 0;
+    if (!profile || !SceneRegistry::currentHub()) return 0;
     const std::string id = levelId ? levelId : "";
     int tower = 0, floor = 0;
     if (std::sscanf(id.c_str(), "towerLevel_%3d_%4d", &tower, &floor) == 2) {

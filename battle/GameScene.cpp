@@ -15,6 +15,7 @@
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "core/SRE.h"
+#include "core/SceneRegistry.h"
 #include "core/SoundManager.h"
 #include "core/UIButtonAction.h"
 #include "engine/CaptureScreen.h"
@@ -32,7 +33,6 @@
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
-#include "records/SceneRegistry.h"
 #include "records/SkillBookInfo.h"
 
 namespace {
@@ -43,7 +43,7 @@ BattleLevelInfo* currentLevel() {
 } // namespace
 
 GameScene* GameScene::getCurrent() {
-    return SceneRegistry::runningBattle();
+    return static_cast<GameScene*>(SceneRegistry::runningBattle());
 }
 
 GameScene::GameScene()

@@ -16,6 +16,7 @@
 
 #include <json/value.h>
 
+#include "core/OpInfoStruct.h"
 #include "engine/Event.h"
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/Widget.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
-#include "records/OpInfoStruct.h"
 #include "records/TutorialInfo.h"
 
 namespace engine {

@@ -9,6 +9,7 @@
 #include "battle/SpriteOrBlank.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
+#include "core/OpInfoStruct.h"
 #include "core/Platform.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/Widget.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
-#include "records/OpInfoStruct.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillInfo.h"
 

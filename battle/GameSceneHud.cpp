@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "core/NetWork.h"
+#include "core/OpInfoStruct.h"
 #include "core/Platform.h"
 #include "core/SoundManager.h"
 #include "core/UIButtonAction.h"
@@ -23,7 +24,6 @@
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
-#include "records/OpInfoStruct.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
 

@@ -12,6 +12,7 @@
 #include "battle/SlowMotionState.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
+#include "core/SceneRegistry.h"
 #include "core/SoundManager.h"
 #include "engine/ActionInstants.h"
 #include "engine/Clock.h"
@@ -22,7 +23,6 @@
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
-#include "records/SceneRegistry.h"
 
 namespace {
 BattleLevelInfo* currentLevel() {

@@ -5,8 +5,8 @@
 // its children and routes each touch to the one of its side of the screen.
 #include <cstdint>
 
+#include "core/OpInfoStruct.h"
 #include "engine/Node.h"
-#include "records/OpInfoStruct.h"
 
 class GameScene;
 

@@ -1,5 +1,6 @@
 #include "battle/OverScene.h"
 
+#include "core/SceneRegistry.h"
 #include "engine/ActionInstants.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
@@ -7,7 +8,6 @@
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "engine/TransitionScene.h"
-#include "hub/MainScene.h"
 
 engine::Scene* OverScene::createScene(bool) {
     engine::Scene* scene = engine::Scene::create();
@@ -41,5 +41,5 @@ void OverScene::onEnterTransitionDidFinish() {
 
 void OverScene::prepareEnterMainscene() {
     engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeOutSeconds, MainScene::createScene()));
+        engine::TransitionFade::create(kFadeOutSeconds, SceneRegistry::createHubScene()));
 }

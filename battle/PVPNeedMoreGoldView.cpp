@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "core/Platform.h"
+#include "core/SceneRegistry.h"
 #include "core/SoundManager.h"
 #include "core/UIButtonAction.h"
 #include "core/UMeng.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/CSLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
-#include "hub/MainScene.h"
 #include "records/PlayerInfo.h"
 
 namespace {
@@ -91,7 +91,7 @@ bool PVPNeedMoreGoldView::init() {
 }
 
 void PVPNeedMoreGoldView::show() {
-    if (MainScene* hub = MainScene::currentScene()) hub->addChild(this);
+    if (engine::Node* hub = SceneRegistry::currentHub()) hub->addChild(this);
 }
 
 void PVPNeedMoreGoldView::clickAction(engine::Ref*) {
@@ -102,7 +102,7 @@ void PVPNeedMoreGoldView::clickAction(engine::Ref*) {
         GM::UMeng::event("PK_AD", watched ? "获得奖励" : "退出观看");
         if (!watched) return;
         if (PlayerInfo* p = GM::profile()) p->addGold(kAdGold);
-        if (MainScene* hub = MainScene::currentScene()) hub->UpdateGold();
+        SceneRegistry::hubGoldChanged();
         if (PVPNeedMoreGoldView* view = mSingle) view->updateGoldNumber();
     });
 }

@@ -14,12 +14,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
-#include "core/LoadingScene.h"
+#include "app/LoadingScene.h"
 #include "engine/AnimationCache.h"
 #include "engine/BMFontConfiguration.h"
 #include "engine/FileUtils.h"

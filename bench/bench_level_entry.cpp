@@ -25,7 +25,7 @@
 #include <ctime>
 #include <memory>
 
-#include "core/LoadingScene.h"
+#include "app/LoadingScene.h"
 #include "engine/AnimationCache.h"
 #include "engine/BMFontConfiguration.h"
 #include "engine/Director.h"

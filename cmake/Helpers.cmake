@@ -15,8 +15,10 @@ function(quorlind_test name dir)
                                              QUORLIND_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # The list is read when ctest starts; on a busy machine (or in a sanitizer build) listing a few hundred
   # cases can take longer than the default 5 s, which would fail the whole run.
+  # NO_PRETTY_VALUES: a case with parameters is named by its suite's name function alone, not followed by a
+  # dump of the parameter's bytes.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-                       PROPERTIES TIMEOUT 300)
+                       NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
 
 # quorlind_sources(<out> <dir...>): every source under the folders, into the variable <out>.

@@ -4,7 +4,6 @@
 #include "core/Platform.h"
 #include "process/Assert.h"
 #include "process/ProcessResets.h"
-#include "records/PlayerInfo.h"
 
 namespace GM {
 
@@ -29,7 +28,25 @@ constexpr ConstDataFile kConstDataFiles[] = {
 GameManager::GameManager() = default;
 
 GameManager::~GameManager() {
-    delete m_pPlayerInfo;
+    dropProfile(m_pPlayerInfo);
+}
+
+GameManager::ProfileHooks& GameManager::profileHooksSlot() {
+    // Wiring set once as the records' library loads: no process reset clears it.
+    static ProfileHooks hooks;
+    return hooks;
+}
+
+void GameManager::setProfileHooks(const ProfileHooks& hooks) {
+    profileHooksSlot() = hooks;
+}
+
+const GameManager::ProfileHooks& GameManager::profileHooks() {
+    return profileHooksSlot();
+}
+
+void GameManager::dropProfile(PlayerInfo* profile) {
+    if (profile && profileHooks().drop) profileHooks().drop(profile);
 }
 
 GameManager* GameManager::sharedManager() {
@@ -80,8 +97,8 @@ void GameManager::init() {
 
 void GameManager::initPlayerInfo(PlayerInfo* info) {
     if (info == m_pPlayerInfo && info) return;
-    delete m_pPlayerInfo;
-    m_pPlayerInfo = info ? info : new PlayerInfo();
+    dropProfile(m_pPlayerInfo);
+    m_pPlayerInfo = info ? info : profileHooks().make ? profileHooks().make() : nullptr;
 }
 
 const char* GameManager::constDataFileName(int type) {

@@ -45,6 +45,20 @@ public:
     void initPlayerInfo(PlayerInfo* info);
     PlayerInfo* getPlayerInfo() const { return m_pPlayerInfo; }
 
+    // The profile belongs to the records above the services: they register how one is made and dropped and
+    // the two things the services read of it, as their library loads. Without them no profile is made.
+    struct ProfileHooks {
+        PlayerInfo* (*make)() = nullptr;
+        void (*drop)(PlayerInfo* profile) = nullptr;
+        // The player's description for the PvP server.
+        std::string (*pvpDescription)(PlayerInfo& profile) = nullptr;
+        std::string (*userId)(const PlayerInfo& profile) = nullptr;
+    };
+    static void setProfileHooks(const ProfileHooks& hooks);
+    static const ProfileHooks& profileHooks();
+    // The profile's save file in the writable folder.
+    static constexpr const char* kProfileSaveFile = "playerInfo.json";
+
     // Loads one configuration document by type number: 1 levels, 2 roles, 3 skill books, 4 items, 5 battle
     // levels, 6 skills, 8 experience, 11 game objects. Other numbers load nothing. A file that is missing or
     // does not decipher or parse leaves the document as it was.
@@ -280,6 +294,8 @@ public:
     GameManager& operator=(const GameManager&) = delete;
 
 private:
+    static ProfileHooks& profileHooksSlot();
+    static void dropProfile(PlayerInfo* profile);
     GameManager();
     ~GameManager();
     void init();

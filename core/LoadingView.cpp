@@ -4,6 +4,7 @@
 
 #include "core/Local.h"
 #include "core/Platform.h"
+#include "core/SceneRegistry.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -11,7 +12,6 @@
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
-#include "hub/MainScene.h"
 
 LoadingView* LoadingView::sInstance = nullptr;
 
@@ -71,7 +71,7 @@ bool LoadingView::init() {
 }
 
 void LoadingView::show(engine::Node* parent) {
-    if (!parent) parent = MainScene::currentScene();
+    if (!parent) parent = SceneRegistry::currentHub();
     if (!parent) return;
     LoadingView* view = create();
     if (!view) return;

@@ -21,7 +21,6 @@
 #include "jsontext/JsonText.h"
 #include "process/Assert.h"
 #include "process/ProcessResets.h"
-#include "records/PlayerInfo.h"
 
 NetWork* NetWork::s_instance = nullptr;
 
@@ -190,7 +189,7 @@ void NetWork::pkQuest(const std::string& uid, const std::string& tid, Callback c
     }
     std::string description;
     if (PlayerInfo* profile = GM::GameManager::sharedManager()->getPlayerInfo())
-        description = profile->getPVPData();
+        if (auto* describe = GM::GameManager::profileHooks().pvpDescription) description = describe(*profile);
     upData(description, [uid, tid, callback = std::move(callback)](bool ok, Json::Value data) {
         if (!ok) {
             if (callback) callback(false, std::move(data));

@@ -9,7 +9,6 @@
 #include "core/SRE.h"
 #include "engine/Application.h"
 #include "engine/FileUtils.h"
-#include "records/PlayerInfo.h"
 
 namespace GM {
 
@@ -63,7 +62,8 @@ void Platform::downloadMoreGame() {
 
 void Platform::pkFacebookFriend() {
     PlayerInfo* profile = GameManager::sharedManager()->getPlayerInfo();
-    bridge::AppBridge::shareFacebook(profile ? profile->getUUID() : std::string());
+    auto* userId = GameManager::profileHooks().userId;
+    bridge::AppBridge::shareFacebook(profile && userId ? userId(*profile) : std::string());
 }
 
 void Platform::showBannerAd(bool show) {
@@ -72,7 +72,7 @@ void Platform::showBannerAd(bool show) {
 
 void Platform::clearAllData() {
     auto* files = engine::FileUtils::getInstance();
-    files->removeFileAsync(files->getWritablePath() + PlayerInfo::kSaveFileName, [](bool removed) {
+    files->removeFileAsync(files->getWritablePath() + GameManager::kProfileSaveFile, [](bool removed) {
         if (removed) engine::Application::terminate(0);
     });
 }

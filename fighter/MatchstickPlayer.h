@@ -24,7 +24,7 @@
 #include "engine/WeakRef.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
-#include "records/OpInfoStruct.h"
+#include "core/OpInfoStruct.h"
 
 namespace engine {
 class Label;

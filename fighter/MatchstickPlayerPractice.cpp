@@ -11,7 +11,7 @@
 #include "engine/MotionStreak.h"
 #include "engine/Sprite.h"
 #include "fighter/MatchstickPlayer.h"
-#include "records/OpInfoStruct.h"
+#include "core/OpInfoStruct.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
 #include "records/SkillUsageInfo.h"

@@ -7,6 +7,7 @@
 #include "core/Local.h"
 #include "core/NetWork.h"
 #include "core/Platform.h"
+#include "core/SceneRegistry.h"
 #include "core/SoundManager.h"
 #include "core/UIButtonAction.h"
 #include "engine/Director.h"
@@ -23,15 +24,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "hub/ClickHeadView.h"
+#include "hub/HubScreens.h"
 #include "hub/MapLayer.h"
+#include "hub/NoviceGuideView.h"
 #include "records/PlayerInfo.h"
-#include "records/SceneRegistry.h"
 #include "records/SkillBookInfo.h"
-#include "screens/KungfuLayer.h"
-#include "screens/NoviceGuideView.h"
-#include "screens/PersonalLayer.h"
-#include "screens/SettingLayer.h"
-#include "screens/helpLayer.h"
 
 using engine::ui::Button;
 using engine::ui::Widget;
@@ -59,6 +56,19 @@ void localiseText(engine::ui::Text* text) {
     text->setFontName(GM::Local::gameFont());
     text->setString(GM::Local::localString(text->getString()));
 }
+
+// The layers under the hub (the boot, a battle's end, the services' wait overlay) reach it through the
+// scene registry: the hub's part of it is wired here as the library loads.
+[[maybe_unused]] const bool kHubHooksRegistered = [] {
+    SceneRegistry::HubHooks hooks;
+    hooks.createScene = [] { return MainScene::createScene(); };
+    hooks.current = []() -> engine::Node* { return MainScene::currentScene(); };
+    hooks.goldChanged = [] {
+        if (MainScene* hub = MainScene::currentScene()) hub->UpdateGold();
+    };
+    SceneRegistry::setHubHooks(hooks);
+    return true;
+}();
 
 } // namespace
 
@@ -290,23 +300,29 @@ void MainScene::menuClicked(engine::Ref* sender) {
     const std::string name = widget->getName();
     if (name == "btn_kungfu") {
         setClickEnable(name);
-        KungfuLayer* screen = KungfuLayer::create();
+        BasicLayer* screen = HubScreens::registered().kungfu ? HubScreens::registered().kungfu() : nullptr;
         if (!screen) return;
         wirePopup(screen);
         if (engine::Node* badge = widget->getChildByName("numbBack")) badge->setVisible(false);
     } else if (name == "btn_help") {
         setClickEnable(name);
         PlayerInfo* p = GM::profile();
-        helpLayer* screen =
-            helpLayer::createKungfu(p ? p->cacheSkillBookConstInfo("whole_book_0001") : nullptr, 0);
+        const HubScreens& screens = HubScreens::registered();
+        BasicLayer* screen =
+            screens.help ? screens.help(p ? p->cacheSkillBookConstInfo("whole_book_0001") : nullptr, 0)
+                         : nullptr;
         if (!screen) return;
         wirePopup(screen);
     } else if (name == "btn_personal") {
         setClickEnable(name);
-        if (PersonalLayer* screen = PersonalLayer::create()) wirePopup(screen);
+        if (BasicLayer* screen =
+                HubScreens::registered().personal ? HubScreens::registered().personal() : nullptr)
+            wirePopup(screen);
     } else if (name == "btn_setting") {
         setClickEnable(name);
-        if (SettingLayer* screen = SettingLayer::create()) wirePopup(screen);
+        if (BasicLayer* screen =
+                HubScreens::registered().settings ? HubScreens::registered().settings() : nullptr)
+            wirePopup(screen);
     }
 }
 

@@ -20,8 +20,8 @@
 #include "hub/MainScene.h"
 #include "hub/MallLayer.h"
 #include "hub/MapLayer.h"
+#include "hub/NoviceGuideView.h"
 #include "records/PlayerInfo.h"
-#include "screens/NoviceGuideView.h"
 
 namespace {
 

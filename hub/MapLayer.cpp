@@ -17,9 +17,9 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "hub/HubScreens.h"
 #include "hub/MainScene.h"
 #include "records/PlayerInfo.h"
-#include "screens/SelectKungfu.h"
 
 using engine::ui::ScrollView;
 using engine::ui::Widget;
@@ -248,7 +248,8 @@ void MapLayer::itemClickSkill(engine::Ref* sender) {
             }
         } else {
             if (MainScene* hub = MainScene::currentScene())
-                if (SelectKungfu* selection = SelectKungfu::create(m_currentIndex)) hub->addChild(selection);
+                if (auto* make = HubScreens::registered().selection)
+                    if (engine::Node* selection = make(m_currentIndex)) hub->addChild(selection);
         }
         if (m_currentIndex >= 0 && m_currentIndex < kCardCount) {
             auto* store = engine::UserDefault::getInstance();

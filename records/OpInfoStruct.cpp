@@ -1,4 +1,4 @@
-#include "records/OpInfoStruct.h"
+#include "core/OpInfoStruct.h"
 
 #include <cmath>
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
@@ -56,6 +57,24 @@ template <class T> void readRecordMap(std::map<std::string, T*>& records, Json::
 std::map<int, int> PlayerInfo::towerTopFloorMap;
 
 PlayerInfo::PlayerInfo() = default;
+
+namespace {
+
+static_assert(std::string_view(PlayerInfo::kSaveFileName) == GM::GameManager::kProfileSaveFile,
+              "the services clear the file the profile saves");
+
+// The services own the profile and read two things of it; they sit below the records and cannot name them.
+[[maybe_unused]] const bool kProfileHooksRegistered = [] {
+    GM::GameManager::ProfileHooks hooks;
+    hooks.make = [] { return new PlayerInfo(); };
+    hooks.drop = [](PlayerInfo* profile) { delete profile; };
+    hooks.pvpDescription = [](PlayerInfo& profile) { return profile.getPVPData(); };
+    hooks.userId = [](const PlayerInfo& profile) { return profile.getUUID(); };
+    GM::GameManager::setProfileHooks(hooks);
+    return true;
+}();
+
+} // namespace
 
 PlayerInfo::~PlayerInfo() {
     // Levels first: their rosters hold roles that hold books, and books point into the skill cache.

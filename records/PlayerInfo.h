@@ -23,8 +23,8 @@
 
 #include <json/value.h>
 
+#include "core/OpInfoStruct.h"
 #include "engine/RefPtr.h"
-#include "records/OpInfoStruct.h"
 #include "records/SkinInfo.h"
 
 class BattleLevelInfo;

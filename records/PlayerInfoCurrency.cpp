@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/SceneRegistry.h"
 #include "core/SoundManager.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
@@ -13,7 +14,6 @@
 #include "fighter/MatchstickPlayer.h"
 #include "process/ProcessResets.h"
 #include "records/PlayerInfo.h"
-#include "records/SceneRegistry.h"
 
 using GM::GameManager;
 

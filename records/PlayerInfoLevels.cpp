@@ -12,6 +12,7 @@
 #include "core/JsonRead.h"
 #include "core/Platform.h"
 #include "core/RandomShuffle.h"
+#include "core/SceneRegistry.h"
 #include "engine/Director.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -19,7 +20,6 @@
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/PlayerInfo.h"
-#include "records/SceneRegistry.h"
 
 using GM::GameManager;
 
@@ -141,7 +141,7 @@ engine::Scene* PlayerInfo::getSceneWithBattleLevelInfo(BattleLevelInfo*) {
 }
 
 GameScene* PlayerInfo::getRunningGameScene() const {
-    return SceneRegistry::heldBattle();
+    return static_cast<GameScene*>(SceneRegistry::heldBattle());
 }
 
 void PlayerInfo::setRunningGameScene(GameScene* scene) {

@@ -17,9 +17,9 @@
 
 #include "core/AtkInfo.h"
 #include "core/EventInfo.h"
+#include "core/OpInfoStruct.h"
 #include "engine/Geometry.h"
 #include "engine/WeakRef.h"
-#include "records/OpInfoStruct.h"
 
 class MatchstickPlayer;
 

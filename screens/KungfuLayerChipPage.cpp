@@ -13,12 +13,12 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "hub/NoviceGuideView.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
 #include "screens/KungfuLayer.h"
 #include "screens/KungfuScreenParts.h"
 #include "screens/KungfuSynthesisLayer.h"
-#include "screens/NoviceGuideView.h"
 
 using engine::Vec2;
 using engine::ui::ImageView;

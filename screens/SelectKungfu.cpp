@@ -22,9 +22,9 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "hub/NoviceGuideView.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
-#include "screens/NoviceGuideView.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <random>
 
 #include "BattleFixture.h"
+#include "app/GameApplication.h"
 #include "battle/GameScene.h"
 #include "battle/OpHandlerForAtk.h"
 #include "battle/OpHandlerForMove.h"
 #include "battle/PauseViewLayer.h"
-#include "core/GameApplication.h"
 #include "core/GameGlobals.h"
 #include "engine/Random.h"
 #include "engine/ui/Button.h"

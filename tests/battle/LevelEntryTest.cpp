@@ -57,7 +57,10 @@ TEST_P(LevelEntryTest, EveryLevelOfTheShardIsEnteredWithItsFighters) {
     EXPECT_EQ(gameLevelEntry("towerLevel_009_0001"), -1) << "an id the table lacks";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, LevelEntryTest, ::testing::Range(0, kShards));
+INSTANTIATE_TEST_SUITE_P(Shards, LevelEntryTest, ::testing::Range(0, kShards),
+                         [](const ::testing::TestParamInfo<int>& shard) {
+                             return "shard" + std::to_string(shard.param);
+                         });
 
 } // namespace
 } // namespace battle_test

@@ -5,10 +5,10 @@
 
 #include "bridge/JavaStandIn.h"
 #include "core/GameManager.h"
+#include "core/OpInfoStruct.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
-#include "records/OpInfoStruct.h"
 #include "records/SkillInfo.h"
 #include "support/GameHarness.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "NetWorkFixture.h"
+#include "app/LoadingScene.h"
 #include "battle/GameScene.h"
 #include "core/GameManager.h"
-#include "core/LoadingScene.h"
 #include "core/LoadingView.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -126,7 +126,8 @@ TEST_F(NetWorkChallengeTest, UnusableRepliesChangeNothing) {
         {R"({"code": 0, "data": []})", 200, "匹配失败"},
         {R"({"code": 0})", 200, "匹配失败"},
         // An opponent whose book the game does not have (a newer app's) could only stand unbeatable.
-        {R"({"code": 0, "data": {"uid": "x", "skillBook": {"constId": "whole_book_0099_1"}}})", 200, "匹配失败"},
+        {R"({"code": 0, "data": {"uid": "x", "skillBook": {"constId": "whole_book_0099_1"}}})", 200,
+         "匹配失败"},
         {R"({"code": 0, "data": {"uid": "x", "skillBook": "whole_book_0001_1"}})", 200, "匹配失败"},
         {R"({"code": "0", "data": {"uid": "x"}})", 200, "网络错误"},
         {"<html>not json</html>", 200, "网络错误"},

@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "app/GameApplication.h"
+#include "app/LoadingScene.h"
 #include "bridge/JavaStandIn.h"
-#include "core/GameApplication.h"
 #include "core/GameManager.h"
-#include "core/LoadingScene.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/LibraryEntry.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "hub/KungfuPackagePurchaseLayer.h"
-#include "screens/NoviceGuideView.h"
+#include "hub/NoviceGuideView.h"
 
 namespace hub_test {
 namespace {

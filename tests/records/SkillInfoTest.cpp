@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "RecordsFixture.h"
-#include "records/OpInfoStruct.h"
+#include "core/OpInfoStruct.h"
 #include "records/SkillInfo.h"
 #include "records/SkillUsageInfo.h"
 

@@ -183,7 +183,13 @@ TEST_P(SelectionDots, SitByThePageCount) {
 
 INSTANTIATE_TEST_SUITE_P(FamilyPages, SelectionDots,
                          ::testing::Values(DotCase{{"ds", "qs"}, {652.f, 682.f, 712.f, 742.f}},
-                                           DotCase{{"ds"}, {682.f, 722.f, 762.f}}));
+                                           DotCase{{"ds"}, {682.f, 722.f, 762.f}}),
+                         [](const ::testing::TestParamInfo<DotCase>& dots) {
+                             std::string name;
+                             for (const char* family : dots.param.families)
+                                 name += family;
+                             return name + "_" + std::to_string(dots.param.xs.size()) + "dots";
+                         });
 
 TEST_F(SelectionBooks, TurningAPageShowsItsFamilyAndMovesTheDot) {
     for (int n = 1; n <= 5; ++n)

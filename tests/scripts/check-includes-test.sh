@@ -29,22 +29,33 @@ check_case() {
 
 check_case ok platform/engine/Node.cpp engine/Ref.h
 check_case ok platform/skeleton/SkeletonNode.h engine/Node.h
-check_case ok records/PlayerInfo.cpp fighter/MatchstickPlayer.h
-check_case ok core/GameManager.cpp records/PlayerInfo.h
-check_case ok battle/GameScene.cpp hub/MainScene.h
-check_case ok hub/MainScene.cpp core/GameManager.h
-check_case ok screens/PlayerView.cpp bridge/AppBridge.h
-check_case ok core/Local.cpp json/json.h
+check_case ok platform/engine/UserDefault.cpp jsontext/JsonText.h
+check_case ok platform/bridge/Settings.cpp jsontext/JsonText.h
 check_case ok platform/bridge/JavaStandIn.cpp process/ProcessResets.h
+check_case ok core/Local.cpp json/json.h
+check_case ok records/PlayerInfo.cpp core/GameManager.h
+check_case ok records/PlayerInfo.cpp fighter/MatchstickPlayer.h
+check_case ok hub/MainScene.cpp battle/GameScene.h
+check_case ok screens/PlayerView.cpp bridge/AppBridge.h
+check_case ok screens/KungfuLayer.cpp hub/MainScene.h
+check_case ok app/GameApplication.cpp hub/MainScene.h
+check_case ok host/main.cpp app/GameApplication.h
 check_case forbidden platform/engine/Director.cpp core/GameManager.h
 check_case forbidden platform/skeleton/SkeletonNode.cpp records/SkillInfo.h
 check_case forbidden platform/engine/Node.cpp skeleton/SkeletonNode.h
 check_case forbidden platform/bridge/AppBridge.cpp engine/Director.h
 check_case forbidden platform/process/ProcessResets.cpp engine/Director.h
+check_case forbidden platform/jsontext/JsonText.cpp engine/Node.h
+check_case forbidden platform/jsontext/JsonText.cpp core/GameManager.h
+check_case forbidden core/GameManager.cpp records/PlayerInfo.h
+check_case forbidden core/LoadingView.cpp hub/MainScene.h
+check_case forbidden battle/OverScene.cpp hub/MainScene.h
 check_case forbidden fighter/MatchstickPlayer.cpp hub/MainScene.h
+check_case forbidden hub/MainScene.cpp screens/KungfuLayer.h
 check_case forbidden records/PlayerInfo.cpp screens/PlayerView.h
-check_case forbidden core/GameManager.cpp screens/SettingsView.h
+check_case forbidden screens/SettingLayer.cpp app/GameApplication.h
 check_case forbidden fighter/SkillEffect.h screens/KungfuView.h
+check_case forbidden battle/GameScene.cpp host/HostOptions.h
 
 # The real tree keeps the rule.
 if ! "$script"; then

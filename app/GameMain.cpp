@@ -1,9 +1,9 @@
 // The library's entry point and the game's side of the two native entries the Java layer calls.
 #include <memory>
 
+#include "app/GameApplication.h"
 #include "bridge/NativeEntries.h"
 #include "core/Admob.h"
-#include "core/GameApplication.h"
 #include "engine/AndroidLog.h"
 #include "engine/LibraryEntry.h"
 

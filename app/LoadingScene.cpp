@@ -1,4 +1,4 @@
-#include "core/LoadingScene.h"
+#include "app/LoadingScene.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "screens/NoviceGuideView.h"
+#include "hub/NoviceGuideView.h"
 
 #include "battle/GameScene.h"
 #include "core/GameManager.h"

@@ -1,6 +1,7 @@
-// Scoring a player's gesture against the gesture a skill expects.
+// Scoring a player's gesture against the gesture a skill expects: the configuration manager answers it, but
+// it reads the skill's record, so it is built with the records.
 #include "core/GameManager.h"
-#include "records/OpInfoStruct.h"
+#include "core/OpInfoStruct.h"
 #include "records/SkillInfo.h"
 
 namespace GM {

@@ -1,9 +1,9 @@
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 
+#include "app/LoadingScene.h"
 #include "battle/GameScene.h"
 #include "core/Admob.h"
 #include "core/GameManager.h"
-#include "core/LoadingScene.h"
 #include "core/Platform.h"
 #include "core/Server.h"
 #include "engine/Director.h"

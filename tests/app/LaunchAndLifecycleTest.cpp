@@ -5,11 +5,11 @@
 #include <string>
 #include <thread>
 
+#include "app/GameApplication.h"
 #include "battle/BaseGameScene.h"
 #include "bridge/JavaStandIn.h"
 #include "bridge/NativeEntries.h"
 #include "core/Admob.h"
-#include "core/GameApplication.h"
 #include "core/GameManager.h"
 #include "engine/AndroidLog.h"
 #include "engine/Director.h"

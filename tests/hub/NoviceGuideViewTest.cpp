@@ -6,8 +6,8 @@
 #include "engine/ClippingNode.h"
 #include "engine/Sprite.h"
 #include "hub/HubFixture.h"
+#include "hub/NoviceGuideView.h"
 #include "records/PlayerInfo.h"
-#include "screens/NoviceGuideView.h"
 
 namespace hub_test {
 namespace {

@@ -1,6 +1,6 @@
-#include "records/SceneRegistry.h"
+#include "core/SceneRegistry.h"
 
-#include "battle/GameScene.h"
+#include "engine/Node.h"
 #include "engine/WeakRef.h"
 #include "process/Assert.h"
 #include "process/ProcessResets.h"
@@ -8,8 +8,8 @@
 namespace {
 
 struct Registered {
-    engine::WeakRef<GameScene> battle;
-    engine::WeakRef<GameScene> heldBattle;
+    engine::WeakRef<engine::Node> battle;
+    engine::WeakRef<engine::Node> heldBattle;
     engine::WeakRef<engine::Node> hub;
 };
 
@@ -24,30 +24,36 @@ Registered& slotsForWriting() {
     return registered();
 }
 
+// The hub's hooks are its library's wiring, set once as it loads: no process reset clears them.
+SceneRegistry::HubHooks& hubHooks() {
+    static SceneRegistry::HubHooks hooks;
+    return hooks;
+}
+
 } // namespace
 
-GameScene* SceneRegistry::runningBattle() {
+engine::Node* SceneRegistry::runningBattle() {
     return registered().battle.get();
 }
 
-void SceneRegistry::registerBattle(GameScene* battle) {
+void SceneRegistry::registerBattle(engine::Node* battle) {
     slotsForWriting().battle = battle;
 }
 
-void SceneRegistry::withdrawBattle(const GameScene* battle) {
+void SceneRegistry::withdrawBattle(const engine::Node* battle) {
     Registered& slots = slotsForWriting();
     if (slots.battle == battle) slots.battle.reset();
 }
 
-GameScene* SceneRegistry::heldBattle() {
+engine::Node* SceneRegistry::heldBattle() {
     return registered().heldBattle.get();
 }
 
-void SceneRegistry::holdBattle(GameScene* battle) {
+void SceneRegistry::holdBattle(engine::Node* battle) {
     slotsForWriting().heldBattle = battle;
 }
 
-void SceneRegistry::releaseBattle(const GameScene* battle) {
+void SceneRegistry::releaseBattle(const engine::Node* battle) {
     Registered& slots = slotsForWriting();
     if (slots.heldBattle == battle) slots.heldBattle.reset();
 }
@@ -66,6 +72,22 @@ void SceneRegistry::withdrawHub(const engine::Node* hub) {
 }
 
 engine::Node* SceneRegistry::activeLayer() {
-    if (GameScene* battle = runningBattle()) return battle;
+    if (engine::Node* battle = runningBattle()) return battle;
     return hub();
+}
+
+void SceneRegistry::setHubHooks(const HubHooks& hooks) {
+    hubHooks() = hooks;
+}
+
+engine::Scene* SceneRegistry::createHubScene() {
+    return hubHooks().createScene ? hubHooks().createScene() : nullptr;
+}
+
+engine::Node* SceneRegistry::currentHub() {
+    return hubHooks().current ? hubHooks().current() : nullptr;
+}
+
+void SceneRegistry::hubGoldChanged() {
+    if (hubHooks().goldChanged) hubHooks().goldChanged();
 }

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "NetWorkFixture.h"
+#include "../core/NetWorkFixture.h"
+#include "app/LoadingScene.h"
 #include "core/GameManager.h"
-#include "core/LoadingScene.h"
 #include "core/Local.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
