@@ -32,9 +32,11 @@ public:
     // up); a null texture or one without pixels draws a named placeholder.
     virtual void drawTexture(const Texture2D* texture, const Rect& sourceRect, const Rect& dest,
                              const std::string& name) = 0;
-    // Text with its lower-left corner at `origin`, in a font of the given pixel size.
-    virtual void drawText(const std::string& utf8, const Vec2& origin, float fontSize,
-                          const Color4B& color) = 0;
+    // Text with the lower-left corner of its measured box at `origin`, in a font of the given pixel size.
+    // Glyphs narrower than the measure sit within it by `align` (0 flush left, 0.5 centred, 1 flush right),
+    // so centred text looks centred whatever the font.
+    virtual void drawText(const std::string& utf8, const Vec2& origin, float fontSize, const Color4B& color,
+                          float align) = 0;
 
     // A texture region with its orientation: `rotated` marks a sheet region stored turned 90° clockwise (the
     // source rect then holds the unrotated width and height); the flips mirror the image inside `dest`.

@@ -238,7 +238,7 @@ void Label::draw(DrawContext& context) {
             c.g = static_cast<uint8_t>(c.g * tint.g / 255);
             c.b = static_cast<uint8_t>(c.b * tint.b / 255);
             c.a = static_cast<uint8_t>(c.a * context.opacity() / 255);
-            context.drawText(m_lineTexts[i], Vec2(x0, y0), size, c);
+            context.drawText(m_lineTexts[i], Vec2(x0, y0), size, c, alignFraction(m_hAlignment));
             continue;
         }
         float pen = x0;

@@ -694,10 +694,11 @@ void Renderer::drawPlaceholder(const Rect& dest, const std::string& name) {
     const Color4B ink(static_cast<uint8_t>(255 * kPlaceholderText * r),
                       static_cast<uint8_t>(255 * kPlaceholderText * g),
                       static_cast<uint8_t>(255 * kPlaceholderText * b), m_opacity);
-    drawText(name, Vec2(dest.getMidX() - textWidth * 0.5f, dest.getMidY() - size * 0.6f), size, ink);
+    drawText(name, Vec2(dest.getMidX() - textWidth * 0.5f, dest.getMidY() - size * 0.6f), size, ink, 0.f);
 }
 
-void Renderer::drawText(const std::string& utf8, const Vec2& origin, float fontSize, const Color4B& color) {
+void Renderer::drawText(const std::string& utf8, const Vec2& origin, float fontSize, const Color4B& color,
+                        float align) {
     if (utf8.empty() || fontSize <= 0.f || color.a == 0) return;
     if (!m_font->tried) m_font->load();
     auto selectFace = [this, fontSize](bool cjk) {
@@ -746,10 +747,14 @@ void Renderer::drawText(const std::string& utf8, const Vec2& origin, float fontS
         natural += extents.x_advance;
     });
     const float squeeze = natural > measured && natural > 0.0 ? static_cast<float>(measured / natural) : 1.f;
+    // A line narrower than its measure would otherwise hug the left of its box, and centred text would look
+    // off centre; the slack goes where the line's alignment puts it.
+    const float slack = natural < measured ? measured - static_cast<float>(natural) : 0.f;
+    const float shift = slack * std::clamp(align, 0.f, 1.f);
 
     AffineTransform t = m_transform;
     // Glyphs are drawn y-down from their baseline.
-    t = t.concat(AffineTransform{squeeze, 0.f, 0.f, -1.f, origin.x,
+    t = t.concat(AffineTransform{squeeze, 0.f, 0.f, -1.f, origin.x + shift,
                                  origin.y + fontSize * static_cast<float>(kBaselinePerSize)});
     const cairo_matrix_t m = toCairo(t);
     cairo_set_matrix(m_cr, &m);

@@ -102,7 +102,8 @@ public:
                            const std::string& name, bool rotated, bool flipX, bool flipY) override;
     void drawTextureTransformed(const Texture2D* texture, const Rect& sourceRect, const Rect& dest,
                                 const std::string& name, const AffineTransform& local) override;
-    void drawText(const std::string& utf8, const Vec2& origin, float fontSize, const Color4B& color) override;
+    void drawText(const std::string& utf8, const Vec2& origin, float fontSize, const Color4B& color,
+                  float align) override;
     void pushClip(const Vec2* polygon, int count, bool inverted) override;
     void popClip() override;
 

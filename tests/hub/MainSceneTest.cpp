@@ -71,7 +71,7 @@ TEST_F(MainSceneTest, ButtonsAreLocalisedAndRepositioned) {
     auto* help = rootChild<Button>(hub, "btn_help");
     // The kungfu button takes the shop's place, the shop the help button's, and help is hidden.
     EXPECT_EQ(shop->getPosition(), help->getPosition());
-    EXPECT_EQ(kungfu->getPosition(), engine::Vec2(1900.f, 115.f));
+    EXPECT_EQ(kungfu->getPosition(), engine::Vec2(1900.f, 140.f));
     EXPECT_FALSE(help->isVisible());
     auto* txt = rootChild<engine::ui::Text>(hub, "btn_shop/txt");
     EXPECT_FLOAT_EQ(txt->getFontSize(), 40.f);

@@ -157,7 +157,7 @@ void RichText::draw(DrawContext& context) {
         } else {
             Color4B color = run.color;
             color.a = static_cast<uint8_t>(color.a * context.opacity() / 255u);
-            context.drawText(run.text, Vec2(run.x, run.y), run.fontSize, color);
+            context.drawText(run.text, Vec2(run.x, run.y), run.fontSize, color, 0.f);
         }
     }
 }

@@ -117,7 +117,7 @@ void Text::drawInBox(DrawContext& context, const Rect& box, uint8_t parentOpacit
         else if (m_hAlign == TextHAlignment::RIGHT)
             x = box.getMaxX() - line.width;
         const float baseline = top - lineH * static_cast<float>(i + 1);
-        context.drawText(m_lineTexts[i], Vec2(x, baseline), m_fontSize, color);
+        context.drawText(m_lineTexts[i], Vec2(x, baseline), m_fontSize, color, alignFraction(m_hAlign));
     }
 }
 

@@ -46,7 +46,7 @@ public:
                      const std::string&) override {
         textures.push_back({t, s, d});
     }
-    void drawText(const std::string&, const Vec2&, float, const engine::Color4B&) override {}
+    void drawText(const std::string&, const Vec2&, float, const engine::Color4B&, float) override {}
 
 private:
     engine::AffineTransform m_t;

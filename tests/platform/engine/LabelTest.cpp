@@ -103,8 +103,8 @@ public:
     void strokeCircle(const engine::Vec2&, float, float, const engine::Color4B&) override {}
     void drawTexture(const engine::Texture2D*, const engine::Rect&, const engine::Rect&,
                      const std::string&) override {}
-    void drawText(const std::string& text, const engine::Vec2& origin, float,
-                  const engine::Color4B&) override {
+    void drawText(const std::string& text, const engine::Vec2& origin, float, const engine::Color4B&,
+                  float) override {
         lines.emplace_back(text, origin);
     }
 

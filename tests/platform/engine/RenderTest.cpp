@@ -3,12 +3,14 @@
 // To regenerate the reference after a deliberate change to how things look, run the test once with
 // QUORLIND_UPDATE_REFERENCE=1 in the environment (it rewrites
 // tests/platform/engine/data/render_reference.png), look at the image, and commit it.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -635,4 +637,48 @@ TEST_F(RenderTest, ChineseTextIsDrawnInTheCJKFaceBesideLatinText) {
     EXPECT_GT(inkColumns(mixed, 400, 10, 80), 40);
     EXPECT_GT(inkColumns(mixed, 400, 90, 200), 60);
     EXPECT_EQ(inkColumns(mixed, 400, 215, 400), 0);
+}
+
+// A line's glyphs sit inside its measured box where its alignment puts them: lower-case English is narrower
+// than its measure, and drawn from the box's left it looked off centre in every centred caption.
+TEST_F(RenderTest, NarrowGlyphsSitInTheirMeasuredBoxByTheLinesAlignment) {
+    constexpr int kWidth = 800;
+    // Ink's first and last columns of a label filling a box 780 wide from x = 10.
+    auto inkSpan = [](engine::TextHAlignment align) {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Label* label = engine::Label::createWithSystemFont("items in the bag are kept", "Arial", 40,
+                                                                   Size(780, 60), align);
+        label->setAnchorPoint(Vec2(0, 0));
+        label->setPosition(Vec2(10, 20));
+        scene->addChild(label);
+        Renderer renderer(Size(kWidth, 100), 1.f);
+        renderer.render(scene);
+        int first = kWidth, last = -1;
+        for (int y = 0; y < renderer.getHeight(); ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if ((renderer.getPixel(x, y) & 0xffffff) != 0) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair(first, last);
+    };
+    const auto [leftFirst, leftLast] = inkSpan(engine::TextHAlignment::LEFT);
+    ASSERT_LT(leftFirst, 20) << "left-aligned text starts at its box's left";
+    const int inkWidth = leftLast - leftFirst;
+    // The measure (25 characters at 0.6 of the size, 600 wide) is well past the ink, or this shows nothing.
+    ASSERT_LT(inkWidth, 560);
+
+    struct Case {
+        engine::TextHAlignment align;
+        float expectedMid; // where the ink's middle lies: the measured line's place in the 780 box
+    };
+    const Case cases[] = {
+        {engine::TextHAlignment::CENTER, 10.f + 390.f},
+        {engine::TextHAlignment::RIGHT, 10.f + 780.f - inkWidth * 0.5f},
+    };
+    for (const Case& c : cases) {
+        const auto [first, last] = inkSpan(c.align);
+        EXPECT_NEAR(last - first, inkWidth, 2) << "the line is not squeezed";
+        EXPECT_NEAR((first + last) * 0.5f, c.expectedMid, 4.f) << static_cast<int>(c.align);
+    }
 }

@@ -30,7 +30,7 @@ public:
                      const std::string& name) override {
         textures.push_back({texture, source, dest, name});
     }
-    void drawText(const std::string&, const engine::Vec2&, float, const engine::Color4B&) override {}
+    void drawText(const std::string&, const engine::Vec2&, float, const engine::Color4B&, float) override {}
 
     struct Line {
         engine::Vec2 from, to;
