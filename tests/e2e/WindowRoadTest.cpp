@@ -360,7 +360,14 @@ TEST_F(WindowRoad, TheSpeakersPlayTheSoundsTheGameAsksForInOrder) {
         before = level;
     }
     EXPECT_TRUE(exact) << "the mix is not the sounds' levels added at the game's gain of 1, both sides alike";
-    EXPECT_EQ(heard, played);
+    // A sound started again while it still sounds adds to its own level, so the mix cannot tell a run of one
+    // sound (the hub's coins landing together: how many land within the run depends on how fast the build
+    // runs in real time) from a single play: runs of the same sound count once on both sides.
+    auto runs = [](std::vector<std::string> names) {
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        return names;
+    };
+    EXPECT_EQ(runs(heard), runs(played));
 }
 
 } // namespace
