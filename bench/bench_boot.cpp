@@ -19,6 +19,7 @@
 #include <ctime>
 #include <memory>
 
+#include "BenchProcess.h"
 #include "app/LoadingScene.h"
 #include "engine/AnimationCache.h"
 #include "engine/BMFontConfiguration.h"
@@ -32,23 +33,8 @@
 
 namespace {
 
-// This thread's processor time: what a loading frame costs the game, whatever else the machine runs at the
-// time (the wall time of a frame also holds the moments another process had the core).
-double threadCpuMs() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-void dropProcessCaches() {
-    skeleton::SkeletonCache::getInstance().clear();
-    engine::TextureCache::destroyInstance();
-    engine::SpriteFrameCache::destroyInstance();
-    engine::AnimationCache::destroyInstance();
-    engine::GLProgramStateCache::destroyInstance();
-    engine::GLProgramCache::destroyInstance();
-    engine::BMFontConfiguration::purgeCache();
-}
+using bench_support::dropProcessCaches;
+using bench_support::threadCpuMs;
 
 void runBoot(benchmark::State& state, bool cold) {
     static const double reportOver = [] {

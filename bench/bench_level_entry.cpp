@@ -25,6 +25,7 @@
 #include <ctime>
 #include <memory>
 
+#include "BenchProcess.h"
 #include "app/LoadingScene.h"
 #include "engine/AnimationCache.h"
 #include "engine/BMFontConfiguration.h"
@@ -44,25 +45,12 @@ int gameLevelEntry(const char* levelId);
 
 namespace {
 
+using bench_support::dropProcessCaches;
+using bench_support::threadCpuMs;
+
 constexpr const char* kLevel = "towerLevel_001_0001";
 // The entry's frames watched: the battle is built and first drawn within them, its entrance begun.
 constexpr int kEntryFrames = 30;
-
-double threadCpuMs() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-void dropProcessCaches() {
-    skeleton::SkeletonCache::getInstance().clear();
-    engine::TextureCache::destroyInstance();
-    engine::SpriteFrameCache::destroyInstance();
-    engine::AnimationCache::destroyInstance();
-    engine::GLProgramStateCache::destroyInstance();
-    engine::GLProgramCache::destroyInstance();
-    engine::BMFontConfiguration::purgeCache();
-}
 
 // Boots into the hub with the renderer drawing every frame; false when the hub never ran.
 bool bootToHub(support::GameHarness& game) {
