@@ -19,14 +19,15 @@
 
 #include <json/value.h>
 
+#include "core/OpInfoStruct.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "engine/WeakRef.h"
+#include "fighter/FighterDecisions.h"
 #include "fighter/FighterHitTest.h"
 #include "fighter/FighterTaskQueue.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
-#include "core/OpInfoStruct.h"
 
 namespace engine {
 class Label;
@@ -211,7 +212,7 @@ public:
     // Both fighters' current grounds have the same id.
     bool checkIfIsOnTheSameGroundWithRole(const MatchstickPlayer* other) const;
     // Turns toward the current target when the turn timer has reached its interval.
-    void fixDirectionAccordingToCurTarget();
+    void fixDirectionAccordingToCurTarget() { decisions.turnTowardTargetIfDue(); }
 
     // ---- Step, scene entry and the rest of the fighter ----------------------------------------------------
     // The per-frame step. The engine's scheduler never calls it: the skeleton's update listener does, with
@@ -271,8 +272,9 @@ public:
     void levelupEffect();
     // The revive: the level-up light, then the fighter gets up.
     void PlayResurgenceEffect();
-    // Declared only: built with the battle.
-    bool startSkillTrainLoggingIfPossible(SkillInfo* skill, SkillInfo* targetSkill);
+    bool startSkillTrainLoggingIfPossible(SkillInfo* skill, SkillInfo* targetSkill) {
+        return decisions.startSkillTrainLoggingIfPossible(skill, targetSkill);
+    }
 
     // Look.
     // Paints the fighter with the skin; with `newShader` the skeleton gets a new program state.
@@ -438,7 +440,7 @@ public:
     void playDefenseAccordingToTouchPos();
     void playDefenseEnd(bool flag);
     void endSkillTrainLoggingIfNeeded(bool record);
-    void clearChosenSkillInfoArray();
+    void clearChosenSkillInfoArray() { decisions.clearDefenceSequence(); }
     void removeAllTasks();
     // Opens or closes the hit window.
     void setNeedCheckHit(bool flag) { hitWindowOpen = flag; }
@@ -543,24 +545,32 @@ public:
     std::vector<std::string> getSkillIdArrayForShowIconInSkillPanel(int page);
     void modifySkillOpPos(const std::vector<SkillInfo*>& skills);
 
-    // ---- Computer decisions (MatchstickPlayerDecisions.cpp)
-    void chooseNextSkillIfNeeded(float dt);
-    void doNextSkillIfPossible(float dt);
-    bool doDefensiveSkillIfNeeded();
-    void decideIfCanChooseDefSkillIfNeeded();
-    void chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* nextAttack);
-    bool checkIfNeedWaitToAttack();
-    bool moveAwayFromTargetIfNeeded();
-    void doWaitAttackAction();
-    std::string getRandomSkill(float unused);
-    std::string getRandomSkillForTarget(MatchstickPlayer* target, int type);
-    std::string getOffensiveSkillForTarget(MatchstickPlayer* target);
-    std::string getValidAtkSkillIdForAIControl(const std::vector<std::string>& ids, MatchstickPlayer* target);
+    // ---- Computer decisions (FighterDecisions): the names the battle, the tasks and the touches call
+    void chooseNextSkillIfNeeded(float) { decisions.chooseNextSkillIfNeeded(); }
+    void doNextSkillIfPossible(float) { decisions.doNextSkillIfPossible(); }
+    bool doDefensiveSkillIfNeeded() { return decisions.doDefensiveSkillIfNeeded(); }
+    void decideIfCanChooseDefSkillIfNeeded() { decisions.decideIfCanChooseDefSkillIfNeeded(); }
+    void chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* nextAttack) {
+        decisions.chooseDefendingSkill(attackerSkill, nextAttack);
+    }
+    bool checkIfNeedWaitToAttack() { return decisions.checkIfNeedWaitToAttack(); }
+    bool moveAwayFromTargetIfNeeded() { return decisions.moveAwayFromTargetIfNeeded(); }
+    void doWaitAttackAction() { decisions.doWaitAttackAction(); }
+    std::string getRandomSkill(float) { return decisions.getRandomSkill(); }
+    std::string getRandomSkillForTarget(MatchstickPlayer* target, int type) {
+        return decisions.getRandomSkillForTarget(target, type);
+    }
+    std::string getOffensiveSkillForTarget(MatchstickPlayer* target) {
+        return decisions.getOffensiveSkillForTarget(target);
+    }
+    std::string getValidAtkSkillIdForAIControl(const std::vector<std::string>& ids,
+                                               MatchstickPlayer* target) {
+        return decisions.getValidAtkSkillIdForAIControl(ids, target);
+    }
+    float getCurDefendingRoleAttackAngle() const { return decisions.getCurDefendingRoleAttackAngle(); }
+    // The target's x minus the fighter's (its size with `bySize`); 0 without a target.
     float getDistFromCurTargetRole(bool bySize);
     bool isUsingSkillOfName(const std::string& name) const;
-    float getCurDefendingRoleAttackAngle();
-    // The approach delay of the decisions, run down by the fighter's step.
-    void updateApproachDelay(float dt);
 
     // ---- Practice scores, combo label, trails (MatchstickPlayerPractice.cpp)
     bool isDoingCombo() const;
@@ -578,11 +588,6 @@ public:
     float standFootOffset = 0.f; // from the node's position down to the feet
     bool taskRunFlag = false;    // a walk task is still short of its x
     bool jumpFlag = false;       // a stair jump is under way
-    bool approachArmed = false;
-    float approachDelay = 0.f;
-    float defenceCD = 0.f, defenceCDInterval = 0.f;
-    SkillInfo* chosenDefence = nullptr; // one of the fighter's own skills
-    bool neverChallenge = false;
     int testSkillIndex = 0;
     engine::Node* skillOpGrid = nullptr; // child
 
@@ -668,7 +673,6 @@ public:
     // ---- Plain fields -------------------------------------------------------------------------------------
 public:
     engine::Sprite* hitPosHint = nullptr; // child
-    bool nextSkillIsCounter = false;
     float lastPosX = 0.f, velocityX = 0.f, lastPosY = 0.f, velocityY = 0.f;
     bool velocitySampled = false;
     float bodyRadius = 60.f, baseBodyRadius = 60.f;
@@ -681,8 +685,6 @@ public:
     std::unique_ptr<SkillInfo> curSkillInfo;  // the working record of the skill under way
     std::unique_ptr<SkillInfo> nextSkillInfo; // the working record of the skill chosen next
     std::string chosenSkillId;
-    bool defenceDecisionPending = true;
-    bool defenceAllowed = true;
     int curTrainSkillIndex = 0;
     SkillInfo* curPracticeSkill = nullptr;
     int teamId = 0;
@@ -692,7 +694,7 @@ public:
     engine::WeakRef<GroundInfo> curGround; // the battle's; null once the battle has gone
     std::string targetGroundId;
     bool jumpingStair = false;
-    float walkPace = 0.5f, walkPaceLeft = 0.5f, turnPace = 0.f, turnPaceLeft = 0.f;
+    float walkPace = 0.5f, walkPaceLeft = 0.5f;
     std::vector<std::string> attackSkillIds;
     std::vector<std::string> typeTwoSkillIds;
     std::vector<std::string> bookSkillIds;
@@ -705,6 +707,8 @@ public:
     std::map<std::string, std::vector<SkillInfo*>> skillsBySubType;
     // The steps the fighter works through before it decides anything else.
     FighterTaskQueue taskQueue;
+    // What the fighter does next when no task holds it: the skill choice, its defences, waits and turns.
+    FighterDecisions decisions{*this};
     float bodyHeight = 0.f;
     skeleton::SkeletonNode* calcSkeleton = nullptr; // child
     GameScene* scene = nullptr;                     // the battle layer behind `delegate`; not owned
@@ -748,7 +752,6 @@ public:
     bool entranceDone = true;
     bool isLastEnemy = false;
     Json::Value customData;
-    bool usePreferScores = false;
     std::vector<std::unique_ptr<SkillUsageInfo>> skillUsages;
     SkillInfo* manualSkillSource = nullptr;
     SkillInfo* pendingStateSkill = nullptr;
@@ -761,7 +764,6 @@ public:
     bool isPkRole = false;
     float attackCD = 0.f, attackCDGrowth = 0.f;
     float skillPrecision = 1.f, skillPrecisionGrowth = 0.f;
-    float aimError = 0.f;
     float useCounterSkillProb = 1.f, useDefensiveSkillProb = 1.f;
     float useCounterSkillProbGrowth = 0.f, useDefensiveSkillProbGrowth = 0.f;
     engine::RefPtr<SkillBookInfo> skillBook;
@@ -835,10 +837,6 @@ public:
     bool fleeing = false;           // running off the field; a second flee does nothing
     std::vector<SkillInfo*> hurtSkillInfos;
     std::vector<SkillInfo*> getReadySkillInfos;
-    // The defence record: the attacker's role id, the defensive skills chosen against it and a count.
-    std::string defenceAttackerId;
-    std::vector<SkillInfo*> defenceSkillInfos;
-    int defenceCount = 0;
     engine::Node* comboLabel = nullptr;
     bool comboPracticeMode = false;
     bool weaponBroken = false;
