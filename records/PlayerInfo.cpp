@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "core/GameGlobals.h"
@@ -68,7 +69,7 @@ static_assert(std::string_view(PlayerInfo::kSaveFileName) == GM::GameManager::kP
 [[maybe_unused]] const bool kProfileHooksRegistered = [] {
     GM::GameManager::ProfileHooks hooks;
     hooks.make = [] { return new PlayerInfo(); };
-    hooks.drop = [](PlayerInfo* profile) { delete profile; };
+    hooks.drop = [](PlayerInfo* profile) { std::default_delete<PlayerInfo>()(profile); };
     hooks.pvpDescription = [](PlayerInfo& profile) { return profile.getPVPData(); };
     hooks.userId = [](const PlayerInfo& profile) { return profile.getUUID(); };
     GM::GameManager::setProfileHooks(hooks);

@@ -233,9 +233,10 @@ public:
     // Every part `skinId` (boss) or `skinId` + "-1".
     SkinInfo createOneSkinInfoForRole(bool isBoss, const std::string& skinId) const;
     // Item records for drops; each holds one reference the caller takes over, or null.
-    GameItemInfo* createOneSkillBookItemInfoWithSkillBookConstId(const std::string& bookId) const;
-    GameItemInfo* createOneWeaponItemInfoWithId(const std::string& id) const;
-    GameItemInfo* createOneSkinItemInfoWithId(const std::string& id) const;
+    engine::RefPtr<GameItemInfo>
+    createOneSkillBookItemInfoWithSkillBookConstId(const std::string& bookId) const;
+    engine::RefPtr<GameItemInfo> createOneWeaponItemInfoWithId(const std::string& id) const;
+    engine::RefPtr<GameItemInfo> createOneSkinItemInfoWithId(const std::string& id) const;
     // An owned item of that id, of any category.
     bool hasOwendWeapon(const std::string& id) const { return getOneOwnedGameItemInfoWithId(id) != nullptr; }
     // Owned records in id order of the category and (when not empty) the type.
