@@ -16,6 +16,7 @@
 #include "engine/FadeToBlack.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
+#include "engine/PngWriter.h"
 #include "engine/ScaledImageCache.h"
 #include "engine/Scene.h"
 #include "engine/TextMetrics.h"
@@ -803,13 +804,7 @@ void Renderer::recycle(Snapshot&& shot) {
 
 bool Renderer::writePNG(const Snapshot& shot, const std::string& path) {
     if (shot.pixels.empty()) return false;
-    // cairo only reads the pixels; the surface borrows them for the write.
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        const_cast<uint8_t*>(shot.pixels.data()), CAIRO_FORMAT_ARGB32, shot.width, shot.height, shot.stride);
-    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-                    cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
+    return writePremultipliedPNG(shot.pixels.data(), shot.width, shot.height, shot.stride, path);
 }
 
 bool Renderer::renderToPNG(Node* root, const std::string& path) {

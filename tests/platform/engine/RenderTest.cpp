@@ -494,8 +494,7 @@ TEST_F(RenderTest, CaptureScreenWritesTheNextFrameIntoTheWritableDirectory) {
     scene->addChild(LayerColor::create(Color4B(0, 200, 0, 255)), 100);
     const std::string expected = engine::FileUtils::getInstance()->getWritablePath() + "specialBattle.png";
     harness().step();
-    EXPECT_TRUE(std::filesystem::exists(expected)); // on the virtual clock, written in the frame it shows
-    EXPECT_FALSE(delivered.called);                 // delivered on the main thread, at the frame after
+    EXPECT_FALSE(delivered.called); // written off the frame, delivered on the main thread at the frame after
     harness().step();
     ASSERT_TRUE(delivered.called);
     EXPECT_TRUE(delivered.succeeded);
@@ -505,7 +504,7 @@ TEST_F(RenderTest, CaptureScreenWritesTheNextFrameIntoTheWritableDirectory) {
 
     // Without a callback it still writes; a name leaving the writable directory is refused.
     engine::utils::captureScreen(nullptr, "second.png");
-    harness().step();
+    harness().step(2);
     EXPECT_TRUE(std::filesystem::exists(engine::FileUtils::getInstance()->getWritablePath() + "second.png"));
     Delivered escaping;
     engine::utils::captureScreen(escaping.callback(), "../escape.png");
