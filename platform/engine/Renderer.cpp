@@ -489,9 +489,9 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
                                      -box.getMinY() * (h / box.size.height)};
         const ScaledImageCache::Placement placement{toCopy.concat(m_transform), userToPattern};
         const int left = static_cast<int>(x0), top = static_cast<int>(y0);
-        // A tinted or faded copy is made whole: cairo's blend of the tint in a group of the part's size can
-        // land a level off the whole's at a part's edge.
-        const bool plain = m_color == Color3B::WHITE && m_opacity >= 255;
+        // A tinted copy is made whole: cairo's blend of the tint in a group of the part's size can land a
+        // level off the whole's at a part's edge.
+        const bool plain = m_color == Color3B::WHITE;
         const ScaledImageCache::Box visible =
             plain ? ScaledImageCache::Box{std::max(0, -left), std::max(0, -top),
                                           std::min(w, m_width - left) - std::max(0, -left),
@@ -531,7 +531,17 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
                 cairo_clip(cr);
                 const cairo_matrix_t m = toCairo(at.toCopy);
                 cairo_set_matrix(cr, &m);
-                paintImage(cr, surface, at.toPattern, m_opacity / 255.0, m_color);
+                if (plain && m_opacity < 255) {
+                    // Faded: drawn whole, then its pixels scaled by the opacity, the same bytes as cairo's
+                    // blend of the image through the opacity over a clear copy, which takes its slow path
+                    // and several times as long (the battle's half-seen page boxes).
+                    paintImage(cr, surface, at.toPattern, 1.0, m_color);
+                    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+                    cairo_set_source_rgba(cr, 0, 0, 0, m_opacity / 255.0);
+                    cairo_paint(cr);
+                } else {
+                    paintImage(cr, surface, at.toPattern, m_opacity / 255.0, m_color);
+                }
                 cairo_destroy(cr);
             });
         cairo_identity_matrix(m_cr);

@@ -326,8 +326,8 @@ TEST_F(RenderTest, OpaqueStillImagesCopiedStraightMatchCairosCopy) {
 
 // A still image's scaled copy is made only where it shows, tile by tile as it scrolls into the frame. Once it
 // is all in, the frame must be the one a copy made whole at once draws, for an opaque image (copied straight),
-// one with see-through parts (blended where it shows), the same turned over, and a tinted, faded one (made
-// whole, as it comes in): the same bytes.
+// one with see-through parts (blended where it shows), the same turned over, a faded one and a tinted, faded
+// one (made whole, as it comes in): the same bytes.
 TEST_F(RenderTest, CopiesMadeTileByTileAsTheImageScrollsInMatchOneMadeWhole) {
     std::vector<uint32_t> opaque(20 * 10), seeThrough(20 * 10);
     for (uint32_t i = 0; i < opaque.size(); ++i) {
@@ -345,6 +345,7 @@ TEST_F(RenderTest, CopiesMadeTileByTileAsTheImageScrollsInMatchOneMadeWhole) {
     const Case cases[] = {{"opaque", &opaque, engine::Color3B::WHITE, 255, false},
                           {"see-through", &seeThrough, engine::Color3B::WHITE, 255, false},
                           {"see-through, turned over", &seeThrough, engine::Color3B::WHITE, 255, true},
+                          {"faded", &seeThrough, engine::Color3B::WHITE, 125, false},
                           {"tinted and faded", &opaque, engine::Color3B(255, 128, 0), 128, false}};
     // In design units: 4 make a pixel, so each step moves the image 16 whole pixels and the fraction of a
     // pixel it stands at stays the same.
