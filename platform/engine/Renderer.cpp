@@ -570,8 +570,16 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
             } else {
                 cairo_paint(m_cr);
             }
-            cairo_restore(m_cr);
-            return;
+            if (!copy.unmade) {
+                cairo_restore(m_cr);
+                return;
+            }
+            // The part of the copy not made yet (this frame's share of the making is spent) is drawn through
+            // the filtered path, as before there was a copy.
+            cairo_new_path(m_cr);
+            for (const ScaledImageCache::Box& b : *copy.unmade)
+                cairo_rectangle(m_cr, x0 + b.x, y0 + b.y, b.width, b.height);
+            cairo_clip(m_cr);
         }
         cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
         cairo_clip(m_cr);

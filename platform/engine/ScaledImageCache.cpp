@@ -115,29 +115,40 @@ void ScaledImageCache::settle(Entry& entry, const Box& box) {
 }
 
 ScaledImageCache::Copy ScaledImageCache::describe(Entry& entry, const Box& part) {
-    bool opaque = true;
+    bool opaque = true, made = true;
     const int cEnd = (part.x + part.width + kTile - 1) / kTile,
               rEnd = (part.y + part.height + kTile - 1) / kTile;
     for (int r = part.y / kTile; r < rEnd; ++r)
         for (int c = part.x / kTile; c < cEnd; ++c) {
             const std::size_t i = static_cast<std::size_t>(r * entry.columns + c);
-            entry.scratch[i] = entry.tiles[i] != kEmpty;
+            entry.scratch[i] = entry.tiles[i] != kEmpty && entry.tiles[i] != kUnmade;
             opaque = opaque && entry.tiles[i] == kOpaque;
+            made = made && entry.tiles[i] != kUnmade;
         }
+    const int w = cairo_image_surface_get_width(entry.surface),
+              h = cairo_image_surface_get_height(entry.surface);
     Copy copy;
     copy.surface = entry.surface;
     copy.opaque = opaque;
-    if (!opaque)
-        boxesOfTiles(entry.scratch.data(), entry.columns, part, cairo_image_surface_get_width(entry.surface),
-                     cairo_image_surface_get_height(entry.surface), entry.shown);
-    else
+    if (opaque)
         entry.shown.assign(1, part);
+    else
+        boxesOfTiles(entry.scratch.data(), entry.columns, part, w, h, entry.shown, made);
     copy.shown = &entry.shown;
+    if (!made) {
+        for (int r = part.y / kTile; r < rEnd; ++r)
+            for (int c = part.x / kTile; c < cEnd; ++c) {
+                const std::size_t i = static_cast<std::size_t>(r * entry.columns + c);
+                entry.scratch[i] = entry.tiles[i] == kUnmade;
+            }
+        boxesOfTiles(entry.scratch.data(), entry.columns, part, w, h, entry.unmade, false);
+        copy.unmade = &entry.unmade;
+    }
     return copy;
 }
 
 void ScaledImageCache::boxesOfTiles(const uint8_t* shown, int columns, const Box& area, int w, int h,
-                                    std::vector<Box>& boxes) {
+                                    std::vector<Box>& boxes, bool wholeWhenMostly) {
     boxes.clear();
     long shownArea = 0;
     const int c0 = area.x / kTile, cEnd = (area.x + area.width + kTile - 1) / kTile;
@@ -167,7 +178,8 @@ void ScaledImageCache::boxesOfTiles(const uint8_t* shown, int columns, const Box
         }
     }
     // Past this much of the area, one blend of the whole is cheaper than many smaller ones.
-    if (shownArea * 4 > static_cast<long>(area.width) * area.height * 3) boxes.assign(1, area);
+    if (wholeWhenMostly && shownArea * 4 > static_cast<long>(area.width) * area.height * 3)
+        boxes.assign(1, area);
 }
 
 std::vector<ScaledImageCache::Box> ScaledImageCache::shownBoxes(cairo_surface_t* surface) {
@@ -217,6 +229,7 @@ void ScaledImageCache::endFrame() {
         it = m_entries.erase(it);
     }
     ++m_frame;
+    m_tilesLeft = kTilesPerFrame;
 }
 
 } // namespace engine

@@ -63,6 +63,9 @@ public:
         // (a tower's front overlays are beams and cloth over a strip-sized image): blending only these gives
         // the same picture as blending the whole copy. Null for a copy held by no entry.
         const std::vector<Box>* shown = nullptr;
+        // While the copy of the visible part is still being made: the boxes of it not made yet, which the
+        // caller draws itself (then `shown` holds only made tiles, and `opaque` is false). Null once made.
+        const std::vector<Box>* unmade = nullptr;
     };
 
     // Where an image stands: its node's space → the copy's pixels, and → the texture's pixels. A copy's tiles
@@ -72,12 +75,32 @@ public:
         AffineTransform toPattern;
     };
 
-    // The copy for `key` with every tile that meets `visible` (a box of the copy's pixels) made, or none, and
-    // the caller draws the image itself. Tiles are made only for a key asked for in the frame before, or one
-    // that has tiles already; `paint(surface, box, placement)` draws a box of the copy into its surface (a new
-    // ARGB32 image of key's size, owned by the cache). The copy's `opaque` and `shown` speak for `visible`.
+    // Tiles made in one frame, over all copies (about 2 MB): a frame that brings many pictures to a standstill
+    // at once (a level's first frames) shares their making out over the frames after it.
+    static constexpr int kTilesPerFrame = 512;
+
+    // The copy for `key` with the tiles that meet `visible` (a box of the copy's pixels) made, as many as this
+    // frame's share allows, or none, and the caller draws the image itself. Tiles are made only for a key
+    // asked for in the frame before, or one that has tiles already; `paint(surface, box, placement)` draws a
+    // box of the copy into its surface (a new ARGB32 image of key's size, owned by the cache). The copy's
+    // `opaque`, `shown` and `unmade` speak for `visible`.
     template <class Paint>
     Copy lookup(const Key& key, const Box& visible, const Placement& now, Paint&& paint) {
+        return find(key, visible, now, paint, false);
+    }
+    // The whole copy, made at once whatever this frame's share (a texture tinted for its turned limbs).
+    template <class Paint> Copy lookupWhole(const Key& key, const Placement& now, Paint&& paint) {
+        return find(key, Box{0, 0, key.width, key.height}, now, paint, true);
+    }
+
+    // Ends a frame: drops what was not drawn for kKeepFrames frames.
+    void endFrame();
+    std::size_t size() const { return m_entries.size(); }
+    std::size_t bytes() const { return m_bytes; }
+
+private:
+    template <class Paint>
+    Copy find(const Key& key, const Box& visible, const Placement& now, Paint&& paint, bool whole) {
         Entry& entry = m_entries[key];
         const bool steady = entry.lastFrame != 0 && entry.lastFrame + 1 == m_frame;
         const bool drawnThisFrame = entry.lastFrame == m_frame;
@@ -87,21 +110,12 @@ public:
         }
         const Box part = tilesOf(entry, visible);
         if (part.width <= 0 || part.height <= 0) return {};
-        if (!makeTiles(entry, part, [&](const Box& box) { paint(entry.surface, box, entry.placement); }))
+        if (!makeTiles(entry, part, whole,
+                       [&](const Box& box) { paint(entry.surface, box, entry.placement); }))
             return {};
         return describe(entry, part);
     }
-    // The whole copy, made at once (a texture tinted for its turned limbs).
-    template <class Paint> Copy lookupWhole(const Key& key, const Placement& now, Paint&& paint) {
-        return lookup(key, Box{0, 0, key.width, key.height}, now, paint);
-    }
 
-    // Ends a frame: drops what was not drawn for kKeepFrames frames.
-    void endFrame();
-    std::size_t size() const { return m_entries.size(); }
-    std::size_t bytes() const { return m_bytes; }
-
-private:
     struct Entry {
         cairo_surface_t* surface = nullptr;
         Placement placement;
@@ -111,6 +125,7 @@ private:
         std::vector<uint8_t> tiles;
         std::vector<uint8_t> scratch; // the shown tiles of the part being drawn
         std::vector<Box> shown;
+        std::vector<Box> unmade;
         uint64_t lastFrame = 0;
     };
     static constexpr uint8_t kUnmade = 0, kEmpty = 1, kSome = 2, kOpaque = 3;
@@ -118,18 +133,23 @@ private:
     bool start(Entry& entry, const Key& key, const Placement& now);
     // The box of whole tiles that holds `visible` within the copy (empty when it misses the copy).
     static Box tilesOf(const Entry& entry, const Box& visible);
-    // Makes the tiles of `part` not made yet, through paint(box); false when the cache is full.
-    template <class PaintBox> bool makeTiles(Entry& entry, const Box& part, PaintBox&& paintBox) {
+    // Makes the tiles of `part` not made yet through paint(box), within this frame's share unless `whole`;
+    // false when the cache is full.
+    template <class PaintBox> bool makeTiles(Entry& entry, const Box& part, bool whole, PaintBox&& paintBox) {
         const Box missing = missingIn(entry, part);
         if (missing.width <= 0) return true;
-        if (m_bytes + tileBytes(entry, part) > kMaxBytes) return false;
-        if (wholeMissing(entry, missing)) {
+        const std::size_t bytes = tileBytes(entry, part);
+        if (m_bytes + bytes > kMaxBytes) return false;
+        const int tiles = static_cast<int>(bytes / (std::size_t{kTile} * kTile * 4));
+        if ((whole || tiles <= m_tilesLeft) && wholeMissing(entry, missing)) {
             paintBox(missing);
             settle(entry, missing);
+            m_tilesLeft -= tiles;
             return true;
         }
-        // Some made already (the image scrolled): row by row, each run of missing tiles at once.
-        for (int ty = missing.y; ty < missing.y + missing.height; ty += kTile) {
+        // Some made already (the image scrolled), or more than this frame's share: row by row, each run of
+        // missing tiles at once.
+        for (int ty = missing.y; ty < missing.y + missing.height && (whole || m_tilesLeft > 0); ty += kTile) {
             const int row = ty / kTile;
             for (int c = missing.x / kTile, end = (missing.x + missing.width + kTile - 1) / kTile; c < end;) {
                 if (entry.tiles[static_cast<std::size_t>(row * entry.columns + c)] != kUnmade) {
@@ -138,11 +158,14 @@ private:
                 }
                 int last = c;
                 while (last < end &&
-                       entry.tiles[static_cast<std::size_t>(row * entry.columns + last)] == kUnmade)
+                       entry.tiles[static_cast<std::size_t>(row * entry.columns + last)] == kUnmade &&
+                       (whole || last - c < m_tilesLeft))
                     ++last;
+                if (last == c) break;
                 const Box run = clipToCopy(entry, Box{c * kTile, ty, (last - c) * kTile, kTile});
                 paintBox(run);
                 settle(entry, run);
+                m_tilesLeft -= last - c;
                 c = last;
             }
         }
@@ -156,7 +179,7 @@ private:
     static std::size_t tileBytes(const Entry& entry, const Box& part);
     // Marks the tiles of a box just made with what their pixels are.
     void settle(Entry& entry, const Box& box);
-    // The copy as it is drawn over `part` (a box of made tiles).
+    // The copy as it is drawn over `part` (a box of tiles, made or not).
     static Copy describe(Entry& entry, const Box& part);
     void drop(Entry& entry);
 
@@ -167,8 +190,10 @@ public:
     static std::vector<Box> shownBoxes(cairo_surface_t* surface);
     // The same boxes from the tiles' marks (one byte a tile, `columns` a row, nonzero where a pixel shows) for
     // the tiles of `area` (a box of whole tiles, cut short at the copy's sides w × h), into `boxes`.
+    // `wholeWhenMostly`: one box of the whole area when most of it is marked (for blending, where the rest
+    // is transparent).
     static void boxesOfTiles(const uint8_t* shown, int columns, const Box& area, int w, int h,
-                             std::vector<Box>& boxes);
+                             std::vector<Box>& boxes, bool wholeWhenMostly = true);
 
 private:
     struct KeyHash {
@@ -178,6 +203,7 @@ private:
     std::unordered_map<Key, Entry, KeyHash> m_entries;
     uint64_t m_frame = 1;
     std::size_t m_bytes = 0;
+    int m_tilesLeft = kTilesPerFrame;
 };
 
 } // namespace engine

@@ -383,6 +383,40 @@ TEST_F(RenderTest, CopiesMadeTileByTileAsTheImageScrollsInMatchOneMadeWhole) {
     }
 }
 
+// A frame makes only its share of tiles: a picture that covers the screen is made over a few frames, the part
+// not made yet drawn filtered as before there was a copy, so each of those frames shows the picture (to within
+// the filtered path's difference from the copy) and none leaves a hole; once all is made the frame is steady.
+TEST_F(RenderTest, ACopyLargerThanAFramesShareIsMadeOverFramesShowingThePictureMeanwhile) {
+    engine::Scene* scene = harness().runScene();
+    scene->addChild(LayerColor::create(Color4B(40, 60, 90, 255)));
+    std::vector<uint32_t> pixels(20 * 10);
+    for (uint32_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i % 4 == 0 ? 0u : 0xff000000u | (i * 2654435761u & 0x00ffffffu);
+    engine::Sprite* sprite =
+        engine::Sprite::createWithTexture(engine::Texture2D::createWithPixels("big.png", 20, 10, pixels));
+    sprite->setScale(110.f); // 2200 × 1100 pixels: several frames' share of tiles
+    sprite->setPosition(Vec2(1104, 621));
+    scene->addChild(sprite);
+    Renderer renderer(Size(2208, 1242), 1.f);
+    auto frame = [&] {
+        renderer.render(scene);
+        return std::vector<uint8_t>(renderer.getData(),
+                                    renderer.getData() + renderer.getStride() * renderer.getHeight());
+    };
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < 12; ++i)
+        frames.push_back(frame());
+    const std::vector<uint8_t>& last = frames.back();
+    EXPECT_TRUE(frames[frames.size() - 2] == last) << "the copy is whole by the end";
+    EXPECT_FALSE(frames[2] == last) << "the copy took more than one frame";
+    for (std::size_t f = 0; f + 1 < frames.size(); ++f) {
+        int misses = 0;
+        for (std::size_t i = 0; i < last.size(); ++i)
+            misses += std::abs(int(frames[f][i]) - int(last[i])) > 16;
+        EXPECT_LE(misses, renderer.getWidth() * renderer.getHeight() / 200) << "frame " << f;
+    }
+}
+
 // Placeholders wholly outside the frame are not drawn at all; one whose outline or name still reaches into
 // the frame must draw those pixels as it would if the frame were wider. The same scene is drawn into a frame
 // 200 pixels wider, shifted right by 200: its right part must equal the narrow frame pixel for pixel.
