@@ -156,6 +156,7 @@ public:
     static constexpr const char* kIngotTimer = "_delaytime_";
     static constexpr const char* kShopMarkerTimer = "time_chip";
     static constexpr const char* kLotteryTimer = "time_draw";
+    static constexpr const char* kBattlePicturesTimer = "prefetchBattlePictures";
 
 private:
     // The rows of menuClicked for the shop, the gold button and the lottery; false for other names.
