@@ -26,6 +26,7 @@
 
 #include "core/OpInfoStruct.h"
 #include "engine/RefPtr.h"
+#include "records/ProfileFighter.h"
 #include "records/SkinInfo.h"
 
 class BattleLevelInfo;
@@ -90,7 +91,7 @@ public:
     std::string getSelectedLevelRecordFilePath(bool video, bool unused1, bool unused2) const;
     // The player's uid: the restored or saved uuid, or the device id while that is not valid.
     std::string getUUID() const;
-    MatchstickPlayer* getDataPlayer() const { return dataPlayer; }
+    MatchstickPlayer* getDataPlayer() const { return dataPlayer.get(); }
 
     // ---- Staged loading and new user
     void initSkillBookConstData();
@@ -456,7 +457,7 @@ public:
     int32_t coin = 0;
     int32_t gold = 0;
     Json::Value srcData;
-    engine::RefPtr<MatchstickPlayer> dataPlayer;
+    HeldFighter dataPlayer;
     std::string name;
 
     // Kungfu books.
