@@ -211,8 +211,10 @@ public:
     PassageInfo* getOneNearestPassageInfoForRole(MatchstickPlayer* role, const std::string& fromGround,
                                                  const std::string& toGround);
     void disableBattleButtons();
-    // Every reference the battle and its fighters and items hold to the fighter is cleared.
-    void forgetRoleEverywhere(MatchstickPlayer* role);
+    // The fighter leaves play: whatever pointed at it in play (targets, throwers, the aim, the main role,
+    // the tutorial partner, the last fellow, the camera) lets go at once, its queued hits are dropped, and it
+    // no longer answers to this battle. Its body may stay on the floor.
+    void takeRoleOutOfPlay(MatchstickPlayer* role);
     // Puts a fighter into the battle: listed (retained), delegate set, on the base layer at draw order 113.
     // The main flag makes it the player's fighter.
     void addRoleToBattle(MatchstickPlayer* role, bool isMain);
@@ -575,7 +577,7 @@ public:
     const std::vector<engine::ui::ImageView*>& getSelfDuelIcons() const { return selfDuelIcons; }
     const std::vector<engine::ui::ImageView*>& getEnemyDuelIcons() const { return enemyDuelIcons; }
     void setFocusNode(engine::Node* node);
-    void setAimPlayer(MatchstickPlayer* role) { AimPlayer = role; }
+    void setAimPlayer(MatchstickPlayer* role);
     // Camera mode 6: the main fighter's x × factor + x × (1 - factor).
     void setCameraBlend(float x, float factor);
     void setTargetSize(int size) { TargetSize = size; }
@@ -634,10 +636,10 @@ public:
 
 protected:
     // Fighters, items and world.
-    MatchstickPlayer* mainRole = nullptr;               // not owned; also listed
+    InPlayRef<MatchstickPlayer> mainRole;               // also listed
     engine::Vector<MatchstickPlayer*> PlayersArray;     // retained
     engine::Vector<MatchstickPlayer*> deadPlayersArray; // retained, at most kMaxBodies
-    MatchstickPlayer* AimPlayer = nullptr;              // not owned
+    InPlayRef<MatchstickPlayer> AimPlayer;
     std::map<int, std::vector<MatchstickPlayer*>> teams;
     engine::Vector<GameItem*> itemList; // retained
     engine::Vector<GameItem*> pillars;
@@ -646,7 +648,7 @@ protected:
     std::vector<engine::Node*> foregroundProps; // fading props (no floor fills the list)
     int killCount = 0;
     float itemUseChance = 100.f;
-    MatchstickPlayer* tutorialPartner = nullptr;
+    InPlayRef<MatchstickPlayer> tutorialPartner;
     Json::Value levelConfig;
 
     // Nodes and HUD (owned by the node tree).

@@ -260,7 +260,7 @@ void GameScene::PlayerUpdate(float dt) {
     if (role->doTaskIfNeeded(dt)) return;
     PlayerInfo* p = GM::profile();
     MatchstickPlayer* opponent =
-        (!p || p->battleTutorialIsFinished()) ? getBestFTGPlayer(role) : tutorialPartner;
+        (!p || p->battleTutorialIsFinished()) ? getBestFTGPlayer(role) : tutorialPartner.get();
     role->curTarget = opponent;
     AimPlayer = opponent;
     if (GM::AtkMode == GM::HandleModeAuto && goesToAnotherGround(role)) return;

@@ -131,19 +131,3 @@ void MatchstickPlayer::resetGetHitAndPoseState() {
     poseState = 0;
     hurtState = 0;
 }
-
-void MatchstickPlayer::forgetRole(MatchstickPlayer* role) {
-    if (!role) return;
-    if (curTarget == role) curTarget = nullptr;
-    if (curSkillInfo && curSkillInfo->target == role) curSkillInfo->target = nullptr;
-    if (nextSkillInfo && nextSkillInfo->target == role) nextSkillInfo->target = nullptr;
-    for (auto& [id, skill] : skillsById)
-        if (skill && skill->target == role) skill->target = nullptr;
-}
-
-void MatchstickPlayer::forgetGameItem(GameItem* item) {
-    if (!item) return;
-    if (heldItem == item) heldItem = nullptr;
-    if (equippedWeapon == item) equippedWeapon = nullptr;
-    if (targetItem == item) targetItem = nullptr;
-}
