@@ -97,7 +97,6 @@ MatchstickPlayer::~MatchstickPlayer() {
     setTheRoleInfo(nullptr);
 
     delegate = nullptr;
-    scene = nullptr;
     setSpinePlayer(nullptr);
 
     // The lists and the subtype map only refer to these.
@@ -124,7 +123,6 @@ void MatchstickPlayer::setSpinePlayer(skeleton::SkeletonNode* node) {
 
 void MatchstickPlayer::setDelegate(PlayerDelegate* d) {
     delegate = d;
-    scene = d ? dynamic_cast<GameScene*>(d) : nullptr;
 }
 
 void MatchstickPlayer::resetGetHitAndPoseState() {

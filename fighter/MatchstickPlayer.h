@@ -19,6 +19,7 @@
 
 #include <json/value.h>
 
+#include "core/OpInfoStruct.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "engine/WeakRef.h"
@@ -26,7 +27,6 @@
 #include "fighter/FighterTaskQueue.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
-#include "core/OpInfoStruct.h"
 
 namespace engine {
 class Label;
@@ -45,7 +45,6 @@ class BattleRoleInfo;
 class BoneInfo;
 class GameItem;
 class GameItemInfo;
-class GameScene;
 class GroundInfo;
 class RoleHpBar;
 class RoleTask;
@@ -197,10 +196,8 @@ public:
     float getMaxStaminaForLevel(int level);
 
     // ---- Battle -------------------------------------------------------------------------------------------
-    // `scene` becomes the battle layer behind the delegate (null with it).
     void setDelegate(PlayerDelegate* delegate);
     PlayerDelegate* getDelegate() const { return delegate; }
-    GameScene* getGameScene() const { return scene; }
     void resetGetHitAndPoseState();
     // The battle tells every fighter when it takes a fighter or an item out of play; the references go at
     // once, even while the object itself lives on.
@@ -707,7 +704,6 @@ public:
     FighterTaskQueue taskQueue;
     float bodyHeight = 0.f;
     skeleton::SkeletonNode* calcSkeleton = nullptr; // child
-    GameScene* scene = nullptr;                     // the battle layer behind `delegate`; not owned
     PlayerDelegate* delegate = nullptr;             // not owned
     MotionType actState = MotionNone;
     engine::RefPtr<engine::Sprite> indicator;

@@ -261,8 +261,8 @@ bool MatchstickPlayer::initWithBattleRoleInfo(BattleRoleInfo* record, PlayerDele
     displayScale *= scale;
     initWithSkillBookInfo(record->skillBookInfo);
 
-    if (!record->equippedWeaponId.empty() && scene) {
-        equippedWeapon = scene->addGameItemWithItemConstId(record->equippedWeaponId);
+    if (!record->equippedWeaponId.empty() && delegate) {
+        equippedWeapon = delegate->addGameItemWithItemConstId(record->equippedWeaponId);
         if (equippedWeapon) equippedWeapon->setVisible(false);
     }
 

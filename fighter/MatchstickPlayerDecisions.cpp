@@ -172,7 +172,8 @@ std::string MatchstickPlayer::getValidAtkSkillIdForAIControl(const std::vector<s
         if (skill->isOfSubType("throwWeapon") && !heldItem) continue;
         if (id == targetPrepared || skill->cdTimeLeft > 0.f) continue;
         if (!skill->requiredItemTagArray.empty()) {
-            if (!scene || scene->getUsableItemForSkillNearRole(skill, this, true, 99999.f, 0, false).empty())
+            if (!delegate ||
+                delegate->getUsableItemForSkillNearRole(skill, this, true, 99999.f, 0, false).empty())
                 continue;
             skill->selectScore += kUsableItemBonus;
         }
@@ -320,12 +321,12 @@ void MatchstickPlayer::doNextSkillIfPossible(float) {
             std::function<void()> none;
             delegate->beginSlowMotion(true, 1.f, 0.05f, 0.2f, 1.f, 1.f, none);
         }
-        if (scene && scene->getSlowMotion()) {
-            if (engine::Node* content = scene->getContentNode()) {
+        if (delegate && delegate->getSlowMotion()) {
+            if (engine::Node* content = delegate->getContentNode()) {
                 content->stopActionByTag(kZoomTag);
                 engine::Action* zoom = content->runAction(engine::Sequence::create(
-                    engine::ScaleTo::create(chosen->defStartTime, 2.f * scene->getContentScale()),
-                    engine::ScaleTo::create(kZoomBackTime, scene->getContentScale())));
+                    engine::ScaleTo::create(chosen->defStartTime, 2.f * delegate->getContentScale()),
+                    engine::ScaleTo::create(kZoomBackTime, delegate->getContentScale())));
                 if (zoom) zoom->setTag(kZoomTag);
             }
         }
@@ -561,7 +562,7 @@ bool MatchstickPlayer::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill
     if (PlayerInfo* p = GM::profile()) {
         p->trainSkillTimes += 1;
         if (p->trainSkillTimes > kTrainLimit) p->trainNextSkill();
-        if (GameScene* battle = p->getRunningGameScene()) battle->updateCurSkillPrecisionLabel();
+        if (delegate) delegate->updateCurSkillPrecisionLabel();
     }
     return true;
 }
@@ -580,7 +581,7 @@ bool MatchstickPlayer::isUsingSkillOfName(const std::string& name) const {
 }
 
 float MatchstickPlayer::getCurDefendingRoleAttackAngle() {
-    MatchstickPlayer* attacker = scene ? scene->getOneRoleOfId(defenceAttackerId) : nullptr;
+    MatchstickPlayer* attacker = delegate ? delegate->getOneRoleOfId(defenceAttackerId) : nullptr;
     SkillInfo* s = currentSkillOf(attacker);
     if (!s) return 0.f;
     AtkInfo* start = s->getNextAtkStartInfo();

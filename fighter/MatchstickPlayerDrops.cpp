@@ -32,7 +32,7 @@ constexpr int kPickEffectZ = 117;
 
 // The record the role supplies for a book or skin drop (one reference, taken over here), marked new and
 // dropped in this battle, with the drop sound and its pick-up button; false when there is none.
-bool announceDrop(GameItemInfo* item, GameScene* battle, engine::Vec2 at, bool showHint) {
+bool announceDrop(GameItemInfo* item, PlayerDelegate* battle, engine::Vec2 at, bool showHint) {
     if (!item) return false;
     engine::RefPtr<GameItemInfo> record = engine::RefPtr<GameItemInfo>::adopt(item);
     record->isNew = true;
@@ -63,17 +63,17 @@ bool MatchstickPlayer::dropEquippedSkillBook() {
     if (!p || !roleInfo || !skillBook) return false;
     const float chance = p->getOneSkillBookDropProb(skillBook->id);
     if (static_cast<float>(engine::Random::rand() % 100) >= chance * 100.f) return false;
-    return announceDrop(roleInfo->getPossibleDropSkillBookItemInfo(skillBook->id), scene, getPosition(),
+    return announceDrop(roleInfo->getPossibleDropSkillBookItemInfo(skillBook->id), delegate, getPosition(),
                         true);
 }
 
 bool MatchstickPlayer::dropEquippedSkin(bool showHint) {
     if (!roleInfo) return false;
-    MatchstickPlayer* main = scene ? scene->getMainRole() : nullptr;
+    MatchstickPlayer* main = delegate ? delegate->getMainRole() : nullptr;
     if (main && main->roleInfo &&
         roleInfo->skinInfo.getCurSkinSetId() == main->roleInfo->skinInfo.getCurSkinSetId())
         return false;
-    return announceDrop(roleInfo->getPossibleDropSkinItemInfo(), scene,
+    return announceDrop(roleInfo->getPossibleDropSkinItemInfo(), delegate,
                         getPosition() + engine::Vec2(200.f, 0.f), showHint);
 }
 
@@ -239,7 +239,7 @@ void MatchstickPlayer::addPalyerEffect(engine::Ref* sender) {
 }
 
 void MatchstickPlayer::showAskForSupportAnim() {
-    if (scene) scene->setBossAppearInterval(true);
+    if (delegate) delegate->setBossAppearInterval(true);
     engine::Node* panel = engine::Node::create();
     engine::Sprite* bg = engine::Sprite::create("rolePlanBg.png");
     if (!bg) bg = engine::Sprite::create();
@@ -275,10 +275,10 @@ void MatchstickPlayer::showAskForSupportAnim() {
                                       self->fleeFromBattle();
                                   }),
                                   engine::DelayTime::create(1.f), engine::CallFunc::create([self] {
-                                      if (self->scene)
-                                          self->scene->setCameraCenterType(CameraCenterBetweenRoles);
+                                      if (self->delegate)
+                                          self->delegate->setCameraCenterType(CameraCenterBetweenRoles);
                                   }),
                                   engine::DelayTime::create(1.f), engine::CallFunc::create([self] {
-                                      if (self->scene) self->scene->setBossAppearInterval(false);
+                                      if (self->delegate) self->delegate->setBossAppearInterval(false);
                                   })}));
 }

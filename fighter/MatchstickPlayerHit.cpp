@@ -344,7 +344,7 @@ void MatchstickPlayer::checkSmashOtherRoles() {
         hit.bonusEffect = "knockUp";
         hit.bonusEffectValue = kSmashBonusValue;
         other->lastHitInfo = hit;
-        if (scene) scene->cacheGameItemAttackAction(smash, other, hit.hitPoint);
+        if (delegate) delegate->cacheGameItemAttackAction(smash, other, hit.hitPoint);
     }
 }
 

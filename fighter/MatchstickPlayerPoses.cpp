@@ -114,9 +114,9 @@ void MatchstickPlayer::playBackflip() {
     PlayerInfo* p = GM::profile();
     if (isMainRole && p && p->curTutorialId == "useBackflip") {
         p->curTutorialOpFinished();
-        if (scene) scene->resumeScene(true);
+        if (delegate) delegate->resumeScene(true);
     }
-    OpHandlerForMove* stick = scene ? scene->getMoveHandler() : nullptr;
+    OpHandlerForMove* stick = delegate ? delegate->getMoveHandler() : nullptr;
     const bool twice = stick && stick->getLastOffset().length() > kLongSwipe;
     skeleton::TrackEntry* entry = showSkillAnimOfSubType(twice ? "backFlipTwice" : "backFlip", false, -1);
     if (percentRoll() <= kBackflipSoundChance) SoundManager::sharedManager()->playEventEffect("sound_0003");
@@ -265,8 +265,10 @@ bool MatchstickPlayer::addBackFlipOnPillarTaskIfPossible() {
     SkillInfo* bounce = getOneRandomSkillInfoWithSubType("bounceJump", false, -1);
     if (!bounce || !delegate) return false;
     // The battle's first listed prop within reach that carries all the bounce skill's tags.
-    GameItem* pillar = scene ? scene->getNearestItemWithTags(getPosition(), bounce->tagsArray, kPillarSearch)
-                             : delegate->getNearestPillar();
+    // A stage with no battle layer names its one pillar.
+    GameItem* pillar = delegate->getBattleLayer()
+                           ? delegate->getNearestItemWithTags(getPosition(), bounce->tagsArray, kPillarSearch)
+                           : delegate->getNearestPillar();
     if (!pillar) return false;
     const float x = getPositionX();
     const float px = pillar->getPositionX();
