@@ -257,8 +257,10 @@ public:
     engine::MotionStreak* getTrack() const;
     void setItemSelectionSuspended(bool on);
 
-    OpHandlerForMove* getMoveHandler() const override;
-    OpHandlerForAtk* getAtkHandler() const override;
+    OpHandlerForMove* getMoveHandler() const;
+    OpHandlerForAtk* getAtkHandler() const;
+    const TouchGesture* getMoveGesture() const override;
+    const TouchGesture* getAtkGesture() const override;
     float getTouchLeftBound() const;
     float getTouchRightBound() const;
 

@@ -1,11 +1,11 @@
 // What the battle's per-frame step asks of a fighter and the turn toward its target.
-#include "battle/GroundInfo.h"
 #include "engine/ActionFade.h"
 #include "engine/ActionInstants.h"
 #include "engine/ActionMove.h"
 #include "engine/Label.h"
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "fighter/SkillEffect.h"
 #include "records/SkillInfo.h"

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/RoleHpBar.h"

@@ -5,14 +5,13 @@
 #include <cmath>
 #include <utility>
 
-#include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
 #include "core/AtkInfo.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "engine/ActionScale.h"
 #include "engine/Sequence.h"
 #include "fighter/FighterRolls.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillInfo.h"

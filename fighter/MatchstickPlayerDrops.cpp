@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "engine/ActionFade.h"

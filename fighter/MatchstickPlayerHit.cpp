@@ -8,12 +8,11 @@
 #include <cstdio>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
 #include "core/JsonRead.h"
 #include "core/SoundManager.h"
 #include "fighter/BoneInfo.h"
 #include "fighter/FighterRolls.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleRoleInfo.h"
 #include "records/GameItemInfo.h"

@@ -5,12 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "battle/GameScene.h"
-#include "battle/OpHandlerForAtk.h"
-#include "battle/SkillOpGridPanel.h"
 #include "core/GameManager.h"
 #include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/SkillOpGridPanel.h"
+#include "fighter/TouchGesture.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillInfo.h"
 
@@ -33,7 +32,7 @@ OpInfoStruct MatchstickPlayer::getOpInfoForManualMode(MatchstickPlayer* target) 
     OpInfoStruct op;
     op.angle = 30.f;
     if (!target && delegate) target = delegate->getOtherPlayer(this);
-    OpHandlerForAtk* handler = delegate ? delegate->getAtkHandler() : nullptr;
+    const TouchGesture* handler = delegate ? delegate->getAtkGesture() : nullptr;
     if (!target || !handler) return op;
     const engine::Vec2 offset = handler->getLastOffset();
     const int kind = handler->getOpInfo().opType;
@@ -56,7 +55,7 @@ std::string MatchstickPlayer::getValidSkillIdForManualMode(std::vector<std::stri
     OpInfoStruct g = getOpInfoForManualMode(nullptr);
 
     // The grid cell of the gesture: a tap by where it landed, a slide by where it ended around the fighter.
-    OpHandlerForAtk* handler = delegate ? delegate->getAtkHandler() : nullptr;
+    const TouchGesture* handler = delegate ? delegate->getAtkGesture() : nullptr;
     SkillOpGridPanel* clickPanel = delegate ? delegate->getRightClickPanel() : nullptr;
     SkillOpGridPanel* slidePanel = delegate ? delegate->getSlidePanel() : nullptr;
     engine::Node* layer = delegate ? delegate->getBattleLayer() : nullptr;
@@ -148,7 +147,7 @@ bool MatchstickPlayer::checkIfCanUseHitBothSideSkill() {
     bool right = false, left = false;
     const float x = getPositionX();
     for (MatchstickPlayer* other :
-         delegate->getNearbyPlayers(this, getPosition(), OpHandlerForAtk::kBothSidesRange, true)) {
+         delegate->getNearbyPlayers(this, getPosition(), kHitBothSidesRange, true)) {
         (other->getPositionX() >= x ? right : left) = true;
         if (right && left) return true;
     }

@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
-#include "battle/OpHandlerForMove.h"
 #include "core/GameGlobals.h"
 #include "core/SoundManager.h"
 #include "fighter/FighterRolls.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "fighter/RoleTask.h"
+#include "fighter/TouchGesture.h"
 #include "records/SkillInfo.h"
 #include "skeleton/SkeletonNode.h"
 
@@ -116,7 +115,7 @@ void MatchstickPlayer::playBackflip() {
         p->curTutorialOpFinished();
         if (delegate) delegate->resumeScene(true);
     }
-    OpHandlerForMove* stick = delegate ? delegate->getMoveHandler() : nullptr;
+    const TouchGesture* stick = delegate ? delegate->getMoveGesture() : nullptr;
     const bool twice = stick && stick->getLastOffset().length() > kLongSwipe;
     skeleton::TrackEntry* entry = showSkillAnimOfSubType(twice ? "backFlipTwice" : "backFlip", false, -1);
     if (percentRoll() <= kBackflipSoundChance) SoundManager::sharedManager()->playEventEffect("sound_0003");

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "battle/GameScene.h"
-#include "battle/SkillOpGridPanel.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "core/OpInfoStruct.h"
@@ -12,6 +10,7 @@
 #include "engine/MotionStreak.h"
 #include "engine/Sprite.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/SkillOpGridPanel.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
 #include "records/SkillUsageInfo.h"

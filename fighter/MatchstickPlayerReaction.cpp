@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "engine/ActionInstants.h"
 #include "engine/DelayTime.h"

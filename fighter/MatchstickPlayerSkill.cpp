@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "core/Local.h"
 #include "engine/ActionInstants.h"

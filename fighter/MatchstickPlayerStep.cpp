@@ -6,8 +6,6 @@
 #include <cmath>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "engine/ActionFade.h"
@@ -19,6 +17,7 @@
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "fighter/BoneInfo.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"

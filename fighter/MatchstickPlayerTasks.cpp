@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
-#include "battle/PassageInfo.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "fighter/FighterRolls.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/PassageInfo.h"
 #include "fighter/RoleTask.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillInfo.h"

@@ -22,9 +22,8 @@ class SkillInfo;
 class GameItem;
 class GameItemInfo;
 class GroundInfo;
-class OpHandlerForAtk;
-class OpHandlerForMove;
 class SkillOpGridPanel;
+class TouchGesture;
 
 // How the battle camera chooses the x it centres on.
 enum CameraCenterType : int {
@@ -141,9 +140,9 @@ public:
     // 44: the enemies within the range of the point.
     virtual std::vector<MatchstickPlayer*> getNearbyPlayers(MatchstickPlayer* role, engine::Vec2 point,
                                                             float range, bool unused) = 0;
-    // 45: the movement stick and 46: the attack side's touch handler of manual mode, or null.
-    virtual OpHandlerForMove* getMoveHandler() const = 0;
-    virtual OpHandlerForAtk* getAtkHandler() const = 0;
+    // 45: the movement stick's and 46: the attack side's last gesture in manual mode, or null.
+    virtual const TouchGesture* getMoveGesture() const = 0;
+    virtual const TouchGesture* getAtkGesture() const = 0;
     // 47, 48: the skill grids of manual mode (taps and slides), or null.
     virtual SkillOpGridPanel* getRightClickPanel() const = 0;
     virtual SkillOpGridPanel* getSlidePanel() const = 0;

@@ -62,8 +62,8 @@ public:
     std::vector<MatchstickPlayer*> getNearbyPlayers(MatchstickPlayer*, engine::Vec2, float, bool) override {
         return {};
     }
-    OpHandlerForMove* getMoveHandler() const override { return nullptr; }
-    OpHandlerForAtk* getAtkHandler() const override { return nullptr; }
+    const TouchGesture* getMoveGesture() const override { return nullptr; }
+    const TouchGesture* getAtkGesture() const override { return nullptr; }
     SkillOpGridPanel* getRightClickPanel() const override { return nullptr; }
     SkillOpGridPanel* getSlidePanel() const override { return nullptr; }
     GameItem* addGameItemWithItemConstId(const std::string&) override { return nullptr; }
