@@ -7,7 +7,7 @@
 
 namespace GM {
 
-GameManager* GameManager::__m_pMan__ = nullptr;
+engine::ProcessOwned<GameManager> GameManager::__m_pMan__;
 int64_t GameManager::m_dLaunchTime = 0;
 
 namespace {
@@ -28,7 +28,8 @@ constexpr ConstDataFile kConstDataFiles[] = {
 GameManager::GameManager() = default;
 
 GameManager::~GameManager() {
-    dropProfile(m_pPlayerInfo);
+    // The profile goes before the documents it was read against.
+    m_pPlayerInfo.reset();
 }
 
 GameManager::ProfileHooks& GameManager::profileHooksSlot() {
@@ -45,7 +46,7 @@ const GameManager::ProfileHooks& GameManager::profileHooks() {
     return profileHooksSlot();
 }
 
-void GameManager::dropProfile(PlayerInfo* profile) {
+void GameManager::ProfileDrop::operator()(PlayerInfo* profile) const {
     if (profile && profileHooks().drop) profileHooks().drop(profile);
 }
 
@@ -57,20 +58,19 @@ GameManager* GameManager::sharedManager() {
             m_dLaunchTime = 0;
         });
         // Stored before init so that anything init reaches that asks for the manager finds this one.
-        __m_pMan__ = new GameManager();
-        __m_pMan__->init();
+        __m_pMan__.reset(std::unique_ptr<GameManager>(new GameManager()));
+        __m_pMan__.get()->init();
     }
-    return __m_pMan__;
+    return __m_pMan__.get();
 }
 
 void GameManager::destroyManager() {
-    GameManager* man = __m_pMan__;
-    __m_pMan__ = nullptr;
-    delete man;
+    // Taken out of the slot first: anything the manager's teardown reaches finds no manager.
+    std::unique_ptr<GameManager> man(__m_pMan__.take());
 }
 
 void GameManager::init() {
-    m_pPlayerInfo = nullptr;
+    m_pPlayerInfo.reset();
     m_bTestMode = false;
     m_bAIPaused = false;
 
@@ -96,9 +96,10 @@ void GameManager::init() {
 }
 
 void GameManager::initPlayerInfo(PlayerInfo* info) {
-    if (info == m_pPlayerInfo && info) return;
-    dropProfile(m_pPlayerInfo);
-    m_pPlayerInfo = info ? info : profileHooks().make ? profileHooks().make() : nullptr;
+    if (info == m_pPlayerInfo.get() && info) return;
+    // The old profile goes before the new one is made.
+    m_pPlayerInfo.reset();
+    m_pPlayerInfo.reset(info ? info : profileHooks().make ? profileHooks().make() : nullptr);
 }
 
 const char* GameManager::constDataFileName(int type) {

@@ -11,11 +11,11 @@
 #include "core/JsonRead.h"
 #include "engine/AndroidLog.h"
 #include "engine/FileUtils.h"
-#include "fighter/MatchstickPlayer.h"
 #include "process/ProcessResets.h"
 #include "records/BattleLevelInfo.h"
 #include "records/GameItemInfo.h"
 #include "records/PlayerInfo.h"
+#include "records/ProfileFighter.h"
 #include "records/RewardRecordCache.h"
 #include "records/SkillBookInfo.h"
 #include "records/TutorialInfo.h"
@@ -220,7 +220,7 @@ bool PlayerInfo::loadSaveDocument() {
 void PlayerInfo::setUpNewUser() {
     createInitSKillBooksDataForNewUser();
     initSkillTrainingDataForNewUser();
-    setDataPlayer(MatchstickPlayer::createPlayerForData(kDataRoleId, 1));
+    setDataPlayer(ProfileFighter::createForData(kDataRoleId, 1));
     updatePvpHpFromDataPlayer();
 }
 
