@@ -6,10 +6,10 @@
 #include "battle/BattleSpawner.h"
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
-#include "battle/PassageInfo.h"
 #include "engine/ui/Widget.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/PassageInfo.h"
 #include "records/SkillInfo.h"
 
 void GameScene::playerFleeFromGamescene(MatchstickPlayer* role) {

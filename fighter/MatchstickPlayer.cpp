@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/RoleHpBar.h"
@@ -97,7 +96,6 @@ MatchstickPlayer::~MatchstickPlayer() {
     setTheRoleInfo(nullptr);
 
     delegate = nullptr;
-    scene = nullptr;
     setSpinePlayer(nullptr);
 
     // The lists and the subtype map only refer to these.
@@ -124,7 +122,6 @@ void MatchstickPlayer::setSpinePlayer(skeleton::SkeletonNode* node) {
 
 void MatchstickPlayer::setDelegate(PlayerDelegate* d) {
     delegate = d;
-    scene = d ? dynamic_cast<GameScene*>(d) : nullptr;
 }
 
 void MatchstickPlayer::resetGetHitAndPoseState() {

@@ -47,7 +47,6 @@ class BattleRoleInfo;
 class BoneInfo;
 class GameItem;
 class GameItemInfo;
-class GameScene;
 class GroundInfo;
 class RoleHpBar;
 class RoleTask;
@@ -199,10 +198,8 @@ public:
     float getMaxStaminaForLevel(int level);
 
     // ---- Battle -------------------------------------------------------------------------------------------
-    // `scene` becomes the battle layer behind the delegate (null with it).
     void setDelegate(PlayerDelegate* delegate);
     PlayerDelegate* getDelegate() const { return delegate; }
-    GameScene* getGameScene() const { return scene; }
     void resetGetHitAndPoseState();
     // The current skill is performing, or (without one) the get-up is due.
     bool isBusyDoingCurSkill() const;
@@ -704,7 +701,6 @@ public:
     FighterDecisions decisions{*this};
     float bodyHeight = 0.f;
     skeleton::SkeletonNode* calcSkeleton = nullptr; // child
-    GameScene* scene = nullptr;                     // the battle layer behind `delegate`; not owned
     PlayerDelegate* delegate = nullptr;             // not owned
     engine::RefPtr<engine::Sprite> indicator;
     float maxAttackReach = 0.f, minAttackReach = 0.f;

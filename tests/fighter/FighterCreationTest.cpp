@@ -120,7 +120,6 @@ TEST(FighterData, DelegateAndSkeletonReferences) {
     MatchstickPlayer* role = MatchstickPlayer::createPlayerForData("role_main_0001", 1);
     role->setDelegate(&battle);
     EXPECT_EQ(role->getDelegate(), &battle);
-    EXPECT_EQ(role->getGameScene(), nullptr); // a delegate that is no battle layer
     role->setDelegate(nullptr);
     EXPECT_EQ(role->getDelegate(), nullptr);
 
