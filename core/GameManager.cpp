@@ -2,6 +2,7 @@
 
 #include "core/GameManagerPendingTable.h"
 #include "core/Platform.h"
+#include "jsontext/JsonText.h"
 #include "process/Assert.h"
 #include "process/ProcessResets.h"
 
@@ -141,6 +142,15 @@ void GameManager::loadConstData(int type) {
     Json::Value* doc = documentForType(type);
     if (!doc) return;
     // A document that fails to load keeps what it held; the boot goes on either way.
+    if (type == 4) {
+        // Every owned item and every reward record copies its entry of the item table (a restore copies some
+        // hundreds): the table's keys are kept once for the process, so a copy of an entry copies no names.
+        jsontext::Rules rules;
+        rules.keepKeys = true;
+        const std::string text = readJsonTextFromFile(constDataFileName(type));
+        if (!text.empty()) jsontext::parse(text, *doc, rules);
+        return;
+    }
     loadJsonDataFromFile(constDataFileName(type), doc);
 }
 

@@ -19,6 +19,7 @@
 #include <json/json.h>
 
 #include "core/AtkInfo.h"
+#include "core/CompactJsonWriter.h"
 #include "core/EventInfo.h"
 #include "core/GameGlobals.h"
 #include "core/JsonRead.h"
@@ -187,6 +188,9 @@ public:
     // whole until the new one is complete; nothing is written when enciphering fails. A failed save is
     // logged with its reason and counted; the caller's next save point writes the whole document again.
     bool saveJsonDataToFile(std::string name, Json::Value& doc);
+    // The same, with the root members named in `byOwner` written by their owners (see CompactJsonWriter).
+    bool saveJsonDataToFile(std::string name, const Json::Value& doc,
+                            std::span<const CompactJsonWriter::MemberText> byOwner);
     // Saves through saveJsonDataToFile that failed since the process started (the host's summary shows it).
     static int getFailedSaveCount();
     // The document as JSON text by the default stream writer ("{}" for an empty object, "null" for null).

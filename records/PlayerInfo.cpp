@@ -197,7 +197,15 @@ void PlayerInfo::saveJsonData() {
     doc["isDebugMode"] = isDebugMode;
     SaveForm::assignIfDifferent(doc["skillTrainingDoc"], skillTrainingDoc);
 
-    man->saveJsonDataToFile(kSaveFileName, srcData);
+    // The two large members' text comes straight from the records just written into them: walking their
+    // slots again was most of the text's cost.
+    const GM::CompactJsonWriter::MemberText fromRecords[] = {
+        {"skillBookInfoMap",
+         [this](GM::CompactJsonWriter& out) { SaveForm::writeSkillBookMapText(skillBookInfoMap, out); }},
+        {"gameItemInfoMap",
+         [this](GM::CompactJsonWriter& out) { SaveForm::writeGameItemMapText(gameItemInfoMap, out); }},
+    };
+    man->saveJsonDataToFile(kSaveFileName, srcData, fromRecords);
 }
 
 void PlayerInfo::loadDataFromPlayerJson() {
