@@ -229,7 +229,6 @@ void ScaledImageCache::endFrame() {
         it = m_entries.erase(it);
     }
     ++m_frame;
-    m_tilesLeft = kTilesPerFrame;
 }
 
 } // namespace engine

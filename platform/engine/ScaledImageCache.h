@@ -14,6 +14,7 @@
 // Textures are named by their serial, so a copy never stands for a later texture at the same address.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -75,9 +76,10 @@ public:
         AffineTransform toPattern;
     };
 
-    // Tiles made in one frame, over all copies (about 2 MB): a frame that brings many pictures to a standstill
-    // at once (a level's first frames) shares their making out over the frames after it.
-    static constexpr int kTilesPerFrame = 512;
+    // Tiles made of one copy in one frame (1 MB): a frame that brings many screen-sized pictures to a
+    // standstill at once (a level's first frames) shares their making out over the frames after it. Each copy
+    // has its own share, so pictures that keep changing cannot hold up the copies of the others.
+    static constexpr int kTilesPerFrame = 256;
 
     // The copy for `key` with the tiles that meet `visible` (a box of the copy's pixels) made, as many as this
     // frame's share allows, or none, and the caller draws the image itself. Tiles are made only for a key
@@ -110,7 +112,8 @@ private:
         }
         const Box part = tilesOf(entry, visible);
         if (part.width <= 0 || part.height <= 0) return {};
-        if (!makeTiles(entry, part, whole,
+        int share = whole ? std::numeric_limits<int>::max() : kTilesPerFrame;
+        if (!makeTiles(entry, part, share,
                        [&](const Box& box) { paint(entry.surface, box, entry.placement); }))
             return {};
         return describe(entry, part);
@@ -133,23 +136,23 @@ private:
     bool start(Entry& entry, const Key& key, const Placement& now);
     // The box of whole tiles that holds `visible` within the copy (empty when it misses the copy).
     static Box tilesOf(const Entry& entry, const Box& visible);
-    // Makes the tiles of `part` not made yet through paint(box), within this frame's share unless `whole`;
-    // false when the cache is full.
-    template <class PaintBox> bool makeTiles(Entry& entry, const Box& part, bool whole, PaintBox&& paintBox) {
+    // Makes the tiles of `part` not made yet through paint(box), as many as `share` (less those made); false
+    // when the cache is full.
+    template <class PaintBox> bool makeTiles(Entry& entry, const Box& part, int& share, PaintBox&& paintBox) {
         const Box missing = missingIn(entry, part);
         if (missing.width <= 0) return true;
         const std::size_t bytes = tileBytes(entry, part);
         if (m_bytes + bytes > kMaxBytes) return false;
         const int tiles = static_cast<int>(bytes / (std::size_t{kTile} * kTile * 4));
-        if ((whole || tiles <= m_tilesLeft) && wholeMissing(entry, missing)) {
+        if (tiles <= share && wholeMissing(entry, missing)) {
             paintBox(missing);
             settle(entry, missing);
-            m_tilesLeft -= tiles;
+            share -= tiles;
             return true;
         }
         // Some made already (the image scrolled), or more than this frame's share: row by row, each run of
         // missing tiles at once.
-        for (int ty = missing.y; ty < missing.y + missing.height && (whole || m_tilesLeft > 0); ty += kTile) {
+        for (int ty = missing.y; ty < missing.y + missing.height && share > 0; ty += kTile) {
             const int row = ty / kTile;
             for (int c = missing.x / kTile, end = (missing.x + missing.width + kTile - 1) / kTile; c < end;) {
                 if (entry.tiles[static_cast<std::size_t>(row * entry.columns + c)] != kUnmade) {
@@ -159,13 +162,13 @@ private:
                 int last = c;
                 while (last < end &&
                        entry.tiles[static_cast<std::size_t>(row * entry.columns + last)] == kUnmade &&
-                       (whole || last - c < m_tilesLeft))
+                       last - c < share)
                     ++last;
                 if (last == c) break;
                 const Box run = clipToCopy(entry, Box{c * kTile, ty, (last - c) * kTile, kTile});
                 paintBox(run);
                 settle(entry, run);
-                m_tilesLeft -= last - c;
+                share -= last - c;
                 c = last;
             }
         }
@@ -203,7 +206,6 @@ private:
     std::unordered_map<Key, Entry, KeyHash> m_entries;
     uint64_t m_frame = 1;
     std::size_t m_bytes = 0;
-    int m_tilesLeft = kTilesPerFrame;
 };
 
 } // namespace engine
