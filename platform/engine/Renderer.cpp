@@ -10,6 +10,7 @@
 #include <map>
 #include FT_FREETYPE_H
 
+#include "engine/BlendOver.h"
 #include "engine/ClippingNode.h"
 #include "engine/ClipsChildren.h"
 #include "engine/Director.h"
@@ -90,6 +91,27 @@ Renderer* s_attached = nullptr;
 // The orientation bits of a scaled copy that is a whole texture at its own size (tinted), not a region as it
 // stands on screen.
 constexpr uint8_t kWholeTexture = 0x80;
+
+// `image`'s pixels blended over the frame's with its top-left corner at pixel (x, y), only in the boxes of it
+// that show.
+void blendShown(cairo_surface_t* frame, cairo_surface_t* image,
+                const std::vector<ScaledImageCache::Box>& shown, int x, int y) {
+    const int width = cairo_image_surface_get_width(frame), height = cairo_image_surface_get_height(frame);
+    cairo_surface_flush(frame);
+    cairo_surface_flush(image);
+    const PixelImage target{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(frame)), width, height,
+                            cairo_image_surface_get_stride(frame) / 4};
+    const PixelImage from{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image)),
+                          cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
+                          cairo_image_surface_get_stride(image) / 4};
+    for (const ScaledImageCache::Box& b : shown) {
+        const int left = std::max(0, x + b.x), right = std::min(width, x + b.x + b.width);
+        const int top = std::max(0, y + b.y), bottom = std::min(height, y + b.y + b.height);
+        if (right <= left || bottom <= top) continue;
+        blendOver(target, left, top, from, left - x, top - y, right - left, bottom - top);
+        cairo_surface_mark_dirty_rectangle(frame, left, top, right - left, bottom - top);
+    }
+}
 
 } // namespace
 
@@ -514,6 +536,13 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
                 return;
             }
             settleClear();
+            if (!copy.opaque && copy.shown && m_clipDepth == 0 && cairo_get_group_target(m_cr) == m_surface &&
+                cairo_image_surface_get_format(copy.surface) == CAIRO_FORMAT_ARGB32) {
+                // Unclipped, straight onto the frame: blended over it where it shows.
+                blendShown(m_surface, copy.surface, *copy.shown, static_cast<int>(x0), static_cast<int>(y0));
+                cairo_restore(m_cr);
+                return;
+            }
             cairo_set_source_surface(m_cr, copy.surface, x0, y0);
             if (copy.opaque) {
                 cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);

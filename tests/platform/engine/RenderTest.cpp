@@ -325,10 +325,11 @@ TEST_F(RenderTest, OpaqueStillImagesCopiedStraightMatchCairosCopy) {
 }
 
 // The frame's clear is left out where opaque copies replace the pixels: copies side by side, overlapping,
-// apart on the same rows, partly off the frame, with the clear in a see-through colour and a blend drawn over
-// both cleared and copied pixels, then a frame with one copy gone. Inside a clip every image goes through
-// cairo onto a frame cleared whole first; the frames must be the same to the byte.
-TEST_F(RenderTest, TheClearLeftOutUnderOpaqueCopiesChangesNoPixel) {
+// apart on the same rows, partly off the frame, with the clear in a see-through colour, see-through images
+// blended straight onto the frame where they show, and a colour drawn over both cleared and copied pixels,
+// then a frame with one copy gone. Inside a clip every image goes through cairo onto a frame cleared whole
+// first; the frames must be the same to the byte.
+TEST_F(RenderTest, StillImagesDrawnStraightAndTheClearLeftOutUnderThemChangeNoPixel) {
     engine::Scene* scene = harness().runScene();
     engine::Node* stencil = engine::Node::create();
     stencil->setContentSize(Size(2600, 1600));
@@ -344,6 +345,18 @@ TEST_F(RenderTest, TheClearLeftOutUnderOpaqueCopiesChangesNoPixel) {
         engine::Sprite* s = engine::Sprite::createWithTexture(texture);
         s->setPosition(at);
         s->setScale(100.f);
+        s->retain();
+        nodes.push_back(s);
+    }
+    // A see-through still image, blended where it shows, partly off the frame.
+    const std::vector<uint32_t> glass = {0x80400000u, 0x00000000u, 0xff00ff00u, 0x20101010u,
+                                         0x00000000u, 0xc0c0c0c0u, 0x7f7f0000u, 0x00000000u};
+    for (const Vec2& at : {Vec2(900.f, 600.f), Vec2(2180.f, 40.f)}) {
+        engine::Sprite* s = engine::Sprite::createWithTexture(
+            engine::Texture2D::createWithPixels("glass4x2.png", 4, 2, glass));
+        s->setPosition(at);
+        s->setScale(83.f);
+        s->setOpacity(200);
         s->retain();
         nodes.push_back(s);
     }
