@@ -1,6 +1,9 @@
 #include "engine/BlendOver.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -19,10 +22,15 @@ inline uint32_t over(uint32_t s, uint32_t d) {
     uint32_t ag = ((d >> 8) & kLanes) * ia + 0x00800080u;
     ag = ((ag + ((ag >> 8) & kLanes)) >> 8) & kLanes;
     const uint32_t under = rb | (ag << 8);
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(
+        _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(s)), _mm_cvtsi32_si128(static_cast<int>(under)))));
+#else
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8)
         out |= std::min(255u, ((s >> shift) & 0xffu) + ((under >> shift) & 0xffu)) << shift;
     return out;
+#endif
 }
 
 #if defined(__x86_64__)
