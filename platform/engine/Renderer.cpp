@@ -235,6 +235,7 @@ void Renderer::drawScene(Node* scene, const AffineTransform& base, float opacity
     cairo_push_group(m_cr);
     visit(scene, base, 1.f, Color3B::WHITE);
     cairo_pop_group_to_source(m_cr);
+    settleClear();
     cairo_identity_matrix(m_cr);
     cairo_paint_with_alpha(m_cr, opacity);
 }
