@@ -192,11 +192,6 @@ void narrow(float slope, float offset, float lower, float upper, float& lo, floa
 
 } // namespace
 
-#if defined(__x86_64__)
-// Built twice, the processor choosing at load: where it has AVX2 the rounding of each row's bounds is one
-// instruction instead of a library call (the same results: no float sum is fused or reordered).
-__attribute__((target_clones("avx2", "default")))
-#endif
 void fillTurnedImage(const PixelImage& target, const PixelImage& image, const Rect& dest,
                      const AffineTransform& deviceFromContent, const AffineTransform& imageFromContent) {
     if (!target.pixels || !image.pixels || image.width <= 0 || image.height <= 0) return;
