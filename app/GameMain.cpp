@@ -6,11 +6,12 @@
 #include "core/Admob.h"
 #include "engine/AndroidLog.h"
 #include "engine/LibraryEntry.h"
+#include "process/ProcessOwned.h"
 
 namespace {
 
 // The one application object of the process.
-GameApplication* s_application = nullptr;
+engine::ProcessOwned<GameApplication> s_application;
 
 // Runs on the main thread: the bridge hands every event text over before it calls this.
 void onAppCallback(const std::string& text) {
@@ -21,8 +22,7 @@ void onAppCallback(const std::string& text) {
 
 void quorlindLibraryEntry() {
     engine::androidLog(engine::ANDROID_LOG_DEBUG, "main", "quorlind library loaded");
-    GameApplication* previous = s_application;
-    s_application = new GameApplication();
-    delete previous;
+    // The new object is in place before the old one goes.
+    s_application.reset(std::make_unique<GameApplication>());
     bridge::setAppCallbackHandler(onAppCallback);
 }

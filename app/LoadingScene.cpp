@@ -47,6 +47,11 @@ constexpr int kLastSkeletonFrame = 240; // 221..240: one book's skeleton cache e
 constexpr int kHubFrame = 242;
 constexpr int kTextureFrame = 244; // 244..249: the theme's floor pictures, two a frame (each a large PNG)
 constexpr std::size_t kTexturesPerFrame = 2;
+// The pictures of the hub and of the theme are decoded on worker threads from the first frames on, the hub's
+// first: the frames that build the hub and cache the theme take them ready (or wait for them) instead of
+// spending a hundred milliseconds decoding.
+constexpr int kHubPicturesFrame = 1;
+constexpr int kThemePicturesFrame = 2;
 
 // The first theme's floor textures, in the order they are cached.
 constexpr const char* kThemeTextures[] = {
@@ -167,6 +172,10 @@ void LoadingScene::update(float) {
 }
 
 void LoadingScene::runLoadingStep(int n) {
+    if (n == kHubPicturesFrame) MainScene::prefetchPictures();
+    if (n == kThemePicturesFrame)
+        for (const char* name : kThemeTextures)
+            engine::TextureCache::getInstance()->prefetchImage(name);
     GM::GameManager* man = GM::GameManager::sharedManager();
     PlayerInfo* profile = man->getPlayerInfo();
     if (n <= kLastConfigFrame) {

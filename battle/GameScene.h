@@ -96,6 +96,9 @@ public:
 
     // The running battle layer (registered by its per-frame step from the first frame on), or null.
     static GameScene* getCurrent();
+    // Has the pictures every battle opens with (its HUD's, the controls', the hints') decoded ahead: the hub
+    // calls it while it is shown.
+    static void prefetchPictures();
 
     // ---- Building and starting (GameScene.cpp)
     virtual bool initWithConfig(Json::Value& config);

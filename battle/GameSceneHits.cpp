@@ -91,7 +91,7 @@ void GameScene::cacheAttackAction(MatchstickPlayer* attacker, MatchstickPlayer* 
     // A trade: the main fighter strikes a fighter whose attack already struck it. Countering (or a lucky 30 %)
     // plays it out in slow motion; otherwise the later blow is lost.
     if (mainRole && attacker == mainRole && victim->hasHittedRole(mainRole)) {
-        if (!mainRole->nextSkillIsCounter && engine::Random::rand() % 100 > kTradeKeepChance) return;
+        if (!mainRole->decisions.isCounterNext() && engine::Random::rand() % 100 > kTradeKeepChance) return;
         showKORoleEffect(0.6f, [] {});
     }
     victim->struckByLastAttack = attacker->curAttackIndex >= attacker->atkStartCount - 1;

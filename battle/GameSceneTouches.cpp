@@ -137,7 +137,7 @@ bool GameScene::useCounterSkillIfPossible(OpInfoStruct op, bool dodgeOnly) {
     // A counter against the target's current blow (only the single-touch scheme asks for one).
     const std::string counter = role->getCounterSkillForTarget(target, -1);
     if (counter.empty()) return false;
-    role->nextSkillIsCounter = true;
+    role->decisions.setCounterNext(true);
     if (p && p->curTutorialId == "useCounterSkill") {
         p->curTutorialOpFinished();
         unfreezeTutorialFighters();

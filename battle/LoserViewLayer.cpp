@@ -295,7 +295,7 @@ void LoserViewLayer::Animation(float) {
     // The level's own boss record when it has been made, else one read from the role table.
     engine::RefPtr<BattleRoleInfo> boss = level->lastBossRoleInfo;
     if (!boss) boss = engine::makeRef<BattleRoleInfo>(level->bossId);
-    const std::vector<GameItemInfo*> drops = boss->getPossibleDropItemInfoArray();
+    const std::vector<engine::RefPtr<GameItemInfo>> drops = boss->getPossibleDropItemInfoArray();
     if (drops.empty()) return;
     static const float oddX[] = {1004, 1204, 804, 1404, 604, 1604, 404, 1803};
     static const float evenX[] = {1104, 904, 1304, 704, 1504, 504, 1704, 304};

@@ -50,16 +50,26 @@ std::string SceneObject::nameForType(SceneObjectType type) {
     return type >= 0 && type < kTypeCount ? kNames[type] : std::string();
 }
 
-std::string SceneObject::textureName(SceneObjectType type) {
+std::vector<std::string> SceneObject::pictureNames(SceneObjectType type) {
+    std::vector<std::string> names;
     const std::string name = nameForType(type);
-    if (name.empty()) return name;
+    if (name.empty()) return names;
     if (canExploded(type)) {
         const Json::Value& entry = getItemData(type);
         const int n = entry.isArray() ? static_cast<int>(entry.size()) : 0;
         for (int i = 1; i <= n; ++i)
-            engine::TextureCache::getInstance()->addImage("items/" + name + "/" + std::to_string(i) + ".png");
+            names.push_back("items/" + name + "/" + std::to_string(i) + ".png");
     }
-    return "items/" + name + ".png";
+    names.push_back("items/" + name + ".png");
+    return names;
+}
+
+std::string SceneObject::textureName(SceneObjectType type) {
+    std::vector<std::string> names = pictureNames(type);
+    if (names.empty()) return {};
+    for (std::size_t i = 0; i + 1 < names.size(); ++i)
+        engine::TextureCache::getInstance()->addImage(names[i]);
+    return std::move(names.back());
 }
 
 const Json::Value& SceneObject::getItemData(SceneObjectType type) {

@@ -4,6 +4,7 @@
 // into flying fragments with a burst of dust.
 #include <map>
 #include <string>
+#include <vector>
 
 #include <json/value.h>
 
@@ -31,6 +32,9 @@ public:
     static std::string nameForType(SceneObjectType type);
     // "items/<name>.png"; empty for -1. A breakable type first puts its fragment pictures in the texture cache.
     static std::string textureName(SceneObjectType type);
+    // The pictures a prop of the type is built with, its fragments' first and its own ("items/<name>.png")
+    // last; empty for -1.
+    static std::vector<std::string> pictureNames(SceneObjectType type);
     // The game-object configuration entry of the type's name (null when there is none).
     static const Json::Value& getItemData(SceneObjectType type);
 

@@ -123,9 +123,7 @@ void WinViewLayer::DropAnimation() {
     PlayerInfo* p = GM::profile();
     BattleLevelInfo* level = p ? p->curBattleLevelInfo : nullptr;
     m_rewards.clear();
-    if (level)
-        for (GameItemInfo* reward : level->getChestRewardItemInfoArray())
-            m_rewards.push_back(engine::RefPtr<GameItemInfo>::adopt(reward));
+    if (level) m_rewards = level->getChestRewardItemInfoArray();
     // More rewards than slots: the list is cut to the slots of its (new) parity.
     if (m_rewards.size() > 8) m_rewards.resize(8);
     if (m_rewards.size() % 2 == 1 && m_rewards.size() > 7) m_rewards.resize(7);

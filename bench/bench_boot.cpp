@@ -9,7 +9,7 @@
 // are those of single boots, with the slowest frame's processor time beside its wall time. Target: no loading
 // frame over 4 ms on this machine.
 //
-// QUORLIND_BENCH_FRAMES=<ms> prints, for every boot, each frame slower than that.
+// QUORLIND_BENCH_FRAMES=<ms> prints, for every boot, each frame slower than that (in wall or processor time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -67,13 +67,15 @@ void runBoot(benchmark::State& state, bool cold) {
             game->step();
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            slowestCpu = std::max(slowestCpu, threadCpuMs() - cpuStart);
+            const double cpu = threadCpuMs() - cpuStart;
+            slowestCpu = std::max(slowestCpu, cpu);
             if (ms > slowest) {
                 slowest = ms;
                 slowestFrame = frame;
             }
-            if (reportOver > 0 && ms > reportOver)
-                std::fprintf(stderr, "%s frame %d: %.2f ms\n", cold ? "cold" : "warm", frame, ms);
+            if (reportOver > 0 && (ms > reportOver || cpu > reportOver))
+                std::fprintf(stderr, "%s frame %d: %.2f ms, %.2f ms processor\n", cold ? "cold" : "warm",
+                             frame, ms, cpu);
         }
 
         state.PauseTiming();

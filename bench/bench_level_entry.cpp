@@ -8,7 +8,8 @@
 // boot, as a first launch finds them. Warm: the same process enters the level a second time, back from the
 // hub, with what the first entry cached. Target: 8 ms of processor time on this machine.
 //
-// QUORLIND_BENCH_FRAMES=<ms> prints every entry frame slower than that. Under callgrind, run with
+// QUORLIND_BENCH_FRAMES=<ms> prints every entry frame slower than that, with the pages the system had to map
+// for it (fresh memory touched for the first time costs a fault a page, which the processor time holds). Under callgrind, run with
 // --instr-atstart=no: only the entry's frames are counted.
 #include <benchmark/benchmark.h>
 #if __has_include(<valgrind/callgrind.h>)
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <sys/resource.h>
 
 #include "BenchProcess.h"
 #include "app/LoadingScene.h"
@@ -67,6 +69,13 @@ bool bootToHub(support::GameHarness& game) {
     return game.stepUntil([] { return MainScene::currentScene() != nullptr; }, 120) && (game.step(60), true);
 }
 
+// The page faults this thread has taken (minor ones: memory mapped on first touch).
+long pageFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 struct EntryFrame {
     double cpuMs = 0;
     double wallMs = 0;
@@ -84,6 +93,7 @@ EntryFrame enterLevel(support::GameHarness& game, const char* reportAs) {
     for (int frame = 1; frame <= kEntryFrames; ++frame) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = threadCpuMs();
+        const long faultsStart = pageFaults();
         if (frame == 1 && gameLevelEntry(kLevel) != 1) {
             CALLGRIND_STOP_INSTRUMENTATION;
             return {};
@@ -94,8 +104,8 @@ EntryFrame enterLevel(support::GameHarness& game, const char* reportAs) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (cpu > slowest.cpuMs) slowest = {cpu, wall, frame};
         if (reportOver > 0 && cpu > reportOver)
-            std::fprintf(stderr, "%s entry frame %d: %.2f ms processor, %.2f ms wall\n", reportAs, frame, cpu,
-                         wall);
+            std::fprintf(stderr, "%s entry frame %d: %.2f ms processor, %.2f ms wall, %ld page faults\n",
+                         reportAs, frame, cpu, wall, pageFaults() - faultsStart);
     }
     CALLGRIND_STOP_INSTRUMENTATION;
     return slowest;

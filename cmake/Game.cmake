@@ -1,8 +1,9 @@
 # The game's layers, lowest first, each a shared library that links only the layers below it; with
 # -Wl,-z,defs (quorlind_shared_rules) a call into a layer above fails the layer's own link:
 #   core     the services: configuration manager, files, clock, sound, network, the scene registry
-#   play     the records (the profile and its documents), the fighters and the battle: one library while
-#            the records still build fighters and battle scenes and the fighter still reaches the battle
+#   records  the profile and its documents: it makes and steers fighters and battles only through the
+#            hooks the play library registers as it loads (ProfileFighter, RunningBattle)
+#   play     the fighters and the battle: one library while the fighter still reaches the battle
 #   hub      the hub scene, its map, shop and lottery
 #   screens  the screens over the hub and the battle
 #   app      the start, the loading scene and the lifecycle: libquorlind, the library the app loads
@@ -28,7 +29,8 @@ function(quorlind_layer name)
 endfunction()
 
 quorlind_layer(game_core FOLDERS core BELOW engine skeleton bridge PkgConfig::JSONCPP)
-quorlind_layer(game_play FOLDERS records fighter battle BELOW game_core)
+quorlind_layer(game_records FOLDERS records BELOW game_core)
+quorlind_layer(game_play FOLDERS fighter battle BELOW game_records)
 quorlind_layer(game_hub FOLDERS hub BELOW game_play)
 quorlind_layer(game_screens FOLDERS screens BELOW game_hub)
 quorlind_layer(game_app FOLDERS app OUTPUT quorlind BELOW game_screens)

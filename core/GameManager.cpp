@@ -2,12 +2,13 @@
 
 #include "core/GameManagerPendingTable.h"
 #include "core/Platform.h"
+#include "jsontext/JsonText.h"
 #include "process/Assert.h"
 #include "process/ProcessResets.h"
 
 namespace GM {
 
-GameManager* GameManager::__m_pMan__ = nullptr;
+engine::ProcessOwned<GameManager> GameManager::__m_pMan__;
 int64_t GameManager::m_dLaunchTime = 0;
 
 namespace {
@@ -28,7 +29,8 @@ constexpr ConstDataFile kConstDataFiles[] = {
 GameManager::GameManager() = default;
 
 GameManager::~GameManager() {
-    dropProfile(m_pPlayerInfo);
+    // The profile goes before the documents it was read against.
+    m_pPlayerInfo.reset();
 }
 
 GameManager::ProfileHooks& GameManager::profileHooksSlot() {
@@ -45,7 +47,7 @@ const GameManager::ProfileHooks& GameManager::profileHooks() {
     return profileHooksSlot();
 }
 
-void GameManager::dropProfile(PlayerInfo* profile) {
+void GameManager::ProfileDrop::operator()(PlayerInfo* profile) const {
     if (profile && profileHooks().drop) profileHooks().drop(profile);
 }
 
@@ -57,20 +59,19 @@ GameManager* GameManager::sharedManager() {
             m_dLaunchTime = 0;
         });
         // Stored before init so that anything init reaches that asks for the manager finds this one.
-        __m_pMan__ = new GameManager();
-        __m_pMan__->init();
+        __m_pMan__.reset(std::unique_ptr<GameManager>(new GameManager()));
+        __m_pMan__.get()->init();
     }
-    return __m_pMan__;
+    return __m_pMan__.get();
 }
 
 void GameManager::destroyManager() {
-    GameManager* man = __m_pMan__;
-    __m_pMan__ = nullptr;
-    delete man;
+    // Taken out of the slot first: anything the manager's teardown reaches finds no manager.
+    std::unique_ptr<GameManager> man(__m_pMan__.take());
 }
 
 void GameManager::init() {
-    m_pPlayerInfo = nullptr;
+    m_pPlayerInfo.reset();
     m_bTestMode = false;
     m_bAIPaused = false;
 
@@ -96,9 +97,10 @@ void GameManager::init() {
 }
 
 void GameManager::initPlayerInfo(PlayerInfo* info) {
-    if (info == m_pPlayerInfo && info) return;
-    dropProfile(m_pPlayerInfo);
-    m_pPlayerInfo = info ? info : profileHooks().make ? profileHooks().make() : nullptr;
+    if (info == m_pPlayerInfo.get() && info) return;
+    // The old profile goes before the new one is made.
+    m_pPlayerInfo.reset();
+    m_pPlayerInfo.reset(info ? info : profileHooks().make ? profileHooks().make() : nullptr);
 }
 
 const char* GameManager::constDataFileName(int type) {
@@ -140,6 +142,15 @@ void GameManager::loadConstData(int type) {
     Json::Value* doc = documentForType(type);
     if (!doc) return;
     // A document that fails to load keeps what it held; the boot goes on either way.
+    if (type == 4) {
+        // Every owned item and every reward record copies its entry of the item table (a restore copies some
+        // hundreds): the table's keys are kept once for the process, so a copy of an entry copies no names.
+        jsontext::Rules rules;
+        rules.keepKeys = true;
+        const std::string text = readJsonTextFromFile(constDataFileName(type));
+        if (!text.empty()) jsontext::parse(text, *doc, rules);
+        return;
+    }
     loadJsonDataFromFile(constDataFileName(type), doc);
 }
 

@@ -19,11 +19,13 @@
 #include <json/json.h>
 
 #include "core/AtkInfo.h"
+#include "core/CompactJsonWriter.h"
 #include "core/EventInfo.h"
 #include "core/GameGlobals.h"
 #include "core/JsonRead.h"
 #include "engine/RefPtr.h"
 #include "engine/Value.h"
+#include "process/ProcessOwned.h"
 
 class PlayerInfo;
 class SkillInfo;
@@ -44,7 +46,7 @@ public:
 
     // Adopts `info` as the profile (deleting the current one); null makes a new PlayerInfo.
     void initPlayerInfo(PlayerInfo* info);
-    PlayerInfo* getPlayerInfo() const { return m_pPlayerInfo; }
+    PlayerInfo* getPlayerInfo() const { return m_pPlayerInfo.get(); }
 
     // The profile belongs to the records above the services: they register how one is made and dropped and
     // the two things the services read of it, as their library loads. Without them no profile is made.
@@ -115,24 +117,12 @@ public:
     static void updateFloatValueMapWithJsonData(std::map<std::string, float>& map, const Json::Value& object);
 
     // ---- Container routines -------------------------------------------------------------------------------
-    // Deletes every element, then empties the vector.
-    template <class T> static void cleanUpStdVector(std::vector<T*>& v) {
-        for (T* e : v)
-            delete e;
-        v.clear();
-    }
-    // Deletes every value, then empties the map.
-    template <class T> static void cleanUpStdMap(std::map<std::string, T*>& m) {
-        for (auto& [key, e] : m)
-            delete e;
-        m.clear();
-    }
-    // Drops one reference of every value (reference-counted records), then empties the map.
-    template <class T> static void releaseStdMap(std::map<std::string, T*>& m) {
-        for (auto& [key, e] : m)
-            if (e) e->release();
-        m.clear();
-    }
+    // Deletes every element (each owned by its slot), then empties the vector.
+    template <class T> static void cleanUpStdVector(std::vector<std::unique_ptr<T>>& v) { v.clear(); }
+    // Deletes every value (each owned by its entry), then empties the map.
+    template <class T> static void cleanUpStdMap(std::map<std::string, std::unique_ptr<T>>& m) { m.clear(); }
+    // Drops the map's reference of every value (reference-counted records), then empties the map.
+    template <class T> static void releaseStdMap(std::map<std::string, engine::RefPtr<T>>& m) { m.clear(); }
     // A JSON array of each element's save form, in order; [] for an empty vector.
     template <class T> static Json::Value getJsonDataWithArray(std::vector<T> v) {
         Json::Value out(Json::arrayValue);
@@ -163,11 +153,12 @@ public:
     }
     // Grows the vector with new records to the array's length, then updates element i from array element i;
     // elements past the array's length stay as they are. Not an array: nothing.
-    template <class T> static void updateArrayWithJsonData(std::vector<T*>& v, const Json::Value& array) {
+    template <class T>
+    static void updateArrayWithJsonData(std::vector<std::unique_ptr<T>>& v, const Json::Value& array) {
         if (!array.isArray()) return;
         const auto n = static_cast<std::size_t>(array.size());
         while (v.size() < n)
-            v.push_back(new T());
+            v.push_back(std::make_unique<T>());
         for (Json::ArrayIndex i = 0; i < array.size(); ++i) {
             Json::Value element = array[i];
             if (v[i]) v[i]->updateWithJsonData(element);
@@ -176,11 +167,12 @@ public:
     // For each member: a new record (one reference, held by the map) when the key is missing, then updates
     // the record from the member. Entries the object does not name stay. Not an object: nothing.
     template <class T>
-    static void updateMapWithJsonData(std::map<std::string, T*>& m, const Json::Value& object) {
+    static void updateMapWithJsonData(std::map<std::string, engine::RefPtr<T>>& m,
+                                      const Json::Value& object) {
         if (!object.isObject()) return;
         for (const auto& key : object.getMemberNames()) {
-            T*& record = m[key];
-            if (!record) record = new T();
+            engine::RefPtr<T>& record = m[key];
+            if (!record) record = engine::makeRef<T>();
             Json::Value member = object[key];
             record->updateWithJsonData(member);
         }
@@ -196,6 +188,9 @@ public:
     // whole until the new one is complete; nothing is written when enciphering fails. A failed save is
     // logged with its reason and counted; the caller's next save point writes the whole document again.
     bool saveJsonDataToFile(std::string name, Json::Value& doc);
+    // The same, with the root members named in `byOwner` written by their owners (see CompactJsonWriter).
+    bool saveJsonDataToFile(std::string name, const Json::Value& doc,
+                            std::span<const CompactJsonWriter::MemberText> byOwner);
     // Saves through saveJsonDataToFile that failed since the process started (the host's summary shows it).
     static int getFailedSaveCount();
     // The document as JSON text by the default stream writer ("{}" for an empty object, "null" for null).
@@ -289,15 +284,15 @@ public:
     bool m_bAIPaused = false;
 
     // Never destroyed at exit (the engine's own singletons may be gone by then); tests reset it.
-    static GameManager* __m_pMan__;
+    static engine::ProcessOwned<GameManager> __m_pMan__;
     static int64_t m_dLaunchTime;
 
+    friend std::default_delete<GameManager>;
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
 private:
     static ProfileHooks& profileHooksSlot();
-    static void dropProfile(PlayerInfo* profile);
     GameManager();
     ~GameManager();
     void init();
@@ -307,7 +302,11 @@ private:
     std::map<std::string, int> m_partNameMap;
     std::map<std::string, int> m_poseMap;
     engine::ValueMap m_gameRecord;
-    PlayerInfo* m_pPlayerInfo = nullptr;
+    // Dropped through the records' hook: only they know what a profile is.
+    struct ProfileDrop {
+        void operator()(PlayerInfo* profile) const;
+    };
+    std::unique_ptr<PlayerInfo, ProfileDrop> m_pPlayerInfo;
     Json::Value m_levelConfigDoc;      // 1
     Json::Value m_roleConfigDoc;       // 2
     Json::Value m_itemConfigDoc;       // 4

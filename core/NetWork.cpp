@@ -22,7 +22,7 @@
 #include "process/Assert.h"
 #include "process/ProcessResets.h"
 
-NetWork* NetWork::s_instance = nullptr;
+engine::ProcessOwned<NetWork> NetWork::s_instance;
 
 namespace {
 
@@ -75,15 +75,14 @@ int clampToInt(int64_t value) {
 NetWork* NetWork::sharedInstance() {
     QUORLIND_ASSERT_MAIN_THREAD("the game-server client");
     if (!s_instance) {
-        s_instance = new NetWork();
+        s_instance.reset(std::unique_ptr<NetWork>(new NetWork()));
         engine::ProcessResets::add("game-server client", &NetWork::resetForTests);
     }
-    return s_instance;
+    return s_instance.get();
 }
 
 void NetWork::resetForTests() {
-    delete s_instance;
-    s_instance = nullptr;
+    s_instance.reset();
     pushKey().clear();
 }
 

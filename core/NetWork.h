@@ -9,9 +9,12 @@
 // Made on first use and kept for the process (tests may reset it). Main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <json/value.h>
+
+#include "process/ProcessOwned.h"
 
 class NetWork {
 public:
@@ -80,7 +83,8 @@ private:
     // Appends the object records of a "pkData" reply; answers how many it took and the gold lost in them.
     void takeRecords(const Json::Value& records, int& taken, int& goldLost);
 
-    static NetWork* s_instance;
+    friend std::default_delete<NetWork>;
+    static engine::ProcessOwned<NetWork> s_instance;
     Json::Value m_pkRecord;
     bool m_bUploaded = false;
 };

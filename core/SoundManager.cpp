@@ -8,7 +8,7 @@
 #include "process/Assert.h"
 #include "process/ProcessResets.h"
 
-SoundManager* SoundManager::_sm_ = nullptr;
+engine::ProcessOwned<SoundManager> SoundManager::_sm_;
 
 namespace {
 
@@ -52,15 +52,14 @@ struct SoundGroup {
 SoundManager* SoundManager::sharedManager() {
     QUORLIND_ASSERT_MAIN_THREAD("the sound manager");
     if (!_sm_) {
-        _sm_ = new SoundManager();
+        _sm_.reset(std::unique_ptr<SoundManager>(new SoundManager()));
         engine::ProcessResets::add("sound manager", &SoundManager::resetForTests);
     }
-    return _sm_;
+    return _sm_.get();
 }
 
 void SoundManager::resetForTests() {
-    delete _sm_;
-    _sm_ = nullptr;
+    _sm_.reset();
 }
 
 SoundManager::SoundManager() {

@@ -6,8 +6,11 @@
 //
 // Made on first use, never destroyed (tests may reset it). Main thread only.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "process/ProcessOwned.h"
 
 class SoundManager {
 public:
@@ -57,7 +60,7 @@ private:
     const std::string* pick(const std::vector<std::string>& files) const;
     void playFamily(const char* stem, int count, const char* extension);
 
-    static SoundManager* _sm_;
+    static engine::ProcessOwned<SoundManager> _sm_;
 
     bool m_effectEnabled = true;
     bool m_bgmEnabled = true;

@@ -19,14 +19,15 @@
 
 #include <json/value.h>
 
+#include "core/OpInfoStruct.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "engine/WeakRef.h"
+#include "fighter/FighterDecisions.h"
 #include "fighter/FighterHitTest.h"
 #include "fighter/FighterTaskQueue.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/PlayerDelegate.h"
-#include "core/OpInfoStruct.h"
 
 namespace engine {
 class Label;
@@ -211,7 +212,7 @@ public:
     // Both fighters' current grounds have the same id.
     bool checkIfIsOnTheSameGroundWithRole(const MatchstickPlayer* other) const;
     // Turns toward the current target when the turn timer has reached its interval.
-    void fixDirectionAccordingToCurTarget();
+    void fixDirectionAccordingToCurTarget() { decisions.turnTowardTargetIfDue(); }
 
     // ---- Step, scene entry and the rest of the fighter ----------------------------------------------------
     // The per-frame step. The engine's scheduler never calls it: the skeleton's update listener does, with
@@ -271,8 +272,9 @@ public:
     void levelupEffect();
     // The revive: the level-up light, then the fighter gets up.
     void PlayResurgenceEffect();
-    // Declared only: built with the battle.
-    bool startSkillTrainLoggingIfPossible(SkillInfo* skill, SkillInfo* targetSkill);
+    bool startSkillTrainLoggingIfPossible(SkillInfo* skill, SkillInfo* targetSkill) {
+        return decisions.startSkillTrainLoggingIfPossible(skill, targetSkill);
+    }
 
     // Look.
     // Paints the fighter with the skin; with `newShader` the skeleton gets a new program state.
@@ -389,8 +391,6 @@ public:
     void setNextSkillInfoNeedPerform(bool flag);
     void stopRoleAllActions();
     float getTimeScale() const { return speedFactor; }
-    // A skill demonstration runs (startShowSkill until stopShowSkill).
-    bool showSkillRunning = false;
 
     // ---- Skill start and execution (MatchstickPlayerSkill.cpp)
     // Makes the skill the chosen next skill (pending, the caller's flag, the target) and returns it.
@@ -438,7 +438,7 @@ public:
     void playDefenseAccordingToTouchPos();
     void playDefenseEnd(bool flag);
     void endSkillTrainLoggingIfNeeded(bool record);
-    void clearChosenSkillInfoArray();
+    void clearChosenSkillInfoArray() { decisions.clearDefenceSequence(); }
     void removeAllTasks();
     // Opens or closes the hit window.
     void setNeedCheckHit(bool flag) { hitWindowOpen = flag; }
@@ -543,24 +543,32 @@ public:
     std::vector<std::string> getSkillIdArrayForShowIconInSkillPanel(int page);
     void modifySkillOpPos(const std::vector<SkillInfo*>& skills);
 
-    // ---- Computer decisions (MatchstickPlayerDecisions.cpp)
-    void chooseNextSkillIfNeeded(float dt);
-    void doNextSkillIfPossible(float dt);
-    bool doDefensiveSkillIfNeeded();
-    void decideIfCanChooseDefSkillIfNeeded();
-    void chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* nextAttack);
-    bool checkIfNeedWaitToAttack();
-    bool moveAwayFromTargetIfNeeded();
-    void doWaitAttackAction();
-    std::string getRandomSkill(float unused);
-    std::string getRandomSkillForTarget(MatchstickPlayer* target, int type);
-    std::string getOffensiveSkillForTarget(MatchstickPlayer* target);
-    std::string getValidAtkSkillIdForAIControl(const std::vector<std::string>& ids, MatchstickPlayer* target);
+    // ---- Computer decisions (FighterDecisions): the names the battle, the tasks and the touches call
+    void chooseNextSkillIfNeeded(float) { decisions.chooseNextSkillIfNeeded(); }
+    void doNextSkillIfPossible(float) { decisions.doNextSkillIfPossible(); }
+    bool doDefensiveSkillIfNeeded() { return decisions.doDefensiveSkillIfNeeded(); }
+    void decideIfCanChooseDefSkillIfNeeded() { decisions.decideIfCanChooseDefSkillIfNeeded(); }
+    void chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* nextAttack) {
+        decisions.chooseDefendingSkill(attackerSkill, nextAttack);
+    }
+    bool checkIfNeedWaitToAttack() { return decisions.checkIfNeedWaitToAttack(); }
+    bool moveAwayFromTargetIfNeeded() { return decisions.moveAwayFromTargetIfNeeded(); }
+    void doWaitAttackAction() { decisions.doWaitAttackAction(); }
+    std::string getRandomSkill(float) { return decisions.getRandomSkill(); }
+    std::string getRandomSkillForTarget(MatchstickPlayer* target, int type) {
+        return decisions.getRandomSkillForTarget(target, type);
+    }
+    std::string getOffensiveSkillForTarget(MatchstickPlayer* target) {
+        return decisions.getOffensiveSkillForTarget(target);
+    }
+    std::string getValidAtkSkillIdForAIControl(const std::vector<std::string>& ids,
+                                               MatchstickPlayer* target) {
+        return decisions.getValidAtkSkillIdForAIControl(ids, target);
+    }
+    float getCurDefendingRoleAttackAngle() const { return decisions.getCurDefendingRoleAttackAngle(); }
+    // The target's x minus the fighter's (its size with `bySize`); 0 without a target.
     float getDistFromCurTargetRole(bool bySize);
     bool isUsingSkillOfName(const std::string& name) const;
-    float getCurDefendingRoleAttackAngle();
-    // The approach delay of the decisions, run down by the fighter's step.
-    void updateApproachDelay(float dt);
 
     // ---- Practice scores, combo label, trails (MatchstickPlayerPractice.cpp)
     bool isDoingCombo() const;
@@ -578,13 +586,7 @@ public:
     float standFootOffset = 0.f; // from the node's position down to the feet
     bool taskRunFlag = false;    // a walk task is still short of its x
     bool jumpFlag = false;       // a stair jump is under way
-    bool approachArmed = false;
-    float approachDelay = 0.f;
-    float defenceCD = 0.f, defenceCDInterval = 0.f;
-    SkillInfo* chosenDefence = nullptr; // one of the fighter's own skills
-    bool neverChallenge = false;
     int testSkillIndex = 0;
-    engine::Node* skillOpGrid = nullptr; // child
 
 protected:
     // The one-shot pose gate and its end; the walk-step timer of the decisions.
@@ -668,12 +670,10 @@ public:
     // ---- Plain fields -------------------------------------------------------------------------------------
 public:
     engine::Sprite* hitPosHint = nullptr; // child
-    bool nextSkillIsCounter = false;
     float lastPosX = 0.f, velocityX = 0.f, lastPosY = 0.f, velocityY = 0.f;
     bool velocitySampled = false;
     float bodyRadius = 60.f, baseBodyRadius = 60.f;
     bool leftRunAllowed = true, rightRunAllowed = true;
-    float readyPoseTime = 0.f, readyPoseTimeLimit = 3.f;
     bool performing = false;
     int guardKind = 0; // 0 none, 1 standing guard, 2 crouching block
     int poseState = 0;
@@ -681,8 +681,6 @@ public:
     std::unique_ptr<SkillInfo> curSkillInfo;  // the working record of the skill under way
     std::unique_ptr<SkillInfo> nextSkillInfo; // the working record of the skill chosen next
     std::string chosenSkillId;
-    bool defenceDecisionPending = true;
-    bool defenceAllowed = true;
     int curTrainSkillIndex = 0;
     SkillInfo* curPracticeSkill = nullptr;
     int teamId = 0;
@@ -692,7 +690,7 @@ public:
     engine::WeakRef<GroundInfo> curGround; // the battle's; null once the battle has gone
     std::string targetGroundId;
     bool jumpingStair = false;
-    float walkPace = 0.5f, walkPaceLeft = 0.5f, turnPace = 0.f, turnPaceLeft = 0.f;
+    float walkPace = 0.5f, walkPaceLeft = 0.5f;
     std::vector<std::string> attackSkillIds;
     std::vector<std::string> typeTwoSkillIds;
     std::vector<std::string> bookSkillIds;
@@ -705,17 +703,16 @@ public:
     std::map<std::string, std::vector<SkillInfo*>> skillsBySubType;
     // The steps the fighter works through before it decides anything else.
     FighterTaskQueue taskQueue;
+    // What the fighter does next when no task holds it: the skill choice, its defences, waits and turns.
+    FighterDecisions decisions{*this};
     float bodyHeight = 0.f;
     skeleton::SkeletonNode* calcSkeleton = nullptr; // child
     GameScene* scene = nullptr;                     // the battle layer behind `delegate`; not owned
     PlayerDelegate* delegate = nullptr;             // not owned
-    MotionType actState = MotionNone;
     engine::RefPtr<engine::Sprite> indicator;
     float maxAttackReach = 0.f, minAttackReach = 0.f;
     // The bone-circle hit test and the fighters the running attack has struck.
     FighterHitTest hitTest;
-    int stepHitCount = 0;
-    std::map<std::string, int> hitItems;
     std::string uniqueId;
     bool facingRight = false;
     bool lastPhaseHit = false;
@@ -727,8 +724,6 @@ public:
     bool attackPhaseActive = false;
     int attackPhaseFrames = 0;
     bool canSkipAnim = false;
-    bool uninterruptible = false;
-    std::string roleConstId;
     std::string roleName, roleAvatar, skillBookConstId;
     Json::Value roleConfig;
     float attackFactor = 1.f;
@@ -743,36 +738,29 @@ public:
     engine::RefPtr<GameItem> bodyItem; // the fighter's own
     bool needCheckOpForCombo = false;
     int comboCount = 0;
-    float comboTimeout = 2.5f, comboTimer = 0.f;
+    float comboTimer = 0.f;
     bool canFlee = false;
     bool entranceDone = true;
     bool isLastEnemy = false;
     Json::Value customData;
-    bool usePreferScores = false;
-    std::vector<std::unique_ptr<SkillUsageInfo>> skillUsages;
     SkillInfo* manualSkillSource = nullptr;
     SkillInfo* pendingStateSkill = nullptr;
-    float pendingStateSkillTimer = 0.f;
     float hp = 5.f, hpGrowth = 0.f;
     float curHP = 0.f;
     bool deathSoundPending = true;
     bool keepBody = false;
     bool dismissScheduled = false;
     bool isPkRole = false;
-    float attackCD = 0.f, attackCDGrowth = 0.f;
-    float skillPrecision = 1.f, skillPrecisionGrowth = 0.f;
-    float aimError = 0.f;
+    float skillPrecision = 1.f;
     float useCounterSkillProb = 1.f, useDefensiveSkillProb = 1.f;
-    float useCounterSkillProbGrowth = 0.f, useDefensiveSkillProbGrowth = 0.f;
     engine::RefPtr<SkillBookInfo> skillBook;
-    std::vector<std::string> roleAttachments;
     bool attackOverpowered = false;
     HitInfoStruct lastHitInfo;
     float baseTimeScale = 1.5f;
     bool shadowVisible = true;
     engine::ParticleSystem* spawnEffect = nullptr; // child
-    float moveCD = 0.f, moveCDLeft = 0.f;
-    float dyingDuration = 3.f, dyingTime = 0.f;
+    float moveCD = 0.f;
+    float dyingTime = 0.f;
     bool isMainRole = false;
     bool killPending = true;
     float battlePower = 0.f;
@@ -802,14 +790,10 @@ public:
     BoneInfo* leftFootBoneInfo = nullptr;
     BoneInfo* rightFootBoneInfo = nullptr;
     skeleton::Bone* roleBone = nullptr;
-    skeleton::Bone* calcRoleBone = nullptr;
     skeleton::Bone* calcRootBone = nullptr;
     skeleton::Bone* calcHeadBone = nullptr;
     std::vector<std::shared_ptr<EventInfo>> curEventInfos;
     EventInfo* curEvent = nullptr;
-    unsigned int lastHitSound = 0;
-    std::map<std::string, engine::MotionStreak*> moveTracks;
-    engine::Vec2 lastStepPos;
     // The hit window of the running skill: open from an attack's "atkStart" to its "atkEnd", while the
     // fighter's step tests its blows.
     bool hitWindowOpen = false;
@@ -822,23 +806,14 @@ public:
     engine::WeakRef<GameItem> equippedWeapon; // null once the item is gone
     std::string skillBookId;
     bool rootFollowStarted = false;
-    // The attack animation whose own root motion the fighter follows, its track time and the root x it gave
-    // last frame.
-    const void* rootMotionAnimation = nullptr;
-    float lastOwnRootX = 0.f, rootMotionTime = 0.f;
     // Seconds during which the root's vertical motion is not followed: after a stair jump, while the skeleton
     // blends from the jump's raised end back to a pose on the ground of the new floor.
     float rootHeightHeldFor = 0.f;
     float lastRootX = 0.f, lastRootY = 0.f;
     bool needDismissRole = false;
     bool removedFromBattle = false; // the battle took it out of play (its body may stay)
-    bool fleeing = false;           // running off the field; a second flee does nothing
     std::vector<SkillInfo*> hurtSkillInfos;
     std::vector<SkillInfo*> getReadySkillInfos;
-    // The defence record: the attacker's role id, the defensive skills chosen against it and a count.
-    std::string defenceAttackerId;
-    std::vector<SkillInfo*> defenceSkillInfos;
-    int defenceCount = 0;
     engine::Node* comboLabel = nullptr;
     bool comboPracticeMode = false;
     bool weaponBroken = false;
@@ -848,7 +823,6 @@ public:
     // the ready pose, a hurt and a guard's end clear them.
     bool defendingByEvent = false, dodgingByEvent = false;
     bool collisionIgnored = false, keepDirection = false, silentAttack = false;
-    std::string processedSkillId;
     unsigned int eventSoundId = 0;
     bool muteEventSounds = false; // preview figures
     bool tutorialHold = true;     // cleared only by the battle tutorial; "opEnd" waits while set
@@ -863,16 +837,11 @@ public:
     // The blow that struck last was the last of its attack; while `noDamage` is set blows take no HP.
     bool struckByLastAttack = false;
     bool noDamage = false;
-    // The step's own state: stamina state (2 may attack, 1 exhausted) and its marker, the body's half-width,
-    // the push between opponents, HP regeneration and its marker, the drop of a beaten boss.
+    // The step's own state the battle and the tests read: stamina state (2 may attack, 1 exhausted) and its
+    // marker, the push between opponents, the drop of a beaten boss.
     int staminaState = 2;
     engine::Node* lowStaminaMarker = nullptr; // child, when the fighter has one
-    float bodyHalfWidth = 0.f;
     bool touching = false;
-    int leftBlockedFrames = 0, rightBlockedFrames = 0;
-    float hpRegenPerSecond = 0.f;
-    engine::Node* hpRegenMarker = nullptr; // child, when the fighter has one
-    float hpRegenMarkerHidden = 3.f, hpRegenMarkerShown = 2.f, hpRegenMarkerTimer = 3.f;
     bool dropEquipment = false;
     bool walkBackByGesture = false; // the player's walk-back gesture is held (manual mode)
 
@@ -885,6 +854,42 @@ protected:
     // The role entry's "hp" before growth, so the growth can be applied again for another level without
     // piling up.
     float baseHp = 5.f;
+
+private:
+    // State only the fighter's own code reads and writes.
+    MotionType actState = MotionNone;    // getActState / setActState
+    bool showSkillRunning = false;       // a skill demonstration runs (startShowSkill until stopShowSkill)
+    engine::Node* skillOpGrid = nullptr; // child
+    float readyPoseTime = 0.f, readyPoseTimeLimit = 3.f;
+    int stepHitCount = 0;
+    std::map<std::string, int> hitItems;
+    bool uninterruptible = false;
+    std::string roleConstId;
+    float comboTimeout = 2.5f;
+    std::vector<std::unique_ptr<SkillUsageInfo>> skillUsages;
+    float pendingStateSkillTimer = 0.f;
+    float attackCD = 0.f, attackCDGrowth = 0.f;
+    float skillPrecisionGrowth = 0.f;
+    float useCounterSkillProbGrowth = 0.f, useDefensiveSkillProbGrowth = 0.f;
+    std::vector<std::string> roleAttachments;
+    float moveCDLeft = 0.f;
+    float dyingDuration = 3.f;
+    skeleton::Bone* calcRoleBone = nullptr;
+    unsigned int lastHitSound = 0;
+    std::map<std::string, engine::MotionStreak*> moveTracks;
+    engine::Vec2 lastStepPos;
+    // The attack animation whose own root motion the fighter follows, its track time and the root x it gave
+    // last frame.
+    const void* rootMotionAnimation = nullptr;
+    float lastOwnRootX = 0.f, rootMotionTime = 0.f;
+    bool fleeing = false; // running off the field; a second flee does nothing
+    std::string processedSkillId;
+    // The step's own: the body's half-width, the frames a side stayed blocked, HP regeneration and its marker.
+    float bodyHalfWidth = 0.f;
+    int leftBlockedFrames = 0, rightBlockedFrames = 0;
+    float hpRegenPerSecond = 0.f;
+    engine::Node* hpRegenMarker = nullptr; // child, when the fighter has one
+    float hpRegenMarkerHidden = 3.f, hpRegenMarkerShown = 2.f, hpRegenMarkerTimer = 3.f;
 };
 
 #undef MATCHSTICK_PROPERTY

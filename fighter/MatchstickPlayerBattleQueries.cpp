@@ -1,4 +1,6 @@
-// What the battle's per-frame step asks of a fighter and the turn toward its target.
+// What the battle's per-frame step asks of a fighter, and two queries on its target and its skill.
+#include <cmath>
+
 #include "battle/GroundInfo.h"
 #include "engine/ActionFade.h"
 #include "engine/ActionInstants.h"
@@ -27,12 +29,15 @@ bool MatchstickPlayer::checkIfIsOnTheSameGroundWithRole(const MatchstickPlayer* 
     return mine == theirs;
 }
 
-void MatchstickPlayer::fixDirectionAccordingToCurTarget() {
-    if (!curTarget) return;
-    const float interval = checkIfIsOnTheSameGroundWithRole(curTarget) ? turnPace : 0.5f;
-    if (turnPaceLeft < interval) return;
-    turnPaceLeft = 0.f;
-    fixDirection(getPositionX() < curTarget->getPositionX());
+float MatchstickPlayer::getDistFromCurTargetRole(bool bySize) {
+    MatchstickPlayer* target = curTarget;
+    if (!target) return 0.f;
+    const float d = target->getPositionX() - getPositionX();
+    return bySize ? std::fabs(d) : d;
+}
+
+bool MatchstickPlayer::isUsingSkillOfName(const std::string& name) const {
+    return curSkillInfo->needPerform && (curSkillInfo->name == name || curSkillInfo->replacedSkillId == name);
 }
 
 void MatchstickPlayer::levelupEffect() {

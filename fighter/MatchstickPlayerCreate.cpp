@@ -147,7 +147,7 @@ MatchstickPlayer* MatchstickPlayer::createMainRole(PlayerDelegate* d, std::strin
         makeRole(false, [&](MatchstickPlayer& made) { made.initWithBattleRoleInfo(record, d, 1.f); });
 
     role->keepBody = true;
-    role->usePreferScores = true;
+    role->decisions.setUsePreferScores(true);
     role->skillPrecision = 1.f;
     role->useCounterSkillProb = 0.3f;
     const int trainIndex = p ? p->curTrainSkillIndex : 0;
@@ -169,7 +169,7 @@ MatchstickPlayer* MatchstickPlayer::createPkRole(BattleRoleInfo* record, PlayerD
     MatchstickPlayer* role =
         makeRole(record->isCPU, [&](MatchstickPlayer& made) { made.initWithBattleRoleInfo(record, d, 1.f); });
     role->keepBody = true;
-    role->usePreferScores = true;
+    role->decisions.setUsePreferScores(true);
     role->isPkRole = true;
     role->skillPrecision = 1.f;
     role->balance = role->maxBalance = kToughBalance;

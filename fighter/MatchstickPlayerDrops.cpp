@@ -30,11 +30,11 @@ namespace {
 constexpr float kDroppedWeaponWear = 0.8f;
 constexpr int kPickEffectZ = 117;
 
-// The record the role supplies for a book or skin drop (one reference, taken over here), marked new and
-// dropped in this battle, with the drop sound and its pick-up button; false when there is none.
-bool announceDrop(GameItemInfo* item, GameScene* battle, engine::Vec2 at, bool showHint) {
-    if (!item) return false;
-    engine::RefPtr<GameItemInfo> record = engine::RefPtr<GameItemInfo>::adopt(item);
+// The record the role supplies for a book or skin drop, marked new and dropped in this battle, with the drop
+// sound and its pick-up button; false when there is none.
+bool announceDrop(const engine::RefPtr<GameItemInfo>& record, GameScene* battle, engine::Vec2 at,
+                  bool showHint) {
+    if (!record) return false;
     record->isNew = true;
     record->droppedInBattle = true;
     SoundManager::sharedManager()->play(1);

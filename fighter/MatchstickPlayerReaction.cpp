@@ -68,7 +68,7 @@ float MatchstickPlayer::getSkillPriorityValue(SkillInfo* skill) const {
 // ---- Reacting to a blow -------------------------------------------------------------------------------
 
 void MatchstickPlayer::playNormalhurt(SkillInfo* attackerSkill, MatchstickPlayer* attacker, bool fromBehind) {
-    defenceDecisionPending = true;
+    decisions.armDefenceDecision();
     const std::string attackerId = attacker ? attacker->uniqueId : std::string();
     const HitInfoStruct& hit = lastHitInfo;
 
@@ -83,7 +83,7 @@ void MatchstickPlayer::playNormalhurt(SkillInfo* attackerSkill, MatchstickPlayer
             endSkillTrainLoggingIfNeeded(true);
         }
     }
-    if (attackerId != defenceAttackerId && !hit.isGuarded) clearChosenSkillInfoArray();
+    if (attackerId != decisions.getDefenceAttackerId() && !hit.isGuarded) clearChosenSkillInfoArray();
 
     dyingTime = 0.f;
     setInterrupt(false);
@@ -473,9 +473,9 @@ void MatchstickPlayer::endSkillTrainLoggingIfNeeded(bool record) {
     if (!record || !logged || !GM::profile()) return;
     Json::Value* doc = logged->roleInfo ? logged->roleInfo->solutionJson : nullptr;
     if (!doc) return;
-    const std::vector<SkillInfo*> chosen = logged->defenceSkillInfos;
-    GM::profile()->addOneSkillTrainingLogWithSkillInfoArray(doc, log.enemySkill, chosen, logged->defenceCount,
-                                                            log.succeeded);
+    const std::vector<SkillInfo*> chosen = logged->decisions.getDefenceSequence();
+    GM::profile()->addOneSkillTrainingLogWithSkillInfoArray(
+        doc, log.enemySkill, chosen, logged->decisions.getDefenceCount(), log.succeeded);
 }
 
 std::vector<MatchstickPlayer*> MatchstickPlayer::getNearbyEnemies(float range) {
@@ -495,12 +495,6 @@ MatchstickPlayer* MatchstickPlayer::findRoleOfId(const std::string& roleId) {
     for (MatchstickPlayer* other : delegate->getPlayersOfDifferentTeam(this))
         if (other && other->uniqueId == roleId) return other;
     return nullptr;
-}
-
-void MatchstickPlayer::clearChosenSkillInfoArray() {
-    defenceAttackerId.clear();
-    defenceSkillInfos.clear();
-    defenceCount = 0;
 }
 
 void MatchstickPlayer::removeAllTasks() {

@@ -47,7 +47,7 @@ SkillInfo* MatchstickPlayer::prepareToUseSkill(const std::string& skillId, Match
     nextSkillInfo->needPerform = true;
     nextSkillInfo->preparedWith = flag;
     nextSkillInfo->target = target;
-    nextSkillInfo->isCounter = nextSkillIsCounter;
+    nextSkillInfo->isCounter = decisions.isCounterNext();
     if (isMainRole && nextSkillInfo->type == SkillTypeAttack) setCurPressedSkillID(skillId);
     return nextSkillInfo.get();
 }
@@ -110,7 +110,7 @@ void MatchstickPlayer::executeAction(bool noReadyFollow) {
 }
 
 void MatchstickPlayer::attackAction(bool) {
-    defenceDecisionPending = true;
+    decisions.armDefenceDecision();
     setCDInterval(isMainRole && GM::AtkMode == GM::HandleModeManual ? 0.f : getCDTime());
     setWaitCD(true);
     setActState(MotionAttackStarted);

@@ -148,7 +148,7 @@ float MatchstickPlayer::getDistSuitScoreToUseSkill(SkillInfo* skill) {
     }
     const float dx = target->getPositionX() - getPositionX();
     const float h = std::fabs(dx + m);
-    const float reach = skill->range + aimError;
+    const float reach = skill->range + decisions.getAimError();
     const float s = 1.f; // every fighter's size factor
     float nearLimit = 0.f;
     if (skill->minRange > 0.f)

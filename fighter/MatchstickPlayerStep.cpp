@@ -96,9 +96,9 @@ void MatchstickPlayer::update(float dt) {
     refreshPose = stepDying(dt) || refreshPose;
 
     if (walkPaceLeft < walkPace) walkPaceLeft += dt;
-    turnPaceLeft += dt;
+    decisions.growTurnTimer(dt);
     if (isPerformingAttack(curSkillInfo.get()) && allAttacksDone) ++attackPhaseFrames;
-    updateApproachDelay(dt);
+    decisions.stepApproachDelay(dt);
     if (refreshPose && SpinePlayer) SpinePlayer->update(0.f);
 
     stepRootMotion(dt);
@@ -147,12 +147,7 @@ bool MatchstickPlayer::stepTimers(float dt) {
         roleInfo->throwWeaponCD = std::max(roleInfo->throwWeaponCD - dt, 0.f);
     if (moveCDLeft > 0.f) moveCDLeft = std::max(moveCDLeft - dt, 0.f);
 
-    if (!defenceAttackerId.empty() && scene) {
-        MatchstickPlayer* attacker = scene->getOneRoleOfId(defenceAttackerId);
-        if (!attacker || (!attacker->attackPhaseActive && attacker->allAttacksDone))
-            clearChosenSkillInfoArray();
-    }
-    if (defenceCD > 0.f && !getDefending()) defenceCD = std::max(0.f, defenceCD - dt);
+    decisions.stepDefence(dt);
 
     stepStamina(dt, attacking);
     balance = std::min(balance + balanceRegenRate * dt, maxBalance);

@@ -14,6 +14,7 @@
 #include "engine/GLProgramState.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CSLoader.h"
@@ -102,6 +103,12 @@ MainScene* MainScene::currentScene() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!running) return nullptr;
     return dynamic_cast<MainScene*>(running->getChildByName(kLayerName));
+}
+
+void MainScene::prefetchPictures() {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    cache->prefetchImages(engine::CSLoader::getImageNames(kLayoutFile));
+    cache->prefetchImages(MapLayer::pictureNames());
 }
 
 bool MainScene::init() {

@@ -56,6 +56,9 @@ public:
     static MainScene* create();
     // The registered hub, else the running scene's child "MainScene" when it is a hub, else null.
     static MainScene* currentScene();
+    // Has the pictures a new hub is built with decoded ahead (its layout's and the map's), so that the
+    // frame building it takes them instead of decoding them.
+    static void prefetchPictures();
 
     MainScene();
     ~MainScene() override;
@@ -153,6 +156,7 @@ public:
     static constexpr const char* kIngotTimer = "_delaytime_";
     static constexpr const char* kShopMarkerTimer = "time_chip";
     static constexpr const char* kLotteryTimer = "time_draw";
+    static constexpr const char* kBattlePicturesTimer = "prefetchBattlePictures";
 
 private:
     // The rows of menuClicked for the shop, the gold button and the lottery; false for other names.

@@ -2,6 +2,7 @@
 // cross-promotion entry, the share button, and the menu rows of the economy screens (shop, gold, lottery).
 #include <cstdio>
 
+#include "battle/GameScene.h"
 #include "bridge/Settings.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
@@ -36,6 +37,9 @@ constexpr float kShareTextY = -20.f;
 
 void MainScene::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
+    // A frame later, once the scene left behind (and the purge it runs) is gone: what the next battle opens
+    // with is decoded while the player looks at the hub.
+    scheduleOnce([](float) { GameScene::prefetchPictures(); }, 0.f, kBattlePicturesTimer);
     reloadHP();
     auto* store = engine::UserDefault::getInstance();
     if (store->getBoolForKey(kGivingKey, true)) {

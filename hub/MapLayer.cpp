@@ -73,6 +73,13 @@ MapLayer* MapLayer::create() {
 
 MapLayer::~MapLayer() = default;
 
+std::vector<std::string> MapLayer::pictureNames() {
+    std::vector<std::string> names = engine::CSLoader::getImageNames(kLayoutFile);
+    for (int i = 0; i < kCardCount; ++i)
+        names.push_back(numbered(kCardPicture, i + 1));
+    return names;
+}
+
 bool MapLayer::init() {
     if (!engine::Layer::init()) return false;
     if (PlayerInfo* p = GM::profile()) p->isEnteringBattle = false;

@@ -9,6 +9,8 @@
 // taps, scrolling), MapLayerAnimations.cpp (sun rays, bottom sweep, the card's running light, the
 // first-launch page, the lock animation). Main thread only.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/Layer.h"
 
@@ -36,6 +38,8 @@ public:
     static constexpr const char* kFirstLaunchKey = "_FirstLaunch_";
 
     static MapLayer* create();
+    // The pictures a new map is built with: its layout's and the cards'.
+    static std::vector<std::string> pictureNames();
     ~MapLayer() override;
     bool init() override;
 

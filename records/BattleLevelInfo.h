@@ -119,13 +119,13 @@ public:
     engine::RefPtr<GameItemInfo> getOneValidRewardItemHintInfoIfPossible(const std::string& itemId);
     void updateRewardItemArrays();
     // The granted record (auto-released) or null.
-    GameItemInfo* earnUnlockReward();
+    engine::RefPtr<GameItemInfo> earnUnlockReward();
     // The granted records (auto-released).
-    std::vector<GameItemInfo*> earnBattleReward();
-    std::vector<GameItemInfo*> earnBattleRewardForPk();
+    std::vector<engine::RefPtr<GameItemInfo>> earnBattleReward();
+    std::vector<engine::RefPtr<GameItemInfo>> earnBattleRewardForPk();
     // The chest's records, each holding one reference the caller takes over.
-    std::vector<GameItemInfo*> getChestRewardItemInfoArray();
-    std::vector<GameItemInfo*> getChestRewardItemInfoArrayForInfiniteLevel();
+    std::vector<engine::RefPtr<GameItemInfo>> getChestRewardItemInfoArray();
+    std::vector<engine::RefPtr<GameItemInfo>> getChestRewardItemInfoArrayForInfiniteLevel();
     // Empty when the player may enter, otherwise the message to show.
     std::string checkIfCanEnter();
 

@@ -25,8 +25,8 @@ bool isValidReward(PlayerInfo* p, GameItemInfo* item) {
     return p && item && !p->getOneValidRewardItemIdWithItemInfoIfPossible(item).empty();
 }
 
-GameItemInfo* moneyRecord(const std::string& type, float amount) {
-    auto* money = new GameItemInfo();
+engine::RefPtr<GameItemInfo> moneyRecord(const std::string& type, float amount) {
+    auto money = engine::makeRef<GameItemInfo>();
     money->category = "money";
     money->type = type;
     money->amount = amount;
@@ -134,16 +134,15 @@ void BattleLevelInfo::updateRewardItemArrays() {
                       [p](const engine::RefPtr<GameItemInfo>& item) { return !isValidReward(p, item); });
 }
 
-GameItemInfo* BattleLevelInfo::earnUnlockReward() {
+engine::RefPtr<GameItemInfo> BattleLevelInfo::earnUnlockReward() {
     PlayerInfo* p = GM::profile();
-    GameItemInfo* granted = nullptr;
+    engine::RefPtr<GameItemInfo> granted;
     if (unlockRewardItem) {
         const std::string rewardId =
             p ? p->getOneValidRewardItemIdWithItemInfoIfPossible(unlockRewardItem) : "";
         if (!rewardId.empty()) {
-            granted = new GameItemInfo(rewardId);
+            granted = engine::makeRef<GameItemInfo>(rewardId);
             p->addOneRealGameItemWithItemInfo(granted);
-            granted->autorelease();
         }
         hasEarnedUnlockReward = true;
         unlockRewardItem = nullptr;
@@ -152,7 +151,7 @@ GameItemInfo* BattleLevelInfo::earnUnlockReward() {
     return granted;
 }
 
-std::vector<GameItemInfo*> BattleLevelInfo::earnBattleReward() {
+std::vector<engine::RefPtr<GameItemInfo>> BattleLevelInfo::earnBattleReward() {
     PlayerInfo* p = GM::profile();
     static const std::vector<engine::RefPtr<GameItemInfo>> kNoRewards;
     const bool pk = battleMode == "pk";
@@ -169,11 +168,10 @@ std::vector<GameItemInfo*> BattleLevelInfo::earnBattleReward() {
     }
     GM::shuffleWithRandom(candidates);
 
-    std::vector<GameItemInfo*> granted;
+    std::vector<engine::RefPtr<GameItemInfo>> granted;
     for (const std::string& rewardId : candidates) {
-        auto* item = new GameItemInfo();
+        auto item = engine::makeRef<GameItemInfo>();
         item->initWithConstId(rewardId);
-        item->autorelease();
         granted.push_back(item);
         p->addOneRealGameItemWithItemInfo(item);
         if (static_cast<int>(granted.size()) >= limit) break;
@@ -182,12 +180,12 @@ std::vector<GameItemInfo*> BattleLevelInfo::earnBattleReward() {
     return granted;
 }
 
-std::vector<GameItemInfo*> BattleLevelInfo::earnBattleRewardForPk() {
+std::vector<engine::RefPtr<GameItemInfo>> BattleLevelInfo::earnBattleRewardForPk() {
     return {};
 }
 
-std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArray() {
-    std::vector<GameItemInfo*> out;
+std::vector<engine::RefPtr<GameItemInfo>> BattleLevelInfo::getChestRewardItemInfoArray() {
+    std::vector<engine::RefPtr<GameItemInfo>> out;
     const Json::Value& chest = configValue("chestRewardConfigJson");
     if (isInfiniteLevel) {
         if (hasConfigValue("chestRewardConfigJson")) return getChestRewardItemInfoArrayForInfiniteLevel();
@@ -205,7 +203,7 @@ std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArray() {
             if (category == "skin") {
                 for (int i = 0; i < num; ++i) {
                     const std::string part = std::to_string(roll() % 10 + 1);
-                    if (GameItemInfo* skin = p->createOneSkinItemInfoWithId(part)) out.push_back(skin);
+                    if (auto skin = p->createOneSkinItemInfoWithId(part)) out.push_back(std::move(skin));
                 }
             } else if (category == "money") {
                 const float lo = static_cast<float>(GM::jsonInt(GM::jsonMember(element, "minNum")));
@@ -217,31 +215,27 @@ std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArray() {
                 for (int i = 0; i < num; ++i) {
                     const std::string weaponId = p->getOneWeaponItemIdWithArgs(quality, true);
                     if (weaponId.empty()) continue;
-                    if (GameItemInfo* weapon = p->createOneWeaponItemInfoWithId(weaponId))
-                        out.push_back(weapon);
+                    if (auto weapon = p->createOneWeaponItemInfoWithId(weaponId))
+                        out.push_back(std::move(weapon));
                 }
             } else if (category == "skillbook") {
                 const std::string hasWeapon = GM::jsonString(GM::jsonMember(element, "hasWeapon"));
                 for (int i = 0; i < num; ++i) {
                     const std::string bookId = p->getOneSkillBookConstIdForRole("", hasWeapon, "", true);
                     if (bookId.empty()) continue;
-                    if (GameItemInfo* book = p->createOneSkillBookItemInfoWithSkillBookConstId(bookId))
-                        out.push_back(book);
+                    if (auto book = p->createOneSkillBookItemInfoWithSkillBookConstId(bookId))
+                        out.push_back(std::move(book));
                 }
             }
         }
     }
     GM::shuffleWithRandom(out);
-    if (maxDrop >= 0 && static_cast<int>(out.size()) > maxDrop) {
-        for (std::size_t i = static_cast<std::size_t>(maxDrop); i < out.size(); ++i)
-            out[i]->release();
-        out.resize(static_cast<std::size_t>(maxDrop));
-    }
+    if (maxDrop >= 0 && static_cast<int>(out.size()) > maxDrop) out.resize(static_cast<std::size_t>(maxDrop));
     return out;
 }
 
-std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArrayForInfiniteLevel() {
-    std::vector<GameItemInfo*> out;
+std::vector<engine::RefPtr<GameItemInfo>> BattleLevelInfo::getChestRewardItemInfoArrayForInfiniteLevel() {
+    std::vector<engine::RefPtr<GameItemInfo>> out;
     PlayerInfo* p = GM::profile();
     if (!p) return out;
     const int floor = p->curFloor;
@@ -254,12 +248,12 @@ std::vector<GameItemInfo*> BattleLevelInfo::getChestRewardItemInfoArrayForInfini
     for (int i = 0; i < books; ++i) {
         const std::string bookId = p->getOneSkillBookConstIdForRole("", "", "", true);
         if (bookId.empty()) continue;
-        if (GameItemInfo* book = p->createOneSkillBookItemInfoWithSkillBookConstId(bookId))
-            out.push_back(book);
+        if (auto book = p->createOneSkillBookItemInfoWithSkillBookConstId(bookId))
+            out.push_back(std::move(book));
     }
     const std::string weaponId = p->getOneWeaponItemIdWithArgs(std::min(k, 3) + 1, true);
     if (!weaponId.empty())
-        if (GameItemInfo* weapon = p->createOneWeaponItemInfoWithId(weaponId)) out.push_back(weapon);
+        if (auto weapon = p->createOneWeaponItemInfoWithId(weaponId)) out.push_back(std::move(weapon));
     return out;
 }
 

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "battle/GameScene.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "core/RandomShuffle.h"
 #include "engine/Random.h"
-#include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/PlayerInfo.h"
+#include "records/ProfileFighter.h"
+#include "records/RunningBattle.h"
 #include "records/SkillBookInfo.h"
 
 using GM::GameManager;
@@ -92,7 +92,7 @@ void BattleLevelInfo::startBattle() {
         initSoldiersToAddIdArrayForTower();
     }
     if (PlayerInfo* p = GM::profile())
-        if (GameScene* scene = p->getRunningGameScene()) scene->setRunning(true);
+        if (GameScene* scene = p->getRunningGameScene()) RunningBattle::setRunning(*scene, true);
 }
 
 void BattleLevelInfo::resetRolesToAddInfoData() {
@@ -129,10 +129,7 @@ void BattleLevelInfo::initSoldiersToAddIdArrayForTower() {
     const float bossShare =
         b > 0 ? (budget - soldierShare * static_cast<float>(s)) / static_cast<float>(b) : 0.f;
 
-    if (p && p->dataPlayer) {
-        p->dataPlayer->setLevel(expectedMainRoleLevel);
-        p->dataPlayer->updateDataForLevel();
-    }
+    if (p && p->dataPlayer) ProfileFighter::setLevel(*p->dataPlayer.get(), expectedMainRoleLevel);
     for (BattleRoleInfo* boss : bossesToAddArray)
         configPropertyForBoss(boss, bossShare);
 
@@ -424,8 +421,8 @@ void BattleLevelInfo::initSoldiersToAddIdArray() {
     const float bossBudget = budget - soldierShare * static_cast<float>(s);
 
     float cooldown = 0.2f;
-    if (MatchstickPlayer* probe = MatchstickPlayer::createPlayerForData(kPkRoleId, expectedMainRoleLevel))
-        cooldown = std::max(probe->getCDTime(), 0.2f);
+    if (const MatchstickPlayer* probe = ProfileFighter::createForData(kPkRoleId, expectedMainRoleLevel))
+        cooldown = std::max(ProfileFighter::cdTime(*probe), 0.2f);
 
     for (BattleRoleInfo* soldier : soldiersToAddArray) {
         soldier->level = expectedMainRoleLevel + 10 * diffLevel - 10;

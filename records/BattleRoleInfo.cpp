@@ -187,32 +187,31 @@ float BattleRoleInfo::getPossibleDropExpAmount() {
     return exp;
 }
 
-GameItemInfo* BattleRoleInfo::getPossibleDropSkillBookItemInfo(std::string bookId) {
+engine::RefPtr<GameItemInfo> BattleRoleInfo::getPossibleDropSkillBookItemInfo(std::string bookId) {
     if (!skillBookInfo) return nullptr;
     PlayerInfo* p = GM::profile();
     if (!p) return nullptr;
     return p->createOneSkillBookItemInfoWithSkillBookConstId(bookId.empty() ? skillBookInfo->id : bookId);
 }
 
-GameItemInfo* BattleRoleInfo::getPossibleDropWeaponItemInfo() {
+engine::RefPtr<GameItemInfo> BattleRoleInfo::getPossibleDropWeaponItemInfo() {
     PlayerInfo* p = GM::profile();
     if (!p || equippedWeaponId.empty()) return nullptr;
     return p->createOneWeaponItemInfoWithId(equippedWeaponId);
 }
 
-GameItemInfo* BattleRoleInfo::getPossibleDropSkinItemInfo() {
+engine::RefPtr<GameItemInfo> BattleRoleInfo::getPossibleDropSkinItemInfo() {
     PlayerInfo* p = GM::profile();
     if (!p) return nullptr;
     return p->createOneSkinItemInfoWithId(skinInfo.body.empty() ? skinInfo.leg : skinInfo.body);
 }
 
-std::vector<GameItemInfo*> BattleRoleInfo::getPossibleDropItemInfoArray() {
-    std::vector<GameItemInfo*> out;
-    for (GameItemInfo* item : {getPossibleDropSkillBookItemInfo(""), getPossibleDropWeaponItemInfo(),
-                               getPossibleDropSkinItemInfo()}) {
-        if (!item) continue;
-        item->autorelease();
-        out.push_back(item);
-    }
+std::vector<engine::RefPtr<GameItemInfo>> BattleRoleInfo::getPossibleDropItemInfoArray() {
+    std::vector<engine::RefPtr<GameItemInfo>> out;
+    // Made in this order: the book, the weapon, the skin.
+    engine::RefPtr<GameItemInfo> made[] = {getPossibleDropSkillBookItemInfo(""),
+                                           getPossibleDropWeaponItemInfo(), getPossibleDropSkinItemInfo()};
+    for (engine::RefPtr<GameItemInfo>& item : made)
+        if (item) out.push_back(std::move(item));
     return out;
 }

@@ -49,11 +49,11 @@ public:
     int getPossibleDropGoldAmount();
     float getPossibleDropExpAmount();
     // New records holding one reference the caller takes over, or null.
-    GameItemInfo* getPossibleDropSkillBookItemInfo(std::string bookId);
-    GameItemInfo* getPossibleDropWeaponItemInfo();
-    GameItemInfo* getPossibleDropSkinItemInfo();
+    engine::RefPtr<GameItemInfo> getPossibleDropSkillBookItemInfo(std::string bookId);
+    engine::RefPtr<GameItemInfo> getPossibleDropWeaponItemInfo();
+    engine::RefPtr<GameItemInfo> getPossibleDropSkinItemInfo();
     // Book, weapon and skin records that exist, auto-released, in that order.
-    std::vector<GameItemInfo*> getPossibleDropItemInfoArray();
+    std::vector<engine::RefPtr<GameItemInfo>> getPossibleDropItemInfoArray();
 
     std::string roleId;
     Json::Value roleConstJson;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "core/GameGlobals.h"
@@ -14,10 +15,10 @@
 #include "core/Platform.h"
 #include "core/SRE.h"
 #include "engine/FileUtils.h"
-#include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/GameItemInfo.h"
+#include "records/ProfileFighter.h"
 #include "records/SaveForm.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
@@ -68,7 +69,7 @@ static_assert(std::string_view(PlayerInfo::kSaveFileName) == GM::GameManager::kP
 [[maybe_unused]] const bool kProfileHooksRegistered = [] {
     GM::GameManager::ProfileHooks hooks;
     hooks.make = [] { return new PlayerInfo(); };
-    hooks.drop = [](PlayerInfo* profile) { delete profile; };
+    hooks.drop = [](PlayerInfo* profile) { std::default_delete<PlayerInfo>()(profile); };
     hooks.pvpDescription = [](PlayerInfo& profile) { return profile.getPVPData(); };
     hooks.userId = [](const PlayerInfo& profile) { return profile.getUUID(); };
     GM::GameManager::setProfileHooks(hooks);
@@ -196,7 +197,15 @@ void PlayerInfo::saveJsonData() {
     doc["isDebugMode"] = isDebugMode;
     SaveForm::assignIfDifferent(doc["skillTrainingDoc"], skillTrainingDoc);
 
-    man->saveJsonDataToFile(kSaveFileName, srcData);
+    // The two large members' text comes straight from the records just written into them: walking their
+    // slots again was most of the text's cost.
+    const GM::CompactJsonWriter::MemberText fromRecords[] = {
+        {"skillBookInfoMap",
+         [this](GM::CompactJsonWriter& out) { SaveForm::writeSkillBookMapText(skillBookInfoMap, out); }},
+        {"gameItemInfoMap",
+         [this](GM::CompactJsonWriter& out) { SaveForm::writeGameItemMapText(gameItemInfoMap, out); }},
+    };
+    man->saveJsonDataToFile(kSaveFileName, srcData, fromRecords);
 }
 
 void PlayerInfo::loadDataFromPlayerJson() {
@@ -265,12 +274,12 @@ void PlayerInfo::loadDataFromPlayerJson() {
     GameManager::mySetBoolValueWithJsonData(&isDebugMode, doc, "isDebugMode");
     skillTrainingDoc = docMember(doc, "skillTrainingDoc");
 
-    setDataPlayer(MatchstickPlayer::createPlayerForData(kDataRoleId, getLevel()));
+    setDataPlayer(ProfileFighter::createForData(kDataRoleId, getLevel()));
     updatePvpHpFromDataPlayer();
 }
 
 void PlayerInfo::updatePvpHpFromDataPlayer() {
-    const float maxHP = dataPlayer ? dataPlayer->getMaxHP() : 0.f;
+    const float maxHP = dataPlayer ? ProfileFighter::maxHP(*dataPlayer.get()) : 0.f;
     pkMaxHP = maxHP;
     // The stored time may be anything a damaged save holds: it is taken no further ahead than a recovery
     // from nothing lasts, and a time long past is simply full health.

@@ -26,6 +26,7 @@
 
 #include "core/OpInfoStruct.h"
 #include "engine/RefPtr.h"
+#include "records/ProfileFighter.h"
 #include "records/SkinInfo.h"
 
 class BattleLevelInfo;
@@ -90,7 +91,7 @@ public:
     std::string getSelectedLevelRecordFilePath(bool video, bool unused1, bool unused2) const;
     // The player's uid: the restored or saved uuid, or the device id while that is not valid.
     std::string getUUID() const;
-    MatchstickPlayer* getDataPlayer() const { return dataPlayer; }
+    MatchstickPlayer* getDataPlayer() const { return dataPlayer.get(); }
 
     // ---- Staged loading and new user
     void initSkillBookConstData();
@@ -232,9 +233,10 @@ public:
     // Every part `skinId` (boss) or `skinId` + "-1".
     SkinInfo createOneSkinInfoForRole(bool isBoss, const std::string& skinId) const;
     // Item records for drops; each holds one reference the caller takes over, or null.
-    GameItemInfo* createOneSkillBookItemInfoWithSkillBookConstId(const std::string& bookId) const;
-    GameItemInfo* createOneWeaponItemInfoWithId(const std::string& id) const;
-    GameItemInfo* createOneSkinItemInfoWithId(const std::string& id) const;
+    engine::RefPtr<GameItemInfo>
+    createOneSkillBookItemInfoWithSkillBookConstId(const std::string& bookId) const;
+    engine::RefPtr<GameItemInfo> createOneWeaponItemInfoWithId(const std::string& id) const;
+    engine::RefPtr<GameItemInfo> createOneSkinItemInfoWithId(const std::string& id) const;
     // An owned item of that id, of any category.
     bool hasOwendWeapon(const std::string& id) const { return getOneOwnedGameItemInfoWithId(id) != nullptr; }
     // Owned records in id order of the category and (when not empty) the type.
@@ -455,7 +457,7 @@ public:
     int32_t coin = 0;
     int32_t gold = 0;
     Json::Value srcData;
-    engine::RefPtr<MatchstickPlayer> dataPlayer;
+    HeldFighter dataPlayer;
     std::string name;
 
     // Kungfu books.

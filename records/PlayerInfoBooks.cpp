@@ -2,9 +2,9 @@
 // the battle-power estimate and the drop probabilities.
 #include "core/GameManager.h"
 #include "engine/Random.h"
-#include "fighter/MatchstickPlayer.h"
 #include "records/GameItemInfo.h"
 #include "records/PlayerInfo.h"
+#include "records/ProfileFighter.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
 
@@ -108,16 +108,17 @@ float PlayerInfo::getOneSkillBookDropProb(const std::string& id) const {
 float PlayerInfo::getBattlePowerWithArgs(const std::string& roleId, int level, int bookLevel,
                                          const std::string& weaponId) {
     const float damage = SkillBookInfo::getDamageFactor(bookLevel);
-    MatchstickPlayer* fighter = MatchstickPlayer::createPlayerForData(roleId, level);
+    const MatchstickPlayer* fighter = ProfileFighter::createForData(roleId, level);
     if (!fighter) return 0.f;
-    const float atk = fighter->roleAtkFactor + fighter->roleAtkFactorGrowth * static_cast<float>(level - 1);
+    const float atk = ProfileFighter::roleAtkFactor(*fighter) +
+                      ProfileFighter::roleAtkFactorGrowth(*fighter) * static_cast<float>(level - 1);
     float weaponFactor = 1.f;
     if (!weaponId.empty()) {
         // The weapon's "attack" as its item record reads it (the battle item made from the record adds
         // nothing).
         weaponFactor = 1.f + GameItemInfo(weaponId).attack;
     }
-    return (damage - 1.f + atk) * weaponFactor * fighter->getMaxHP();
+    return (damage - 1.f + atk) * weaponFactor * ProfileFighter::maxHP(*fighter);
 }
 
 // ---- Packages, use counts and drops

@@ -11,9 +11,9 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
-#include "fighter/MatchstickPlayer.h"
 #include "process/ProcessResets.h"
 #include "records/PlayerInfo.h"
+#include "records/ProfileFighter.h"
 
 using GM::GameManager;
 
@@ -148,10 +148,7 @@ void PlayerInfo::setExp(int64_t exp) {
     curExp = exp;
     const int newLevel = getLevel();
     if (newLevel <= oldLevel) return;
-    if (dataPlayer) {
-        dataPlayer->setLevel(newLevel);
-        dataPlayer->updateDataForLevel();
-    }
+    if (dataPlayer) ProfileFighter::setLevel(*dataPlayer.get(), newLevel);
     if (levelupHandler) levelupHandler(newLevel);
 }
 

@@ -40,10 +40,11 @@ SkinInfo PlayerInfo::getRandomSkinInfo() const {
     return SkinInfo(body, leg, arm);
 }
 
-GameItemInfo* PlayerInfo::createOneSkillBookItemInfoWithSkillBookConstId(const std::string& bookId) const {
+engine::RefPtr<GameItemInfo>
+PlayerInfo::createOneSkillBookItemInfoWithSkillBookConstId(const std::string& bookId) const {
     SkillBookInfo* book = getOneSkillBookConstInfoWithConstId(bookId);
     if (!book) return nullptr;
-    auto* item = new GameItemInfo();
+    auto item = engine::makeRef<GameItemInfo>();
     item->id = bookId;
     item->realGameItemId = bookId;
     item->category = "skillbook";
@@ -54,16 +55,16 @@ GameItemInfo* PlayerInfo::createOneSkillBookItemInfoWithSkillBookConstId(const s
     return item;
 }
 
-GameItemInfo* PlayerInfo::createOneWeaponItemInfoWithId(const std::string& id) const {
+engine::RefPtr<GameItemInfo> PlayerInfo::createOneWeaponItemInfoWithId(const std::string& id) const {
     if (id.empty()) return nullptr;
-    auto* item = new GameItemInfo(id);
+    auto item = engine::makeRef<GameItemInfo>(id);
     item->iconFileName = "res/weaponIcon/" + item->iconFileName;
     return item;
 }
 
-GameItemInfo* PlayerInfo::createOneSkinItemInfoWithId(const std::string& skinId) const {
+engine::RefPtr<GameItemInfo> PlayerInfo::createOneSkinItemInfoWithId(const std::string& skinId) const {
     if (skinId.empty()) return nullptr;
-    auto* item = new GameItemInfo();
+    auto item = engine::makeRef<GameItemInfo>();
     item->realGameItemId = skinId;
     item->category = "skin";
     item->iconFileName = "res/skinIcon/" + skinId + ".png";

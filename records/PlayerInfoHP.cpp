@@ -3,8 +3,8 @@
 #include "core/GameManager.h"
 #include "core/PUSH.h"
 #include "core/SoundManager.h"
-#include "fighter/MatchstickPlayer.h"
 #include "records/PlayerInfo.h"
+#include "records/ProfileFighter.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr int kRecoverSoundNumber = 5;
 float PlayerInfo::getCurrentHP() const {
     if (curRemainHP > 0.f) return curRemainHP;
     // No HP left, or a new player: the next battle starts at full HP.
-    return dataPlayer ? dataPlayer->getMaxHP() : curMaxHP;
+    return dataPlayer ? ProfileFighter::maxHP(*dataPlayer.get()) : curMaxHP;
 }
 
 void PlayerInfo::saveCurrentHP(float hp, float maxHP) {
@@ -31,8 +31,8 @@ void PlayerInfo::recoverFullHP(MatchstickPlayer* fighter) {
     curHPRecoverFullTime = 0;
     curRemainHP = curMaxHP;
     if (!fighter) return;
-    const float maxHP = fighter->getMaxHP();
-    fighter->setCurHP(maxHP);
+    const float maxHP = ProfileFighter::maxHP(*fighter);
+    ProfileFighter::setCurHP(*fighter, maxHP);
     curMaxHP = maxHP;
     curRemainHP = maxHP;
 }

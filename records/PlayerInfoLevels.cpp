@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/BaseGameScene.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "core/Platform.h"
@@ -16,10 +15,11 @@
 #include "engine/Director.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/PlayerInfo.h"
+#include "records/ProfileFighter.h"
+#include "records/RunningBattle.h"
 
 using GM::GameManager;
 
@@ -137,16 +137,16 @@ std::vector<int> PlayerInfo::getArrayForTowerLevelWithChest(int tower) const {
 engine::Scene* PlayerInfo::getSceneWithBattleLevelInfo(BattleLevelInfo*) {
     // The battle layer builds itself for the profile's current battle level.
     Json::Value config;
-    return BaseGameScene::createScene(config);
+    return RunningBattle::createScene(config);
 }
 
 GameScene* PlayerInfo::getRunningGameScene() const {
-    return static_cast<GameScene*>(SceneRegistry::heldBattle());
+    return RunningBattle::fromNode(SceneRegistry::heldBattle());
 }
 
 void PlayerInfo::setRunningGameScene(GameScene* scene) {
     if (scene)
-        SceneRegistry::holdBattle(scene);
+        SceneRegistry::holdBattle(RunningBattle::node(*scene));
     else
         SceneRegistry::releaseBattle(SceneRegistry::heldBattle());
 }
@@ -357,31 +357,31 @@ void PlayerInfo::contineSelectBattleFloor(int floor) {
 bool PlayerInfo::continueGameIfPossible() {
     GameScene* battle = getRunningGameScene();
     if (!battle) return false;
-    MatchstickPlayer* main = battle->getMainRole();
+    const MatchstickPlayer* main = RunningBattle::mainRole(*battle);
     // A fighter still standing lost on time: it gets more time; a fallen one is revived.
-    if (main && main->getCurHP() > 0.f && !main->getDead())
-        battle->addExtraBattleTime();
+    if (main && ProfileFighter::curHP(*main) > 0.f && !ProfileFighter::dead(*main))
+        RunningBattle::addExtraBattleTime(*battle);
     else
-        battle->reviveTheMainRole();
-    battle->setRunning(true);
+        RunningBattle::reviveTheMainRole(*battle);
+    RunningBattle::setRunning(*battle, true);
     return true;
 }
 
 void PlayerInfo::continueGame() {
     // Only resumes the fight: no extra time, no revival, the running flag as it is.
-    if (GameScene* battle = getRunningGameScene()) battle->continueGame(false);
+    if (GameScene* battle = getRunningGameScene()) RunningBattle::continueGame(*battle, false);
 }
 
 void PlayerInfo::continueForNextBattle(const std::string& id) {
     GameScene* battle = getRunningGameScene();
     if (battle) {
-        battle->setRunning(false);
-        battle->setWinViewShown(false);
+        RunningBattle::setRunning(*battle, false);
+        RunningBattle::setWinViewShown(*battle, false);
     }
     loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(id);
     if (!battle) return;
-    battle->setLastStage(false);
-    battle->continueGame(false);
+    RunningBattle::setLastStage(*battle, false);
+    RunningBattle::continueGame(*battle, false);
 }
 
 void PlayerInfo::sendBattleResultIfNeeded() {
@@ -390,11 +390,11 @@ void PlayerInfo::sendBattleResultIfNeeded() {
     BattleLevelInfo* level = curBattleLevelInfo;
     if (!level || level->battleMode != "pk" || !level->isPkLevel) return;
     GameScene* battle = getRunningGameScene();
-    MatchstickPlayer* main = battle ? battle->getMainRole() : nullptr;
+    const MatchstickPlayer* main = battle ? RunningBattle::mainRole(*battle) : nullptr;
     if (!main) return;
-    const double maxHp = main->getMaxHP();
+    const double maxHp = ProfileFighter::maxHP(*main);
     pkMaxHP = static_cast<float>(maxHp);
-    pkCurHP = static_cast<float>(maxHp + (maxHp - static_cast<double>(main->getCurHP())) * -0.7);
+    pkCurHP = static_cast<float>(maxHp + (maxHp - static_cast<double>(ProfileFighter::curHP(*main))) * -0.7);
     const double speed = pkHPRecoverSpeed > 0.f ? pkHPRecoverSpeed : 1.0;
     pkHPRecoverLeftTime = static_cast<int64_t>((static_cast<double>(pkMaxHP) - pkCurHP) / speed);
     pkFullHpTime = GameManager::sharedManager()->getCurrentTime() + pkHPRecoverLeftTime;

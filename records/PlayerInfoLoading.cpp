@@ -11,11 +11,12 @@
 #include "core/JsonRead.h"
 #include "engine/AndroidLog.h"
 #include "engine/FileUtils.h"
-#include "fighter/MatchstickPlayer.h"
+#include "jsontext/JsonText.h"
 #include "process/ProcessResets.h"
 #include "records/BattleLevelInfo.h"
 #include "records/GameItemInfo.h"
 #include "records/PlayerInfo.h"
+#include "records/ProfileFighter.h"
 #include "records/RewardRecordCache.h"
 #include "records/SkillBookInfo.h"
 #include "records/TutorialInfo.h"
@@ -182,7 +183,12 @@ void PlayerInfo::initBattleLevelInfoData() {
 bool PlayerInfo::loadSaveDocument() {
     GameManager* man = GameManager::sharedManager();
     Json::Value doc;
-    if (man->loadJsonDataFromFile(kSaveFileName, &doc) && doc.isObject()) {
+    // The profile is read at every start and after every server reply, and its keys are few (the books',
+    // items' and forms' names): they are kept once for the process instead of copied into every member.
+    jsontext::Rules rules;
+    rules.keepKeys = true;
+    const std::string text = man->readJsonTextFromFile(kSaveFileName);
+    if (!text.empty() && jsontext::parse(text, doc, rules) && doc.isObject()) {
         srcData = std::move(doc);
         return true;
     }
@@ -220,7 +226,7 @@ bool PlayerInfo::loadSaveDocument() {
 void PlayerInfo::setUpNewUser() {
     createInitSKillBooksDataForNewUser();
     initSkillTrainingDataForNewUser();
-    setDataPlayer(MatchstickPlayer::createPlayerForData(kDataRoleId, 1));
+    setDataPlayer(ProfileFighter::createForData(kDataRoleId, 1));
     updatePvpHpFromDataPlayer();
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
@@ -16,6 +15,7 @@
 #include "engine/TransitionScene.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
+#include "records/RunningBattle.h"
 #include "records/SkillInfo.h"
 #include "records/TutorialInfo.h"
 
@@ -89,7 +89,7 @@ void PlayerInfo::resetTutorialData() {
 
 void PlayerInfo::curTutorialOpFinished() {
     tutorialOpDone = true;
-    if (GameScene* battle = getRunningGameScene()) battle->hideTutorialIfNeeded();
+    if (GameScene* battle = getRunningGameScene()) RunningBattle::hideTutorialIfNeeded(*battle);
 }
 
 void PlayerInfo::curTutorialFinished() {
@@ -98,14 +98,14 @@ void PlayerInfo::curTutorialFinished() {
     GameScene* battle = getRunningGameScene();
     if (curTutorialIndex < 0 || curTutorialIndex >= static_cast<int32_t>(tutorialInfoArray.size())) {
         // The rest of the fight is a normal battle.
-        if (battle) battle->moveProperDistForNormalBattle();
+        if (battle) RunningBattle::moveProperDistForNormalBattle(*battle);
         return;
     }
     curTutorialInfo = tutorialInfoArray[static_cast<std::size_t>(curTutorialIndex)].get();
     curTutorialId = curTutorialInfo ? curTutorialInfo->opName() : std::string();
     tutorialStepShown = false;
     tutorialOpDone = false;
-    if (battle) battle->prepareForNextTutorialIfNeeded();
+    if (battle) RunningBattle::prepareForNextTutorialIfNeeded(*battle);
 }
 
 void PlayerInfo::allBattleTutorialFinished() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/CompactJsonWriter.h"
 #include "records/GameItemInfo.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
@@ -83,9 +84,21 @@ void writeArray(const Records& records, Json::Value& slot, Write write) {
         count += record != nullptr;
     if (!slot.isArray()) slot = Json::Value(Json::arrayValue);
     if (slot.size() != count) slot.resize(count);
+    // The elements are walked in order beside the records (an index search each cost more than the compare
+    // of an unchanged element); an element missing from a sparse array is made where it belongs.
+    auto it = slot.begin();
+    const auto end = slot.end();
     Json::ArrayIndex i = 0;
-    for (const auto& record : records)
-        if (record) write(*record, slot[i++]);
+    for (const auto& record : records) {
+        if (!record) continue;
+        if (it != end && it.index() == i) {
+            write(*record, *it);
+            ++it;
+        } else {
+            write(*record, slot[i]);
+        }
+        ++i;
+    }
 }
 
 template <class Record, class Write>
@@ -106,6 +119,88 @@ void writeMap(const std::map<std::string, engine::RefPtr<Record>>& records, Json
         auto it = records.find(key);
         if (it == records.end() || !it->second) slot.removeMember(key);
     }
+}
+
+// The texts of the forms above, member for member in the same order.
+void skillText(const SkillInfo& skill, GM::CompactJsonWriter& out) {
+    out.raw("{\"learningStatus\":");
+    out.number(static_cast<int64_t>(skill.learningStatus));
+    out.raw(",\"name\":");
+    out.text(skill.name);
+    out.raw('}');
+}
+
+void usageText(const SkillUsageInfo& usage, GM::CompactJsonWriter& out) {
+    out.raw("{\"enemyRelativePosX\":");
+    out.real(static_cast<double>(usage.enemyRelativePosX));
+    out.raw(",\"enemySkillId\":");
+    out.text(usage.enemySkillId);
+    out.raw(",\"resultScore\":");
+    out.real(static_cast<double>(usage.resultScore));
+    out.raw(",\"selfSkillId\":");
+    out.text(usage.selfSkillId);
+    out.raw('}');
+}
+
+template <class Records, class Write>
+void arrayText(const Records& records, GM::CompactJsonWriter& out, Write write) {
+    out.raw('[');
+    bool first = true;
+    for (const auto& record : records) {
+        if (!record) continue;
+        if (!first) out.raw(',');
+        first = false;
+        write(*record, out);
+    }
+    out.raw(']');
+}
+
+void bookText(const SkillBookInfo& book, GM::CompactJsonWriter& out) {
+    out.raw("{\"constId\":");
+    out.text(book.id);
+    out.raw(",\"curLevel\":");
+    out.number(static_cast<int64_t>(book.curLevel));
+    out.raw(",\"curSkillUsageInfoIndex\":");
+    out.number(static_cast<int64_t>(book.curSkillUsageInfoIndex));
+    out.raw(",\"customSkillInfoArray\":");
+    arrayText(book.customSkillInfoArray, out, skillText);
+    out.raw(",\"isComplete\":");
+    out.number(static_cast<int64_t>(book.isComplete));
+    out.raw(",\"isNew\":");
+    out.number(static_cast<int64_t>(book.isNew));
+    out.raw(",\"learnedSkillInfoArray\":");
+    arrayText(book.learnedSkillInfoArray, out, skillText);
+    out.raw(",\"skillUsageInfoArray\":");
+    arrayText(book.skillUsageInfoArray, out, usageText);
+    out.raw('}');
+}
+
+void itemText(const GameItemInfo& item, GM::CompactJsonWriter& out) {
+    out.raw("{\"id\":");
+    out.text(item.id);
+    out.raw(",\"isBeingUsed\":");
+    out.boolean(item.isBeingUsed);
+    out.raw(",\"isNew\":");
+    out.boolean(item.isNew);
+    out.raw(",\"itemStatus\":");
+    out.number(static_cast<int64_t>(item.itemStatus));
+    out.raw('}');
+}
+
+// A map form's text: null when no record is there.
+template <class Record, class Write>
+void mapText(const std::map<std::string, engine::RefPtr<Record>>& records, GM::CompactJsonWriter& out,
+             Write write) {
+    bool first = true;
+    for (const auto& [key, record] : records) {
+        if (!record) continue;
+        out.raw(first ? '{' : ',');
+        first = false;
+        out.text(key);
+        out.raw(':');
+        write(*record, out);
+    }
+    out.raw(first ? std::string_view("null") : std::string_view("}"));
 }
 
 } // namespace
@@ -157,4 +252,14 @@ void SaveForm::assignIfDifferent(Json::Value& slot, const Json::Value& value) {
 
 void SaveForm::assignIfDifferent(Json::Value& slot, Json::Value&& value) {
     if (slot != value) slot = std::move(value);
+}
+
+void SaveForm::writeSkillBookMapText(const std::map<std::string, engine::RefPtr<SkillBookInfo>>& books,
+                                     GM::CompactJsonWriter& out) {
+    mapText(books, out, bookText);
+}
+
+void SaveForm::writeGameItemMapText(const std::map<std::string, engine::RefPtr<GameItemInfo>>& items,
+                                    GM::CompactJsonWriter& out) {
+    mapText(items, out, itemText);
 }

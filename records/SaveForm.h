@@ -14,6 +14,10 @@
 
 #include "engine/RefPtr.h"
 
+namespace GM {
+class CompactJsonWriter;
+}
+
 class GameItemInfo;
 class SkillBookInfo;
 class SkillUsageInfo;
@@ -35,6 +39,14 @@ public:
                                   Json::Value& slot);
     static void writeGameItemMap(const std::map<std::string, engine::RefPtr<GameItemInfo>>& items,
                                  Json::Value& slot);
+
+    // The text of the two map forms written straight from the records: byte for byte the text of the slot
+    // writeSkillBookMap / writeGameItemMap fill from the same records, without walking the slot. A save
+    // writes its document's slot first (the document is kept) and its text from the records.
+    static void writeSkillBookMapText(const std::map<std::string, engine::RefPtr<SkillBookInfo>>& books,
+                                      GM::CompactJsonWriter& out);
+    static void writeGameItemMapText(const std::map<std::string, engine::RefPtr<GameItemInfo>>& items,
+                                     GM::CompactJsonWriter& out);
 
     // `value` into `slot` unless the slot already holds an equal value (a deep compare costs no allocation; a
     // copy of a large sub-document does).

@@ -163,9 +163,20 @@ void SkillBookInfo::updateWithJsonData(Json::Value& json) {
                                        static_cast<std::size_t>(std::max(skillUsageInfoCapacity, 0)));
     while (skillUsageInfoArray.size() < count)
         skillUsageInfoArray.push_back(std::make_unique<SkillUsageInfo>());
-    for (std::size_t i = 0; i < count; ++i)
+    // The elements are walked in order (an index search each cost a third of the read); an element missing
+    // from a sparse array reads as null, as the search gives.
+    static const Json::Value absent;
+    auto element = usage.begin();
+    const auto end = usage.end();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Json::Value* value = &absent;
+        if (element != end && element.index() == static_cast<Json::ArrayIndex>(i)) {
+            value = &*element;
+            ++element;
+        }
         if (SkillUsageInfo* record = skillUsageInfoArray[i].get())
-            record->updateWithJsonData(const_cast<Json::Value&>(usage[static_cast<Json::ArrayIndex>(i)]));
+            record->updateWithJsonData(const_cast<Json::Value&>(*value));
+    }
 }
 
 void SkillBookInfo::save() {

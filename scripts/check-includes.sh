@@ -7,8 +7,8 @@
 #   game:      platform  <  core  <  records  <  fighter  <  battle  <  hub  <  screens  <  app
 #   programs:  host/, tools/ and bench/ may include any of the above; nothing includes them.
 #
-# Inside the play library (records, fighter and battle, linked as one while these remain) three upward edges
-# are still allowed, each with the reason the game needs it today; every other upward include is refused.
+# Inside the play library (fighter and battle, linked as one while it remains) one upward edge is still
+# allowed, with the reason the game needs it today; every other upward include is refused.
 #
 # Usage: scripts/check-includes.sh [root]   (root defaults to the repository). Prints one line per forbidden
 # include and exits 1 when there is any.
@@ -20,12 +20,10 @@ platform_order="process jsontext engine skeleton"
 game_order="core records fighter battle hub screens app"
 programs="host tools bench"
 
-# Platform edges outside the chain above, and the upward edges still allowed inside the play library.
+# Platform edges outside the chain above, and the upward edge still allowed inside the play library.
 allowed_edges="
 bridge>process    the bridge's process-wide resets and thread checks
 bridge>jsontext   the bridge reads its settings through the one JSON reader
-records>fighter   the profile keeps its own fighter and builds fighters from its roster
-records>battle    the profile enters a battle scene and steers the running battle
 fighter>battle    a fighter holds and throws the battle's items and fights for the battle layer
 "
 

@@ -95,7 +95,11 @@ std::pair<Renderer::Snapshot, Renderer*> pixelsOf(Scene* scene) {
     return {own.snapshot(), nullptr};
 }
 
-void capture(Scene* scene, const Done& done, const std::string& path) {
+// `written` says whether the image is encoded here, in the calling frame (a stopped loop has no next frame to
+// deliver at), or on a worker thread. On the virtual clock the worker is one the next frame waits for, so the
+// file is whole and the callback runs at that frame in every run, as on the device it runs a frame or two
+// later; either way the frame that asked pays only for the copy of its pixels.
+void capture(Scene* scene, const Done& done, const std::string& path, bool inThisFrame) {
     const uint64_t generation = currentGeneration();
     if (!scene) {
         deliver(done, false, path, generation);
@@ -106,7 +110,7 @@ void capture(Scene* scene, const Done& done, const std::string& path) {
     auto taken = pixelsOf(scene);
     const auto from = taken.second;
     auto shot = std::make_shared<Renderer::Snapshot>(std::move(taken.first));
-    if (Clock::isVirtual()) {
+    if (inThisFrame) {
         deliver(done, writeWhole(*shot, path), path, generation, shot, from);
         return;
     }
@@ -137,10 +141,10 @@ void captureScreen(const Done& done, const std::string& filename) {
     }
     // A stopped loop draws no frame to take; the scene as it stands is what would be shown.
     if (!director->isAnimationRunning()) {
-        capture(director->getSceneToDraw(), done, path);
+        capture(director->getSceneToDraw(), done, path, Clock::isVirtual());
         return;
     }
-    director->runAfterDraw([done, path](Scene* drawn) { capture(drawn, done, path); });
+    director->runAfterDraw([done, path](Scene* drawn) { capture(drawn, done, path, false); });
 }
 
 void waitForCaptures() {

@@ -10,9 +10,9 @@ namespace engine::utils {
 // (succeeded, full path) on the main thread at the start of a frame once the file is written. A name with a
 // ".." component, or no scene to draw, fails.
 //
-// Encoding a full-screen PNG takes far longer than a frame, so on the real clock it happens on a worker
-// thread and the frame that asked only pays for a copy of its pixels. On the virtual clock the file is
-// written before the next frame starts, so a test or a scripted run finds it in a fixed frame.
+// Encoding a full-screen PNG takes longer than a frame, so it happens on a worker thread and the frame that
+// asked only pays for a copy of its pixels. On the virtual clock the next frame waits for that worker before
+// it starts, so a test or a scripted run finds the file, and gets the callback, in a fixed frame.
 void captureScreen(const std::function<void(bool succeeded, const std::string& path)>& done,
                    const std::string& filename);
 

@@ -17,6 +17,7 @@
 #include "engine/FadeToBlack.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
+#include "engine/PngWriter.h"
 #include "engine/ScaledImageCache.h"
 #include "engine/Scene.h"
 #include "engine/TextMetrics.h"
@@ -510,22 +511,71 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
                                                (m_transform.a < 0.f) << 3 | (m_transform.d < 0.f) << 4);
         key.tint = m_color;
         key.opacity = m_opacity;
-        const ScaledImageCache::Copy copy = m_scaledImages->lookup(key, [&] {
-            // The copy's pixel grid is the box's: content → image pixels → the copy's pixels.
-            const AffineTransform toCopy{w / box.size.width,
-                                         0.f,
-                                         0.f,
-                                         h / box.size.height,
-                                         -box.getMinX() * (w / box.size.width),
-                                         -box.getMinY() * (h / box.size.height)};
-            cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-            cairo_t* cr = cairo_create(made);
-            const cairo_matrix_t m = toCairo(toCopy.concat(m_transform));
-            cairo_set_matrix(cr, &m);
-            paintImage(cr, surface, userToPattern, m_opacity / 255.0, m_color);
-            cairo_destroy(cr);
-            return made;
-        });
+        // The copy's pixel grid is the box's: content → image pixels → the copy's pixels. Only its part on
+        // the frame is made.
+        const AffineTransform toCopy{w / box.size.width,
+                                     0.f,
+                                     0.f,
+                                     h / box.size.height,
+                                     -box.getMinX() * (w / box.size.width),
+                                     -box.getMinY() * (h / box.size.height)};
+        const ScaledImageCache::Placement placement{toCopy.concat(m_transform), userToPattern};
+        const int left = static_cast<int>(x0), top = static_cast<int>(y0);
+        // A tinted copy is made whole: cairo's blend of the tint in a group of the part's size can land a
+        // level off the whole's at a part's edge.
+        const bool plain = m_color == Color3B::WHITE;
+        const ScaledImageCache::Box visible =
+            plain ? ScaledImageCache::Box{std::max(0, -left), std::max(0, -top),
+                                          std::min(w, m_width - left) - std::max(0, -left),
+                                          std::min(h, m_height - top) - std::max(0, -top)}
+                  : ScaledImageCache::Box{0, 0, w, h};
+        const ScaledImageCache::Copy copy = m_scaledImages->lookup(
+            key, visible, placement,
+            [&](cairo_surface_t* made, const ScaledImageCache::Box& part,
+                const ScaledImageCache::Placement& at) {
+                cairo_t* cr = cairo_create(made);
+                cairo_rectangle(cr, part.x, part.y, part.width, part.height);
+                // cairo rounds the image's place about the middle of what it draws:
+                // a pixel at each of the part's opposite corners turned about the
+                // copy's middle keeps that middle the whole copy's, so each part
+                // comes out as it would in the whole.
+                // Each pixel is drawn once over a clear one, as in the whole: the
+                // part may hold such pixels of earlier parts, and those two may
+                // have been made already, so all are cleared first.
+                if (part.width < w || part.height < h) {
+                    const int cx[2] = {w - part.x - part.width, w - part.x - 1};
+                    const int cy[2] = {h - part.y - part.height, h - part.y - 1};
+                    cairo_surface_flush(made);
+                    unsigned char* data = cairo_image_surface_get_data(made);
+                    const int stride = cairo_image_surface_get_stride(made);
+                    for (int y = part.y; y < part.y + part.height; ++y)
+                        std::memset(data + static_cast<std::ptrdiff_t>(y) * stride +
+                                        static_cast<std::ptrdiff_t>(part.x) * 4,
+                                    0, static_cast<std::size_t>(part.width) * 4);
+                    cairo_surface_mark_dirty_rectangle(made, part.x, part.y, part.width, part.height);
+                    for (int i = 0; i < 2; ++i) {
+                        reinterpret_cast<uint32_t*>(data +
+                                                    static_cast<std::ptrdiff_t>(cy[i]) * stride)[cx[i]] = 0;
+                        cairo_surface_mark_dirty_rectangle(made, cx[i], cy[i], 1, 1);
+                        cairo_rectangle(cr, cx[i], cy[i], 1, 1);
+                    }
+                }
+                cairo_clip(cr);
+                const cairo_matrix_t m = toCairo(at.toCopy);
+                cairo_set_matrix(cr, &m);
+                if (plain && m_opacity < 255) {
+                    // Faded: drawn whole, then its pixels scaled by the opacity, the same bytes as cairo's
+                    // blend of the image through the opacity over a clear copy, which takes its slow path
+                    // and several times as long (the battle's half-seen page boxes).
+                    paintImage(cr, surface, at.toPattern, 1.0, m_color);
+                    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+                    cairo_set_source_rgba(cr, 0, 0, 0, m_opacity / 255.0);
+                    cairo_paint(cr);
+                } else {
+                    paintImage(cr, surface, at.toPattern, m_opacity / 255.0, m_color);
+                }
+                cairo_destroy(cr);
+            });
         cairo_identity_matrix(m_cr);
         if (copy.surface) {
             // The node's opacity is in the copy. An opaque copy replaces the pixels under it (the same as
@@ -541,27 +591,34 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
                 cairo_image_surface_get_format(copy.surface) == CAIRO_FORMAT_ARGB32) {
                 // Unclipped, straight onto the frame: blended over it where it shows.
                 blendShown(m_surface, copy.surface, *copy.shown, static_cast<int>(x0), static_cast<int>(y0));
+            } else {
+                cairo_set_source_surface(m_cr, copy.surface, x0, y0);
+                if (copy.opaque) {
+                    cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
+                    cairo_clip(m_cr);
+                    cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+                    cairo_paint(m_cr);
+                } else if (copy.shown) {
+                    // Blended over what is under it only where it shows: a wholly transparent pixel blended
+                    // over another leaves it as it was.
+                    cairo_new_path(m_cr);
+                    for (const ScaledImageCache::Box& b : *copy.shown)
+                        cairo_rectangle(m_cr, x0 + b.x, y0 + b.y, b.width, b.height);
+                    cairo_fill(m_cr);
+                } else {
+                    cairo_paint(m_cr);
+                }
+            }
+            if (!copy.unmade) {
                 cairo_restore(m_cr);
                 return;
             }
-            cairo_set_source_surface(m_cr, copy.surface, x0, y0);
-            if (copy.opaque) {
-                cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
-                cairo_clip(m_cr);
-                cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
-                cairo_paint(m_cr);
-            } else if (copy.shown) {
-                // Blended over what is under it only where it shows: a wholly transparent pixel blended
-                // over another leaves it as it was.
-                cairo_new_path(m_cr);
-                for (const ScaledImageCache::Box& b : *copy.shown)
-                    cairo_rectangle(m_cr, x0 + b.x, y0 + b.y, b.width, b.height);
-                cairo_fill(m_cr);
-            } else {
-                cairo_paint(m_cr);
-            }
-            cairo_restore(m_cr);
-            return;
+            // The part of the copy not made yet (this frame's share of the making is spent) is drawn through
+            // the filtered path, as before there was a copy.
+            cairo_new_path(m_cr);
+            for (const ScaledImageCache::Box& b : *copy.unmade)
+                cairo_rectangle(m_cr, x0 + b.x, y0 + b.y, b.width, b.height);
+            cairo_clip(m_cr);
         }
         settleClear();
         cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
@@ -585,17 +642,16 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
                 key.height = texture->getPixelsHigh();
                 key.orientation = kWholeTexture;
                 key.tint = m_color;
-                source = m_scaledImages
-                             ->lookup(key,
-                                      [&] {
-                                          cairo_surface_t* made = cairo_image_surface_create(
-                                              CAIRO_FORMAT_ARGB32, key.width, key.height);
+                source =
+                    m_scaledImages
+                        ->lookupWhole(key, ScaledImageCache::Placement{},
+                                      [&](cairo_surface_t* made, const ScaledImageCache::Box&,
+                                          const ScaledImageCache::Placement&) {
                                           cairo_t* cr = cairo_create(made);
                                           paintImage(cr, surface, AffineTransform::IDENTITY, 1.0, m_color);
                                           cairo_destroy(cr);
-                                          return made;
                                       })
-                             .surface;
+                        .surface;
             }
             if (source && m_clipDepth == 0 && cairo_get_group_target(m_cr) == m_surface &&
                 cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32) {
@@ -911,13 +967,7 @@ void Renderer::recycle(Snapshot&& shot) {
 
 bool Renderer::writePNG(const Snapshot& shot, const std::string& path) {
     if (shot.pixels.empty()) return false;
-    // cairo only reads the pixels; the surface borrows them for the write.
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        const_cast<uint8_t*>(shot.pixels.data()), CAIRO_FORMAT_ARGB32, shot.width, shot.height, shot.stride);
-    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-                    cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
+    return writePremultipliedPNG(shot.pixels.data(), shot.width, shot.height, shot.stride, path);
 }
 
 bool Renderer::renderToPNG(Node* root, const std::string& path) {

@@ -68,7 +68,7 @@ public:
     void keepSnapshotBuffer();
     // A written snapshot's buffer, back for the next snapshot.
     void recycle(Snapshot&& shot);
-    // Writes a snapshot as PNG; false when it cannot be written.
+    // Writes a snapshot as PNG, packed for speed over size (engine/PngWriter); false when it cannot be written.
     static bool writePNG(const Snapshot& shot, const std::string& path);
     // Writes the last image; false when it cannot be written.
     bool writePNG(const std::string& path) const;

@@ -124,8 +124,8 @@ Texture2D* Texture2D::createPlaceholder(const std::string& name, int pixelsWide,
     return static_cast<Texture2D*>(newPlaceholder(name, pixelsWide, pixelsHigh)->autorelease());
 }
 
-Texture2D* Texture2D::createWithPixels(const std::string& name, int pixelsWide, int pixelsHigh,
-                                       std::vector<uint32_t> argbPremultiplied) {
+Texture2D* Texture2D::newWithPixels(const std::string& name, int pixelsWide, int pixelsHigh,
+                                    std::vector<uint32_t> argbPremultiplied) {
     if (pixelsWide <= 0 || pixelsHigh <= 0 ||
         argbPremultiplied.size() != static_cast<std::size_t>(pixelsWide) * pixelsHigh)
         return nullptr;
@@ -134,7 +134,13 @@ Texture2D* Texture2D::createWithPixels(const std::string& name, int pixelsWide, 
     t->m_width = pixelsWide;
     t->m_height = pixelsHigh;
     t->m_pixels = std::move(argbPremultiplied);
-    return static_cast<Texture2D*>(t->autorelease());
+    return t;
+}
+
+Texture2D* Texture2D::createWithPixels(const std::string& name, int pixelsWide, int pixelsHigh,
+                                       std::vector<uint32_t> argbPremultiplied) {
+    Texture2D* t = newWithPixels(name, pixelsWide, pixelsHigh, std::move(argbPremultiplied));
+    return t ? static_cast<Texture2D*>(t->autorelease()) : nullptr;
 }
 
 Texture2D* Texture2D::createWithImageFile(const std::string& name, const std::string& fullPath) {
@@ -142,24 +148,23 @@ Texture2D* Texture2D::createWithImageFile(const std::string& name, const std::st
     return t ? static_cast<Texture2D*>(t->autorelease()) : nullptr;
 }
 
+bool Texture2D::decodeImageFile(const std::string& fullPath, int& pixelsWide, int& pixelsHigh,
+                                std::vector<uint32_t>& argbPremultiplied) {
+    if (endsWithNoCase(fullPath, ".jpg") || endsWithNoCase(fullPath, ".jpeg")) {
+#ifdef QUORLIND_HAVE_JPEG
+        return loadJPEG(fullPath, pixelsWide, pixelsHigh, argbPremultiplied);
+#else
+        return false;
+#endif
+    }
+    return loadPNG(fullPath, pixelsWide, pixelsHigh, argbPremultiplied);
+}
+
 Texture2D* Texture2D::newWithImageFile(const std::string& name, const std::string& fullPath) {
     int w = 0, h = 0;
     std::vector<uint32_t> pixels;
-    bool ok = false;
-    if (endsWithNoCase(fullPath, ".jpg") || endsWithNoCase(fullPath, ".jpeg")) {
-#ifdef QUORLIND_HAVE_JPEG
-        ok = loadJPEG(fullPath, w, h, pixels);
-#endif
-    } else {
-        ok = loadPNG(fullPath, w, h, pixels);
-    }
-    if (!ok) return nullptr;
-    auto* t = new Texture2D();
-    t->m_name = name;
-    t->m_width = w;
-    t->m_height = h;
-    t->m_pixels = std::move(pixels);
-    return t;
+    if (!decodeImageFile(fullPath, w, h, pixels)) return nullptr;
+    return newWithPixels(name, w, h, std::move(pixels));
 }
 
 uint32_t Texture2D::getPixel(int x, int y) const {

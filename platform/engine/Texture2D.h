@@ -26,6 +26,13 @@ public:
     // The same, answering a reference the caller owns (not auto-released): the texture cache's way.
     static Texture2D* newPlaceholder(const std::string& name, int pixelsWide, int pixelsHigh);
     static Texture2D* newWithImageFile(const std::string& name, const std::string& fullPath);
+    // Pixels already decoded by decodeImageFile; null when the size does not match.
+    static Texture2D* newWithPixels(const std::string& name, int pixelsWide, int pixelsHigh,
+                                    std::vector<uint32_t> argbPremultiplied);
+    // The decoding newWithImageFile does, on any thread (it touches nothing shared): false when the file
+    // cannot be read.
+    static bool decodeImageFile(const std::string& fullPath, int& pixelsWide, int& pixelsHigh,
+                                std::vector<uint32_t>& argbPremultiplied);
 
     Texture2D();
     ~Texture2D() override;

@@ -2,9 +2,11 @@
 
 #include <json/json.h>
 #include <sstream>
+#include <thread>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/ImageDecodeQueue.h"
 #include "engine/Texture2D.h"
 #include "jsontext/JsonText.h"
 
@@ -39,10 +41,40 @@ void TextureCache::destroyInstance() {
     s_instance = nullptr;
 }
 
+struct TextureCache::Prefetch {
+    std::shared_ptr<ImageDecodeQueue::Job> job;
+};
+
 TextureCache::TextureCache() = default;
 
 TextureCache::~TextureCache() {
     removeAllTextures();
+    m_decoder.reset(); // waits for the decodes still running
+}
+
+void TextureCache::prefetchImage(const std::string& name) {
+    if (name.empty() || m_textures.count(name) || m_prefetched.count(name)) return;
+    // The path is found here, on the main thread, as addImage finds it: the file utilities are the main
+    // thread's.
+    std::string full = FileUtils::getInstance()->fullPathForFilename(name);
+    if (full.empty()) return;
+    if (!m_decoder)
+        m_decoder = std::make_unique<ImageDecodeQueue>(
+            ImageDecodeQueue::workersFor(std::thread::hardware_concurrency()));
+    auto prefetch = std::make_unique<Prefetch>();
+    prefetch->job = m_decoder->push(std::move(full));
+    m_prefetched.emplace(name, std::move(prefetch));
+}
+
+void TextureCache::prefetchImages(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        prefetchImage(name);
+}
+
+void TextureCache::dropPrefetched() {
+    for (auto& [name, prefetch] : m_prefetched)
+        m_decoder->cancel(prefetch->job);
+    m_prefetched.clear();
 }
 
 void TextureCache::loadImageSizes() {
@@ -84,7 +116,23 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (auto it = m_textures.find(name); it != m_textures.end()) return it->second;
     Texture2D* texture = nullptr;
     const std::string full = FileUtils::getInstance()->fullPathForFilename(name);
-    if (!full.empty()) texture = Texture2D::newWithImageFile(name, full);
+    bool decoded = false;
+    if (auto it = m_prefetched.find(name); it != m_prefetched.end()) {
+        const std::shared_ptr<ImageDecodeQueue::Job> job = std::move(it->second->job);
+        m_prefetched.erase(it);
+        if (job->fullPath() == full) {
+            // The file has had its one decode: a failure there is the file's, as it would be here.
+            decoded = true;
+            int w = 0, h = 0;
+            std::vector<uint32_t> pixels;
+            if (m_decoder->take(job, w, h, pixels))
+                texture = Texture2D::newWithPixels(name, w, h, std::move(pixels));
+        } else {
+            // The search paths changed since: the file asked for now is another one.
+            m_decoder->cancel(job);
+        }
+    }
+    if (!decoded && !full.empty()) texture = Texture2D::newWithImageFile(name, full);
     // A file that cannot be decoded (or a JPEG without the decoder) falls back to the size table like a
     // missing one, so a broken image still shows as its placeholder.
     if (!texture) {
@@ -120,6 +168,7 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 }
 
 void TextureCache::removeUnusedTextures() {
+    dropPrefetched();
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second->getReferenceCount() == 1) {
             it->second->release();
@@ -131,6 +180,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    dropPrefetched();
     auto old = std::move(m_textures);
     m_textures.clear();
     for (auto& [name, texture] : old)

@@ -7,6 +7,7 @@
 
 #include <json/reader.h>
 
+#include "jsontext/KeyPool.h"
 #include "jsontext/StrictJsonReader.h"
 
 namespace jsontext {
@@ -44,7 +45,7 @@ bool parse(std::string_view text, Json::Value& out, const Rules& rules, std::str
     const int depth = std::clamp(rules.maxDepth, 1, kMaxDepth);
     try {
         Json::Value parsed;
-        switch (StrictJsonReader(text, depth).read(parsed)) {
+        switch (StrictJsonReader(text, depth, rules.keepKeys ? &KeyPool::shared() : nullptr).read(parsed)) {
         case StrictJsonReader::Result::Read:
             out = std::move(parsed);
             return true;

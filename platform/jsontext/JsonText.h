@@ -23,6 +23,9 @@ struct Rules {
     bool allowSpecialFloats = false;
     // At most kMaxDepth; a reader may ask for less.
     int maxDepth = kMaxDepth;
+    // The objects' keys taken from the process's pool (KeyPool.h) instead of copied: for a document read
+    // again and again whose keys are few.
+    bool keepKeys = false;
 };
 
 // `error`, when given, receives why the text does not read (for tools; it may quote the text, so a reader of

@@ -1,10 +1,15 @@
 #include "jsontext/StrictJsonReader.h"
 
+#include "jsontext/KeyPool.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <system_error>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace jsontext {
 
@@ -16,12 +21,17 @@ bool digit(char c) {
 
 } // namespace
 
-StrictJsonReader::StrictJsonReader(std::string_view text, int maxDepth)
-    : m_p(text.data()), m_end(text.data() + text.size()), m_maxDepth(maxDepth) {}
+StrictJsonReader::StrictJsonReader(std::string_view text, int maxDepth, KeyPool* keys)
+    : m_p(text.data()), m_end(text.data() + text.size()), m_maxDepth(maxDepth), m_keys(keys) {}
 
 StrictJsonReader::Result StrictJsonReader::read(Json::Value& root) {
+    std::unique_lock<std::mutex> keysLocked;
+    if (m_keys) keysLocked = m_keys->lock();
+    m_keysHeld = m_keys;
     skipSpace();
-    if (!value(root, 0)) return m_tooDeep ? Result::TooDeep : Result::NotStrict;
+    const bool read = value(root, 0);
+    m_keysHeld = nullptr;
+    if (!read) return m_tooDeep ? Result::TooDeep : Result::NotStrict;
     skipSpace();
     return m_p == m_end ? Result::Read : Result::NotStrict;
 }
@@ -124,7 +134,11 @@ bool StrictJsonReader::member(Json::Value& object, int depth) {
     if (!take(':')) return false;
     skipSpace();
     const Json::ArrayIndex before = object.size();
-    Json::Value* slot = object.demand(key.data(), key.data() + key.size());
+    // A kept key is taken as the library's static string: neither copied into the member nor freed with it.
+    // (The sliced read takes no lock, so it copies its keys.)
+    const char* kept = m_keysHeld ? m_keysHeld->find(key) : nullptr;
+    Json::Value* slot =
+        kept ? &object[Json::StaticString(kept)] : object.demand(key.data(), key.data() + key.size());
     if (!slot || object.size() == before) return false; // a key given twice
     return value(*slot, depth + 1);
 }
@@ -146,6 +160,22 @@ bool StrictJsonReader::array(Json::Value& out, int depth) {
 // A text without escapes is a view of the document; one with escapes is decoded into the buffer.
 bool StrictJsonReader::string(std::string_view& out) {
     const char* start = ++m_p;
+#if defined(__SSE2__)
+    // Sixteen bytes a step to the first quote, backslash or control character (most of a save's text is
+    // in its texts).
+    while (m_end - m_p >= 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(c, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+        const int stops =
+            _mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('"')),
+                                                                 _mm_cmpeq_epi8(c, _mm_set1_epi8('\\')))));
+        if (stops != 0) {
+            m_p += __builtin_ctz(static_cast<unsigned>(stops));
+            break;
+        }
+        m_p += 16;
+    }
+#endif
     while (m_p != m_end && *m_p != '"' && *m_p != '\\' && static_cast<unsigned char>(*m_p) >= 0x20)
         ++m_p;
     if (m_p == m_end || static_cast<unsigned char>(*m_p) < 0x20) return false;

@@ -12,12 +12,15 @@
 
 namespace jsontext {
 
+class KeyPool;
+
 class StrictJsonReader {
 public:
     enum class Result { Read, NotStrict, TooDeep };
 
-    // `maxDepth`: a value at nesting level n (the root is 0) is read while n < maxDepth.
-    StrictJsonReader(std::string_view text, int maxDepth);
+    // `maxDepth`: a value at nesting level n (the root is 0) is read while n < maxDepth. `keys`: objects take
+    // their members' names from the pool (read() holds its lock), or copy them when it has none to give.
+    StrictJsonReader(std::string_view text, int maxDepth, KeyPool* keys = nullptr);
 
     // Fills `root` (which may be left half-built unless the result is Read).
     Result read(Json::Value& root);
@@ -47,6 +50,8 @@ private:
     const char* m_p;
     const char* m_end;
     int m_maxDepth;
+    KeyPool* m_keys;
+    KeyPool* m_keysHeld = nullptr; // m_keys while read() holds its lock
     bool m_tooDeep = false;
     std::string m_buffer;
 };

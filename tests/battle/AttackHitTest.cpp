@@ -105,7 +105,7 @@ TEST_F(AttackHitTest, TheTradeRule) {
     };
     for (const Case& c : cases) {
         enemy->hitTest.noteStruck(me->uniqueId); // the enemy's attack already struck the main fighter
-        me->nextSkillIsCounter = c.countering;
+        me->decisions.setCounterNext(c.countering);
         enemy->setCurHP(100.f);
         struck(enemy, me, 4.f);
         engine::Random::script({c.roll});

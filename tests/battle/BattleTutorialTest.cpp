@@ -363,13 +363,13 @@ TEST_F(BattleTutorialTest, TheBlockLessonAnswersEachOfThePartnersBlowsWithItsOwn
         SkillInfo attack;
         attack.name = blow;
         me->chooseDefendingSkill(&attack, &phase);
-        ASSERT_NE(me->chosenDefence, nullptr) << blow;
-        EXPECT_EQ(me->chosenDefence->name, block) << blow;
+        ASSERT_NE(me->decisions.getChosenDefence(), nullptr) << blow;
+        EXPECT_EQ(me->decisions.getChosenDefence()->name, block) << blow;
     }
     SkillInfo other;
     other.name = "skill_0300";
     me->chooseDefendingSkill(&other, &phase);
-    EXPECT_EQ(me->chosenDefence, nullptr) << "the lesson has no block for another blow";
+    EXPECT_EQ(me->decisions.getChosenDefence(), nullptr) << "the lesson has no block for another blow";
 
     profile->curTutorialOpFinished();
     profile->curTutorialFinished();
@@ -378,8 +378,9 @@ TEST_F(BattleTutorialTest, TheBlockLessonAnswersEachOfThePartnersBlowsWithItsOwn
     lessonBlow.name = "skill_0232";
     me->clearChosenSkillInfoArray();
     me->chooseDefendingSkill(&lessonBlow, &phase);
-    if (me->chosenDefence) {
-        EXPECT_NE(std::find(me->typeTwoSkillIds.begin(), me->typeTwoSkillIds.end(), me->chosenDefence->name),
+    if (me->decisions.getChosenDefence()) {
+        EXPECT_NE(std::find(me->typeTwoSkillIds.begin(), me->typeTwoSkillIds.end(),
+                            me->decisions.getChosenDefence()->name),
                   me->typeTwoSkillIds.end());
     }
 }

@@ -114,7 +114,7 @@ TEST_F(ConfigDocumentsTest, ManagerLifetime) {
     first->initPlayerInfo(nullptr);
     EXPECT_NE(first->getPlayerInfo(), nullptr);
     GameManager::destroyManager();
-    EXPECT_EQ(GameManager::__m_pMan__, nullptr);
+    EXPECT_EQ(GameManager::__m_pMan__.get(), nullptr);
     GameManager* fresh = GameManager::sharedManager();
     EXPECT_EQ(fresh->getPlayerInfo(), nullptr);
     man = fresh;

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameManager.h"
 #include "engine/Ref.h"
+#include "engine/RefPtr.h"
 
 namespace {
 
@@ -173,9 +176,9 @@ TEST(ContainerRoutines, SaveFormsOfEmptyContainers) {
 }
 
 TEST(ContainerRoutines, UpdateArrayGrowsAndKeepsExtras) {
-    std::vector<Record*> records;
+    std::vector<std::unique_ptr<Record>> records;
     for (int i = 0; i < 5; ++i)
-        records.push_back(new Record());
+        records.push_back(std::make_unique<Record>());
     records[4]->value = 44;
     GameManager::updateArrayWithJsonData(records, parse(R"([{"value": 10}, {"value": 11}])"));
     ASSERT_EQ(records.size(), 5u);
@@ -195,11 +198,10 @@ TEST(ContainerRoutines, UpdateArrayGrowsAndKeepsExtras) {
 }
 
 TEST(ContainerRoutines, UpdateMapCreatesMissingAndKeepsUnnamed) {
-    std::map<std::string, Record*> books;
-    books["kept"] = new Record();
+    std::map<std::string, engine::RefPtr<Record>> books;
+    books["kept"] = engine::makeRef<Record>();
     books["kept"]->value = 5;
-    Record* kept = books["kept"];
-    kept->retain(); // a second holder sees the release
+    engine::RefPtr<Record> kept = books["kept"]; // a second holder sees the release
     GameManager::updateMapWithJsonData(books, parse(R"({"new": {"value": 3}})"));
     ASSERT_EQ(books.size(), 2u);
     EXPECT_EQ(books["new"]->value, 3);
@@ -210,9 +212,10 @@ TEST(ContainerRoutines, UpdateMapCreatesMissingAndKeepsUnnamed) {
     GameManager::releaseStdMap(books);
     EXPECT_TRUE(books.empty());
     EXPECT_EQ(kept->getReferenceCount(), 1u);
-    kept->release();
 
-    std::map<std::string, Record*> owned = {{"a", new Record()}, {"b", nullptr}};
+    std::map<std::string, std::unique_ptr<Record>> owned;
+    owned["a"] = std::make_unique<Record>();
+    owned["b"] = nullptr;
     GameManager::cleanUpStdMap(owned);
     EXPECT_TRUE(owned.empty());
 }

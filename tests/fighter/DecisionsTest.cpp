@@ -34,7 +34,7 @@ protected:
         me->curTarget = foe;
         foe->curTarget = me;
         me->velocityX = foe->velocityX = 0.f;
-        me->aimError = 0.f;
+        me->decisions.setAimError(0.f);
     }
 
     // The foe's current skill becomes an attack that has started, due to strike in `left` seconds.
@@ -74,9 +74,9 @@ TEST_F(Decisions, AimErrorGrowsAsPrecisionFalls) {
             me->nextSkillInfo->needPerform = false;
             engine::Random::script({r, r});
             me->chooseNextSkillIfNeeded(0.f);
-            EXPECT_FLOAT_EQ(me->aimError, (1.f - c.precision) * 2.f * static_cast<float>(r))
+            EXPECT_FLOAT_EQ(me->decisions.getAimError(), (1.f - c.precision) * 2.f * static_cast<float>(r))
                 << "precision " << c.precision << " roll " << r;
-            EXPECT_LE(me->aimError, c.most);
+            EXPECT_LE(me->decisions.getAimError(), c.most);
         }
     }
 }
@@ -115,8 +115,7 @@ TEST_F(Decisions, AThrownWeaponIsDodgedOnlyOnceItIsDueWithinTheDefenceStart) {
         for (SkillInfo* skill : me->getSkillInfoArrayWithSubType(subType))
             skill->defStartTime = 0.9f;
     foe->allAttacksDone = false;
-    me->defenceAllowed = true;
-    me->defenceDecisionPending = false;
+    me->decisions.setDefenceDecision(true);
     g.delegate.threat = 1.f;
     EXPECT_FALSE(me->doDefensiveSkillIfNeeded());
     g.delegate.threat = 0.935f;
@@ -124,7 +123,7 @@ TEST_F(Decisions, AThrownWeaponIsDodgedOnlyOnceItIsDueWithinTheDefenceStart) {
     g.delegate.threat = 0.925f;
     EXPECT_TRUE(me->doDefensiveSkillIfNeeded());
     EXPECT_FLOAT_EQ(me->curSkillInfo->defStartTime, 0.9f);
-    EXPECT_EQ(me->chosenDefence, nullptr);
+    EXPECT_EQ(me->decisions.getChosenDefence(), nullptr);
 }
 
 TEST_F(Decisions, ACounterWaitsUntilTheBlowIsWithinReach) {
@@ -173,9 +172,8 @@ TEST_F(Decisions, AJumpDefenceNeedsTheFoeWithin210) {
     for (float distance : {211.f, 210.f}) {
         SkillInfo* s = foeAttacks(0.2f, 250.f);
         foe->setPositionX(distance);
-        me->defenceAllowed = true;
-        me->defenceDecisionPending = false;
-        me->chosenDefence = jump;
+        me->decisions.setDefenceDecision(true);
+        me->decisions.setChosenDefence(jump);
         ASSERT_NE(s->getNextAtkStartInfo(), nullptr);
         const bool started = me->doDefensiveSkillIfNeeded();
         EXPECT_EQ(started, distance <= 210.f) << distance;
@@ -200,10 +198,9 @@ TEST_F(Decisions, AGuardAnswersABlowThatReachesWithEitherOfItsPhases) {
         end->castTime = 0.6f;
         s->atkInfoArray = {end};
         foe->setPositionX(c.distance);
-        me->defenceAllowed = true;
-        me->defenceDecisionPending = false;
-        me->defenceCD = 0.f;
-        me->chosenDefence = guard;
+        me->decisions.setDefenceDecision(true);
+        me->decisions.setDefenceCooldown(0.f);
+        me->decisions.setChosenDefence(guard);
         me->nextSkillInfo->needPerform = false;
         EXPECT_EQ(me->doDefensiveSkillIfNeeded(), c.starts)
             << c.startRange << " then " << c.endRange << " at " << c.distance;
@@ -335,11 +332,11 @@ TEST_F(Decisions, TrainedDefencesAreTakenInMemberOrderSkippingUnknownSkills) {
     me->roleInfo->solutionJson = &doc;
 
     me->chooseDefendingSkill(&attacker, &next);
-    ASSERT_NE(me->chosenDefence, nullptr);
-    EXPECT_EQ(me->chosenDefence->name, "test_def_2");
+    ASSERT_NE(me->decisions.getChosenDefence(), nullptr);
+    EXPECT_EQ(me->decisions.getChosenDefence()->name, "test_def_2");
     me->chooseDefendingSkill(&attacker, &next);
-    ASSERT_NE(me->chosenDefence, nullptr);
-    EXPECT_EQ(me->chosenDefence->name, "test_def_3");
+    ASSERT_NE(me->decisions.getChosenDefence(), nullptr);
+    EXPECT_EQ(me->decisions.getChosenDefence()->name, "test_def_3");
 
     // A member with an empty list ends the search: the fighter answers with one of its own defences.
     me->clearChosenSkillInfoArray();
@@ -350,10 +347,11 @@ TEST_F(Decisions, TrainedDefencesAreTakenInMemberOrderSkippingUnknownSkills) {
     me->roleInfo->solutionJson = &stops;
     me->chooseDefendingSkill(&attacker, &next);
     if (me->typeTwoSkillIds.empty()) {
-        EXPECT_EQ(me->chosenDefence, nullptr);
+        EXPECT_EQ(me->decisions.getChosenDefence(), nullptr);
     } else {
-        ASSERT_NE(me->chosenDefence, nullptr);
-        EXPECT_NE(std::find(me->typeTwoSkillIds.begin(), me->typeTwoSkillIds.end(), me->chosenDefence->name),
+        ASSERT_NE(me->decisions.getChosenDefence(), nullptr);
+        EXPECT_NE(std::find(me->typeTwoSkillIds.begin(), me->typeTwoSkillIds.end(),
+                            me->decisions.getChosenDefence()->name),
                   me->typeTwoSkillIds.end());
     }
     me->roleInfo->solutionJson = nullptr;

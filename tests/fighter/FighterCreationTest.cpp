@@ -274,7 +274,7 @@ TEST_F(BattleFighters, MainRoleTakesThePlayersLevelAndSide) {
     EXPECT_TRUE(role->isMainRole);
     EXPECT_FALSE(role->getisCPU());
     EXPECT_TRUE(role->keepBody);
-    EXPECT_TRUE(role->usePreferScores);
+    EXPECT_TRUE(role->decisions.usesPreferScores());
     EXPECT_FLOAT_EQ(role->useCounterSkillProb, 0.3f);
     EXPECT_EQ(role->curTrainSkillIndex, 0); // beyond the attack skills
     EXPECT_FLOAT_EQ(role->maxBalance, 260.f);

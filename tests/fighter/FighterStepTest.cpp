@@ -275,9 +275,7 @@ TEST(FighterStep, WhatABeatenFighterDrops) {
         }
         ASSERT_EQ(g.delegate.winHolds.size(), 1u);
         const auto& hold = g.delegate.winHolds.front();
-        GameItemInfo* skin = role->roleInfo->getPossibleDropSkinItemInfo();
-        const bool hasSkin = skin != nullptr;
-        if (skin) skin->release();
+        const bool hasSkin = role->roleInfo->getPossibleDropSkinItemInfo() != nullptr;
         EXPECT_EQ(hold.skin, c.boss && c.skinRoll <= 19 && hasSkin);
         if (!c.boss) {
             EXPECT_FALSE(hold.book || hold.skin);

@@ -4,6 +4,7 @@
 
 #include "LevelFixture.h"
 #include "engine/Random.h"
+#include "engine/RefPtr.h"
 #include "records/BattleLevelInfo.h"
 #include "records/GameItemInfo.h"
 #include "records/SkillBookInfo.h"
@@ -11,12 +12,6 @@
 namespace {
 
 using records_test::parseEntry;
-
-void releaseAll(std::vector<GameItemInfo*>& items) {
-    for (GameItemInfo* item : items)
-        item->release();
-    items.clear();
-}
 
 class LevelRewardsTest : public records_test::LevelFixture {};
 
@@ -43,7 +38,7 @@ TEST_F(LevelRewardsTest, TheFirstWinGrantsAtLeastOneAndLaterWinsUseTheNormalTabl
             {"itemId": "item_dao_0004", "prob": 100}, {"itemId": "item_dao_0005", "prob": 100},
             {"itemId": "item_dao_0003", "prob": 0}]},
         "normalWinItemRewardConfigJson": {"maxDropNum": 5, "itemList": [{"itemId": "item_gold_0001", "prob": 100}]}})");
-    std::vector<GameItemInfo*> first = l->earnBattleReward();
+    std::vector<engine::RefPtr<GameItemInfo>> first = l->earnBattleReward();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_TRUE(first[0]->id == "item_dao_0004" || first[0]->id == "item_dao_0005");
     EXPECT_NE(profile->getOneOwnedGameItemInfoWithId(first[0]->id), nullptr);
@@ -51,7 +46,7 @@ TEST_F(LevelRewardsTest, TheFirstWinGrantsAtLeastOneAndLaterWinsUseTheNormalTabl
     EXPECT_EQ(l->winTimes, 1);
 
     const int goldBefore = profile->gold;
-    std::vector<GameItemInfo*> later = l->earnBattleReward();
+    std::vector<engine::RefPtr<GameItemInfo>> later = l->earnBattleReward();
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0]->id, "item_gold_0001");
     EXPECT_GE(profile->gold, goldBefore + 10);
@@ -70,7 +65,7 @@ TEST_F(LevelRewardsTest, HintsAndTheUnlockRewardAreGrantedOnce) {
     EXPECT_EQ(l->fixedRewardHintItem->id, "item_spear_0001");
     ASSERT_NE(l->unlockRewardItem, nullptr);
 
-    GameItemInfo* granted = l->earnUnlockReward();
+    engine::RefPtr<GameItemInfo> granted = l->earnUnlockReward();
     ASSERT_NE(granted, nullptr);
     EXPECT_EQ(granted->id, "item_sword_0001");
     EXPECT_NE(profile->getOneOwnedGameItemInfoWithId("item_sword_0001"), nullptr);
@@ -102,7 +97,7 @@ TEST_F(LevelRewardsTest, ChestsAreShuffledAndCutToTheirLimit) {
                                6},
                           Case{R"({"maxDropNum": 0, "itemList": [{"category": "skin", "num": 3}]})", 0}}) {
         BattleLevelInfo* l = level(std::string(R"({"id": "c", "chestRewardConfigJson": )") + c.chest + "}");
-        std::vector<GameItemInfo*> chest = l->getChestRewardItemInfoArray();
+        std::vector<engine::RefPtr<GameItemInfo>> chest = l->getChestRewardItemInfoArray();
         EXPECT_EQ(chest.size(), c.count) << c.chest;
         for (const GameItemInfo* item : chest) {
             if (item->category == "skin") {
@@ -118,7 +113,7 @@ TEST_F(LevelRewardsTest, ChestsAreShuffledAndCutToTheirLimit) {
                 EXPECT_FALSE(profile->getOneSkillBookConstInfoWithConstId(item->id)->hasWeapon);
             }
         }
-        releaseAll(chest);
+        chest.clear();
     }
 }
 
@@ -133,7 +128,7 @@ TEST_F(LevelRewardsTest, EndlessChestsGrowWithTheFloor) {
         profile->curFloor = c.floor;
         BattleLevelInfo* l = level(R"({"id": "e", "isInfiniteLevel": true, "chestRewardConfigJson": {}})");
         for (int round = 0; round < 20; ++round) {
-            std::vector<GameItemInfo*> chest = l->getChestRewardItemInfoArray();
+            std::vector<engine::RefPtr<GameItemInfo>> chest = l->getChestRewardItemInfoArray();
             ASSERT_GE(chest.size(), 1u);
             EXPECT_EQ(chest[0]->category, "money");
             EXPECT_GE(chest[0]->amount, c.goldMin);
@@ -146,7 +141,7 @@ TEST_F(LevelRewardsTest, EndlessChestsGrowWithTheFloor) {
             }
             EXPECT_EQ(books, c.books) << c.floor;
             EXPECT_EQ(quality, c.weaponQuality) << c.floor;
-            releaseAll(chest);
+            chest.clear();
         }
     }
     BattleLevelInfo* noChest = level(R"({"id": "e2", "isInfiniteLevel": true})");
@@ -184,8 +179,8 @@ TEST_F(LevelRewardsTest, EveryShippedLevelReadsAndBuildsItsRoster) {
         l->resetData();
         l->startBattle();
         EXPECT_GE(l->getEnemiesToAddNum() + static_cast<int>(l->bossesToAddArray.size()), 0) << id;
-        std::vector<GameItemInfo*> chest = l->getChestRewardItemInfoArray();
-        releaseAll(chest);
+        std::vector<engine::RefPtr<GameItemInfo>> chest = l->getChestRewardItemInfoArray();
+        chest.clear();
     }
     profile->curBattleLevelInfo = nullptr;
     EXPECT_NE(profile->getOneBattleLevelInfoWithId("towerLevel_002_0001"), nullptr);

@@ -31,6 +31,8 @@ protected:
         profile->addOneRealGameItemWithItemInfo(item);
         item->release();
     }
+    // A drop record the profile's maker handed out.
+    void grant(const engine::RefPtr<GameItemInfo>& item) { profile->addOneRealGameItemWithItemInfo(item); }
     static GameItemInfo* money(const char* type, std::vector<float> range) {
         auto* item = new GameItemInfo();
         item->id = "item_test_money";

@@ -121,6 +121,37 @@ TEST_F(LevelsOpsTest, AContinueAfterALossGivesTimeOrRevivesButAPlainContinueOnly
     EXPECT_FALSE(main->getDead());
 }
 
+TEST_F(LevelsOpsTest, TheNextFloorAndAPvpResultAreSteeredAndReadOnTheBattleTheProfileHolds) {
+    game.runScene(MainScene::createScene());
+    game.step();
+    profile->curScene = 0;
+    profile->enterGameScene();
+    game.step(2);
+    GameScene* battle = GameScene::getCurrent();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(profile->getRunningGameScene(), battle);
+
+    // The stair to the next floor stops the battle and takes its win view down while the floor changes.
+    battle->setRunning(true);
+    battle->setWinViewShown(true);
+    profile->continueForNextBattle(PlayerInfo::getTowerLevelIdForArgs(1, 2));
+    EXPECT_EQ(currentLevelId(), PlayerInfo::getTowerLevelIdForArgs(1, 2));
+    EXPECT_FALSE(battle->isRunning());
+    EXPECT_FALSE(battle->isWinViewShown());
+
+    // The end of a PvP fight keeps the HP record from the battle's own fighter: a fighter at half HP leaves
+    // the record at 65 % of its maximum.
+    MatchstickPlayer* main = battle->getMainRole();
+    ASSERT_NE(main, nullptr);
+    ASSERT_GT(main->getMaxHP(), 0.f);
+    main->setCurHP(0.5f * main->getMaxHP());
+    profile->curBattleLevelInfo->battleMode = "pk";
+    profile->curBattleLevelInfo->isPkLevel = true;
+    profile->sendBattleResultIfNeeded();
+    EXPECT_FLOAT_EQ(profile->pkMaxHP, main->getMaxHP());
+    EXPECT_FLOAT_EQ(profile->pkCurHP, 0.65f * main->getMaxHP());
+}
+
 TEST_F(LevelsOpsTest, ATowerWithoutAFirstFloorLeavesTheHubRunning) {
     game.runScene(MainScene::createScene());
     game.step();

@@ -4,8 +4,12 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
+#include <string>
 
 #include "PlayerInfoFixture.h"
+#include "core/AES.h"
+#include "core/CompactJsonWriter.h"
 #include "records/GameItemInfo.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
@@ -50,6 +54,16 @@ protected:
         EXPECT_EQ(stored["skillBookInfoMap"], GameManager::getJsonDataWithMap(p->skillBookInfoMap)) << when;
         EXPECT_EQ(stored["gameItemInfoMap"], GameManager::getJsonDataWithMap(p->gameItemInfoMap)) << when;
         EXPECT_EQ(stored, p->getsrcData()) << when;
+        expectTheWholeDocumentsText(when);
+    }
+
+    // The books' and items' text is written from the records, the rest from the kept document: byte for
+    // byte what writing the whole kept document gives (a profile saved before restores, and saves the same
+    // again).
+    void expectTheWholeDocumentsText(const char* when) {
+        std::string whole;
+        GM::CompactJsonWriter(whole, 0).write(p->getsrcData());
+        EXPECT_EQ(GM::AES::getString(savePath()), whole) << when;
     }
 
     SkillBookInfo* book(const char* id) { return p->getOneSkillBookWithConstId(id); }
@@ -119,6 +133,46 @@ TEST_F(PlayerInfoSaveInPlaceTest, WhateverTheKeptDocumentHeldIsReplacedByTheForm
     p->gameItemInfoMap.clear();
     saveAndCheck("no items");
     EXPECT_TRUE(storedSave()["gameItemInfoMap"].isNull());
+}
+
+TEST_F(PlayerInfoSaveInPlaceTest, TextsAndNumbersOfEveryKindAreWrittenAsTheDocumentWritesThem) {
+    SkillBookInfo* first = book("whole_book_0001");
+    ASSERT_NE(first, nullptr);
+    const float odd[] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         1e20f,
+                         0.1f,
+                         -3.f};
+    for (std::size_t k = 0; k < std::size(odd); ++k) {
+        auto u = usage("skill_0201", odd[k]);
+        u->resultScore = odd[std::size(odd) - 1 - k];
+        first->addOneSkillUsageInfo(std::move(u));
+    }
+    // (A NaN reads back as null, so only the text is compared here.)
+    p->saveJsonData();
+    expectTheWholeDocumentsText("odd numbers");
+    for (auto& u : first->skillUsageInfoArray) {
+        u->enemyRelativePosX = 2.5f;
+        u->resultScore = 0.3f;
+    }
+    // Quotes, backslashes, control characters and non-ASCII are escaped, in the records' texts and keys.
+    first->skillUsageInfoArray[0]->selfSkillId = "say \"hi\"\\\n\x01";
+    first->skillUsageInfoArray[1]->enemySkillId =
+        "\xe6\xad\xa6\xe6\x9c\xaf, a text longer than sixteen bytes";
+    p->skillBookInfoMap["odd \"key\"\t"] = p->skillBookInfoMap["whole_book_0002"];
+    p->skillBookInfoMap["a null record"] = nullptr;
+    saveAndCheck("odd texts");
+
+    // A kept ring whose elements are missing in the middle (an element set past the end) is filled again.
+    Json::Value& ring = p->getsrcData()["skillBookInfoMap"]["whole_book_0003"]["skillUsageInfoArray"];
+    ring = Json::Value(Json::arrayValue);
+    ring[3]["selfSkillId"] = "skill_0201";
+    saveAndCheck("a sparse kept ring");
+
+    p->usingSkillBook = nullptr;
+    p->skillBookInfoMap.clear();
+    saveAndCheck("no books");
 }
 
 } // namespace

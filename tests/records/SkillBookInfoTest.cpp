@@ -194,6 +194,19 @@ TEST_F(SkillBookInfoTest, SaveFormRoundTripsAndRereadingAddsNoDuplicates) {
     EXPECT_FLOAT_EQ(restored->skillUsageInfoArray[2]->enemyRelativePosX, 20.f);
     EXPECT_EQ(restored->curSkillUsageInfoIndex, 3);
 
+    // A ring with elements missing (set past the end): each missing one reads as an empty record, in its slot.
+    Json::Value sparse = saved;
+    sparse["skillUsageInfoArray"] = Json::Value(Json::arrayValue);
+    sparse["skillUsageInfoArray"][1]["selfSkillId"] = "b2";
+    sparse["skillUsageInfoArray"][3]["selfSkillId"] = "b4";
+    SkillBookInfo* holey = empty();
+    holey->updateWithJsonData(sparse);
+    ASSERT_EQ(holey->skillUsageInfoArray.size(), 4u);
+    EXPECT_EQ(holey->skillUsageInfoArray[0]->selfSkillId, "");
+    EXPECT_EQ(holey->skillUsageInfoArray[1]->selfSkillId, "b2");
+    EXPECT_EQ(holey->skillUsageInfoArray[2]->selfSkillId, "");
+    EXPECT_EQ(holey->skillUsageInfoArray[3]->selfSkillId, "b4");
+
     // One learned and one custom skill: the custom one counts as learned too.
     Json::Value form = Json::objectValue;
     form["constId"] = "whole_book_0007";

@@ -34,7 +34,6 @@ check_case ok platform/bridge/Settings.cpp jsontext/JsonText.h
 check_case ok platform/bridge/JavaStandIn.cpp process/ProcessResets.h
 check_case ok core/Local.cpp json/json.h
 check_case ok records/PlayerInfo.cpp core/GameManager.h
-check_case ok records/PlayerInfo.cpp fighter/MatchstickPlayer.h
 check_case ok hub/MainScene.cpp battle/GameScene.h
 check_case ok screens/PlayerView.cpp bridge/AppBridge.h
 check_case ok screens/KungfuLayer.cpp hub/MainScene.h
@@ -53,6 +52,8 @@ check_case forbidden battle/OverScene.cpp hub/MainScene.h
 check_case forbidden fighter/MatchstickPlayer.cpp hub/MainScene.h
 check_case forbidden hub/MainScene.cpp screens/KungfuLayer.h
 check_case forbidden records/PlayerInfo.cpp screens/PlayerView.h
+check_case forbidden records/PlayerInfo.cpp fighter/MatchstickPlayer.h
+check_case forbidden records/BattleLevelInfoRoster.cpp battle/GameScene.h
 check_case forbidden screens/SettingLayer.cpp app/GameApplication.h
 check_case forbidden fighter/SkillEffect.h screens/KungfuView.h
 check_case forbidden battle/GameScene.cpp host/HostOptions.h

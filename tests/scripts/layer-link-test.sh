@@ -23,44 +23,63 @@ layer() {
     done
 }
 layer game_core ""
-layer game_play "game_core"
-layer game_hub "game_play game_core"
-layer game_screens "game_hub game_play game_core"
-layer quorlind "game_screens game_hub game_play game_core"
+layer game_records "game_core"
+layer game_play "game_records game_core"
+layer game_hub "game_play game_records game_core"
+layer game_screens "game_hub game_play game_records game_core"
+layer quorlind "game_screens game_hub game_play game_records game_core"
 
-# A call from the services' level up into the hub, declared here as the hub's header declares it.
-cat >"$scratch/upward.cpp" <<'SRC'
+# Calls up into a layer, declared here as that layer's headers declare them: the hub's current scene, and
+# the fighter the profile once made itself.
+cat >"$scratch/hub.cpp" <<'SRC'
 class MainScene {
 public:
     static void* currentScene();
 };
 void* upward() { return MainScene::currentScene(); }
 SRC
-# link <expect: ok|refused> <layer libraries>
+cat >"$scratch/fighter.cpp" <<'SRC'
+#include <string>
+class MatchstickPlayer {
+public:
+    static MatchstickPlayer* createPlayerForData(std::string roleId, int level);
+};
+void* upward() { return MatchstickPlayer::createPlayerForData("role_main_0001", 1); }
+SRC
+# link <expect: ok|refused> <the call: hub|fighter> <layer libraries>
 link() {
     expect="$1"
-    shift
+    call="$2"
+    shift 2
+    case "$call" in
+    hub) symbol="MainScene::currentScene()" ;;
+    fighter) symbol="MatchstickPlayer::createPlayerForData(std::" ;;
+    esac
     flags=""
     for lib in "$@"; do flags="$flags -l$lib"; done
     # shellcheck disable=SC2086
-    out="$("$cxx" -shared -fPIC -Wl,-z,defs "$scratch/upward.cpp" -o "$scratch/libupward.so" -L"$libs" $flags 2>&1)"
+    out="$("$cxx" -shared -fPIC -Wl,-z,defs "$scratch/$call.cpp" -o "$scratch/libupward.so" -L"$libs" $flags 2>&1)"
     rc=$?
     if [ "$expect" = ok ] && [ $rc -ne 0 ]; then
-        echo "FAIL: a call into the hub did not link against $*: $out"
+        echo "FAIL: a call into the $call did not link against $*: $out"
         failures=$((failures + 1))
     elif [ "$expect" = refused ]; then
         if [ $rc -eq 0 ]; then
-            echo "FAIL: a call into the hub linked against $* alone"
+            echo "FAIL: a call into the $call linked against $* alone"
             failures=$((failures + 1))
-        elif ! printf '%s\n' "$out" | grep -q "undefined reference to .MainScene::currentScene()"; then
+        elif ! printf '%s\n' "$out" | grep -q "undefined reference to .$symbol"; then
             echo "FAIL: the refused link does not name the call: $out"
             failures=$((failures + 1))
         fi
     fi
 }
-link refused game_core
-link refused game_play
-link ok game_hub
+link refused hub game_core
+link refused hub game_records
+link refused hub game_play
+link ok hub game_hub
+link refused fighter game_core
+link refused fighter game_records
+link ok fighter game_play
 
 [ $failures -eq 0 ] && echo "every layer links only the layers below it"
 exit $((failures > 0))

@@ -1,9 +1,12 @@
 #include "engine/ui/CSLoader.h"
 
+#include <algorithm>
+
 #include <json/json.h>
 
 #include <string_view>
 
+#include "engine/BMFontConfiguration.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
@@ -210,7 +213,48 @@ Node* build(const Json::Value& e) {
     return node;
 }
 
+// The picture keys of an element, as the builder above reads them.
+void collectImageNames(const Json::Value& e, std::vector<std::string>& names) {
+    auto add = [&names](std::string name) {
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    };
+    for (const char* key : {"bgImage", "texture", "normal", "pressed", "disabled"})
+        if (e.isMember(key)) add(e[key].asString());
+    // A bitmap-font text draws from its font's first page, as the label loads it.
+    if (e.isMember("fntFile")) {
+        if (BMFontConfiguration* font = BMFontConfiguration::getOrLoad(e["fntFile"].asString()))
+            if (auto page = font->getPages().find(0); page != font->getPages().end()) add(page->second);
+    }
+    for (const char* list : {"children", "pages"}) {
+        if (!e.isMember(list)) continue;
+        for (const Json::Value& child : e[list])
+            collectImageNames(child, names);
+    }
+}
+
+// The document of a layout file, read and checked as createNode reads it; false when it would load null.
+bool readLayout(const std::string& filename, Json::Value& document) {
+    if (filename.empty()) return false;
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(filename + ".json");
+    if (path.empty()) return false;
+    const std::string text = files->getStringFromFile(path);
+    if (text.empty()) return false;
+    jsontext::Rules rules;
+    rules.rejectTrailingText = true;
+    if (!jsontext::parse(text, document, rules)) return false;
+    return ui::LayoutSchema::validate(document, ui::LayoutSchema::Mode::Loader);
+}
+
 } // namespace
+
+std::vector<std::string> CSLoader::getImageNames(const std::string& filename) {
+    std::vector<std::string> names;
+    Json::Value document;
+    if (readLayout(filename, document)) collectImageNames(document["root"], names);
+    return names;
+}
 
 Node* CSLoader::createNodeFromString(const std::string& json) {
     jsontext::Rules rules;

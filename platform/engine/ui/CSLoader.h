@@ -7,6 +7,7 @@
 // from a document that does not follow the rules. A picture the texture cache does not know still gives its
 // element (a sprite or widget without a picture).
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +19,10 @@ public:
     static Node* createNode(const std::string& filename);
     // The same from the document's text (tools and tests).
     static Node* createNodeFromString(const std::string& json);
+    // The pictures the layout's elements are built with (sprites, image views, buttons' three states, bars,
+    // layouts' backgrounds), each once, in the order of the document; empty when createNode would load null.
+    // What a loading frame prefetches for a scene it builds later.
+    static std::vector<std::string> getImageNames(const std::string& filename);
 };
 
 } // namespace engine

@@ -210,8 +210,28 @@ TEST_F(LayoutLoaderTest, MissingOrMalformedLayoutsLoadAsNull) {
         }
         write("broken.csb.json", doc);
         EXPECT_EQ(CSLoader::createNode("broken.csb"), nullptr);
+        EXPECT_TRUE(CSLoader::getImageNames("broken.csb").empty());
     }
     harness.step(); // the pool takes whatever half-built trees were left
+}
+
+TEST_F(LayoutLoaderTest, ALayoutListsThePicturesItIsBuiltWithOnceEach) {
+    write("MainScene.csb.json", kEveryKind);
+    EXPECT_EQ(CSLoader::getImageNames("MainScene.csb"),
+              (std::vector<std::string>{"ui/logo.png", "ui/btn_shop.png", "ui/btn_shop_p.png",
+                                        "ui/btn_shop_d.png", "ui/icon.png", "ui/hpbar.png"}));
+    // Backgrounds, pages, a font's first page and a picture used twice.
+    write("font/num.fnt",
+          "common lineHeight=36 pages=2\npage id=1 file=\"num_1.png\"\npage id=0 file=\"num.png\"\n");
+    write("Other.csb.json", R"({ "root": { "kind": "Layout", "bgImage": "ui/back.png", "children": [
+  { "kind": "TextBMFont", "fntFile": "font/num.fnt" },
+  { "kind": "Button", "normal": "ui/b.png", "pressed": "ui/b.png" },
+  { "kind": "PageView", "pages": [ { "kind": "Layout", "children": [
+      { "kind": "ImageView", "texture": "ui/page.png" }, { "kind": "Sprite", "texture": "ui/back.png" } ] } ] }
+] } })");
+    EXPECT_EQ(CSLoader::getImageNames("Other.csb"),
+              (std::vector<std::string>{"ui/back.png", "font/num.png", "ui/b.png", "ui/page.png"}));
+    EXPECT_TRUE(CSLoader::getImageNames("nowhere.csb").empty());
 }
 
 TEST_F(LayoutLoaderTest, ElementsNestUpToTheCheckersLimit) {

@@ -281,6 +281,58 @@ TEST(PixelShortcutsTest, BlendOverBlendsAsCairoDoes) {
     cairo_surface_destroy(image);
 }
 
+// ---- a faded still image's copy: drawn whole and then scaled by its opacity, the same bytes as cairo's blend
+// through the opacity over the clear copy
+
+TEST(PixelShortcutsTest, FadedCopiesMatchCairosBlendThroughTheOpacity) {
+    cairo_surface_t* texture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 166, 30);
+    {
+        unsigned char* data = cairo_image_surface_get_data(texture);
+        const int stride = cairo_image_surface_get_stride(texture);
+        uint32_t seed = 7;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 166; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const uint32_t a = x / 20 % 3 == 0 ? 255u : x / 20 % 3 == 1 ? seed >> 24 : 0u;
+                const uint32_t r = (seed >> 8) % (a + 1), g = (seed >> 16) % (a + 1), b = seed % (a + 1);
+                reinterpret_cast<uint32_t*>(data + y * stride)[x] = a << 24 | r << 16 | g << 8 | b;
+            }
+        cairo_surface_mark_dirty(texture);
+    }
+    auto copy = [&](int opacity, bool afterwards) {
+        cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 216, 40);
+        cairo_t* cr = cairo_create(made);
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, 1.30012, 0, 0, -1.30333, -0.37, 39.2); // a floor's page box, stretched
+        cairo_set_matrix(cr, &m);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(texture);
+        cairo_matrix_t pm;
+        cairo_matrix_init(&pm, 1, 0, 0, -1, 0, 30);
+        cairo_pattern_set_matrix(pattern, &pm);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+        cairo_set_source(cr, pattern);
+        if (afterwards) {
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+            cairo_set_source_rgba(cr, 0, 0, 0, opacity / 255.0);
+            cairo_paint(cr);
+        } else {
+            cairo_paint_with_alpha(cr, opacity / 255.0);
+        }
+        cairo_pattern_destroy(pattern);
+        cairo_destroy(cr);
+        cairo_surface_flush(made);
+        const unsigned char* data = cairo_image_surface_get_data(made);
+        std::vector<uint8_t> bytes(data, data + cairo_image_surface_get_stride(made) * 40);
+        cairo_surface_destroy(made);
+        return bytes;
+    };
+    for (int opacity : {1, 100, 125, 128, 254})
+        EXPECT_TRUE(copy(opacity, true) == copy(opacity, false)) << "opacity " << opacity;
+    cairo_surface_destroy(texture);
+}
+
 // ---- the scaled copies' shown parts: every pixel that is not wholly transparent lies in one of them
 
 TEST(PixelShortcutsTest, ShownBoxesHoldEveryPixelThatShows) {

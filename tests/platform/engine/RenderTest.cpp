@@ -393,6 +393,99 @@ TEST_F(RenderTest, StillImagesDrawnStraightAndTheClearLeftOutUnderThemChangeNoPi
     EXPECT_EQ(differing, 0);
 }
 
+// A still image's scaled copy is made only where it shows, tile by tile as it scrolls into the frame. Once it
+// is all in, the frame must be the one a copy made whole at once draws, for an opaque image (copied straight),
+// one with see-through parts (blended where it shows), the same turned over, a faded one and a tinted, faded
+// one (made whole, as it comes in): the same bytes.
+TEST_F(RenderTest, CopiesMadeTileByTileAsTheImageScrollsInMatchOneMadeWhole) {
+    std::vector<uint32_t> opaque(20 * 10), seeThrough(20 * 10);
+    for (uint32_t i = 0; i < opaque.size(); ++i) {
+        opaque[i] = 0xff000000u | (i * 2654435761u & 0x00ffffffu);
+        const uint32_t a = i % 3 == 0 ? 0u : (i * 37u) % 256u;
+        seeThrough[i] = a << 24 | (a * (i % 7) / 7) << 16 | (a * (i % 5) / 5) << 8 | a / 2;
+    }
+    struct Case {
+        const char* what;
+        const std::vector<uint32_t>* pixels;
+        engine::Color3B tint;
+        uint8_t opacity;
+        bool flipped;
+    };
+    const Case cases[] = {{"opaque", &opaque, engine::Color3B::WHITE, 255, false},
+                          {"see-through", &seeThrough, engine::Color3B::WHITE, 255, false},
+                          {"see-through, turned over", &seeThrough, engine::Color3B::WHITE, 255, true},
+                          {"faded", &seeThrough, engine::Color3B::WHITE, 125, false},
+                          {"tinted and faded", &opaque, engine::Color3B(255, 128, 0), 128, false}};
+    // In design units: 4 make a pixel, so each step moves the image 16 whole pixels and the fraction of a
+    // pixel it stands at stays the same.
+    const Vec2 last(700.375f, 600.625f);
+    constexpr int kSteps = 60;
+    for (const Case& c : cases) {
+        engine::Scene* scene = harness().runScene();
+        scene->addChild(LayerColor::create(Color4B(40, 60, 90, 255)));
+        engine::Texture2D* texture = engine::Texture2D::createWithPixels(c.what, 20, 10, *c.pixels);
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+        sprite->setScale(51.f); // 255 × 127.5 pixels of a 552 × 311 frame
+        sprite->setColor(c.tint);
+        sprite->setOpacity(c.opacity);
+        sprite->setFlippedX(c.flipped);
+        sprite->setFlippedY(c.flipped);
+        scene->addChild(sprite);
+        Renderer scrolled(Size(2208, 1242), kScale);
+        for (int step = kSteps; step >= 0; --step) {
+            sprite->setPosition(Vec2(last.x - 64.f * static_cast<float>(step), last.y));
+            scrolled.render(scene);
+        }
+        Renderer whole(Size(2208, 1242), kScale);
+        for (int frame = 0; frame < 3; ++frame) // the copy is made whole on the second frame
+            whole.render(scene);
+        int differing = 0, furthest = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x) {
+                const uint32_t p = whole.getPixel(x, y), q = scrolled.getPixel(x, y);
+                differing += p != q;
+                for (int shift = 0; shift < 32; shift += 8)
+                    furthest = std::max(furthest, std::abs(int(p >> shift & 0xff) - int(q >> shift & 0xff)));
+            }
+        EXPECT_EQ(differing, 0) << c.what << ": a channel off by as much as " << furthest;
+        EXPECT_NE(whole.getPixel(175, 160), 0xff283c5au) << c.what << ": the image was drawn";
+    }
+}
+
+// A frame makes only its share of tiles: a picture that covers the screen is made over a few frames, the part
+// not made yet drawn filtered as before there was a copy, so each of those frames shows the picture (to within
+// the filtered path's difference from the copy) and none leaves a hole; once all is made the frame is steady.
+TEST_F(RenderTest, ACopyLargerThanAFramesShareIsMadeOverFramesShowingThePictureMeanwhile) {
+    engine::Scene* scene = harness().runScene();
+    scene->addChild(LayerColor::create(Color4B(40, 60, 90, 255)));
+    std::vector<uint32_t> pixels(20 * 10);
+    for (uint32_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i % 4 == 0 ? 0u : 0xff000000u | (i * 2654435761u & 0x00ffffffu);
+    engine::Sprite* sprite =
+        engine::Sprite::createWithTexture(engine::Texture2D::createWithPixels("big.png", 20, 10, pixels));
+    sprite->setScale(110.f); // 2200 × 1100 pixels: several frames' share of tiles
+    sprite->setPosition(Vec2(1104, 621));
+    scene->addChild(sprite);
+    Renderer renderer(Size(2208, 1242), 1.f);
+    auto frame = [&] {
+        renderer.render(scene);
+        return std::vector<uint8_t>(renderer.getData(),
+                                    renderer.getData() + renderer.getStride() * renderer.getHeight());
+    };
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < 12; ++i)
+        frames.push_back(frame());
+    const std::vector<uint8_t>& last = frames.back();
+    EXPECT_TRUE(frames[frames.size() - 2] == last) << "the copy is whole by the end";
+    EXPECT_FALSE(frames[2] == last) << "the copy took more than one frame";
+    for (std::size_t f = 0; f + 1 < frames.size(); ++f) {
+        int misses = 0;
+        for (std::size_t i = 0; i < last.size(); ++i)
+            misses += std::abs(int(frames[f][i]) - int(last[i])) > 16;
+        EXPECT_LE(misses, renderer.getWidth() * renderer.getHeight() / 200) << "frame " << f;
+    }
+}
+
 // Placeholders wholly outside the frame are not drawn at all; one whose outline or name still reaches into
 // the frame must draw those pixels as it would if the frame were wider. The same scene is drawn into a frame
 // 200 pixels wider, shifted right by 200: its right part must equal the narrow frame pixel for pixel.
@@ -563,8 +656,7 @@ TEST_F(RenderTest, CaptureScreenWritesTheNextFrameIntoTheWritableDirectory) {
     scene->addChild(LayerColor::create(Color4B(0, 200, 0, 255)), 100);
     const std::string expected = engine::FileUtils::getInstance()->getWritablePath() + "specialBattle.png";
     harness().step();
-    EXPECT_TRUE(std::filesystem::exists(expected)); // on the virtual clock, written in the frame it shows
-    EXPECT_FALSE(delivered.called);                 // delivered on the main thread, at the frame after
+    EXPECT_FALSE(delivered.called); // written off the frame, delivered on the main thread at the frame after
     harness().step();
     ASSERT_TRUE(delivered.called);
     EXPECT_TRUE(delivered.succeeded);
@@ -574,7 +666,7 @@ TEST_F(RenderTest, CaptureScreenWritesTheNextFrameIntoTheWritableDirectory) {
 
     // Without a callback it still writes; a name leaving the writable directory is refused.
     engine::utils::captureScreen(nullptr, "second.png");
-    harness().step();
+    harness().step(2);
     EXPECT_TRUE(std::filesystem::exists(engine::FileUtils::getInstance()->getWritablePath() + "second.png"));
     Delivered escaping;
     engine::utils::captureScreen(escaping.callback(), "../escape.png");

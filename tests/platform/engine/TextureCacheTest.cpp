@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "VisualTestFixture.h"
 #include "engine/Director.h"
 #include "engine/Texture2D.h"
@@ -7,6 +11,7 @@
 
 using engine::Texture2D;
 using engine::TextureCache;
+using visual_test::dataDir;
 
 namespace {
 
@@ -90,6 +95,81 @@ TEST_F(TextureCacheTest, SizeTableFollowsTheResourceRoot) {
     TextureCache::getInstance()->removeAllTextures();
     EXPECT_EQ(TextureCache::getInstance()->addImage("a.png"), nullptr);
     EXPECT_NE(TextureCache::getInstance()->addImage("c.png"), nullptr);
+}
+
+// The pixels a picture decoded in the frame has, to hold a prefetched one against.
+std::vector<uint32_t> decodedInTheFrame(const std::string& fullPath) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(Texture2D::decodeImageFile(fullPath, w, h, pixels)) << fullPath;
+    return pixels;
+}
+
+std::vector<uint32_t> pixelsOf(const Texture2D* t) {
+    if (!t || !t->hasPixels()) return {};
+    return {t->getPixels(),
+            t->getPixels() + static_cast<std::size_t>(t->getPixelsWide()) * t->getPixelsHigh()};
+}
+
+TEST_F(TextureCacheTest, PrefetchedPicturesAreTheTexturesAddImageWouldDecode) {
+    write("broken.png", "not a png");
+    writeImageSizes(R"({"broken.png": [10, 20], "listed.png": [5, 5]})");
+    TextureCache* cache = TextureCache::getInstance();
+    // The large reference picture is most likely still decoding when it is asked for: its frame waits.
+    const std::vector<std::string> names = {
+        "render_reference.png", "real4x2.png", "red8x4.jpg", "broken.png", "listed.png", "missing.png", ""};
+    cache->prefetchImages(names);
+    EXPECT_TRUE(cache->isPrefetched("render_reference.png"));
+    EXPECT_TRUE(cache->isPrefetched("broken.png"));
+    EXPECT_FALSE(cache->isPrefetched("listed.png")); // no file: nothing to decode
+    EXPECT_FALSE(cache->isPrefetched("missing.png"));
+    cache->prefetchImage("real4x2.png"); // on its way already
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+
+    for (const char* name : {"render_reference.png", "real4x2.png", "red8x4.jpg"}) {
+        Texture2D* t = cache->addImage(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(pixelsOf(t), decodedInTheFrame(dataDir() + name)) << name;
+        EXPECT_EQ(t->getName(), name);
+        EXPECT_FALSE(cache->isPrefetched(name));
+        EXPECT_EQ(cache->addImage(name), t);
+        cache->prefetchImage(name); // cached: nothing more to do
+        EXPECT_FALSE(cache->isPrefetched(name));
+    }
+    // A file that does not decode on the worker is the placeholder it would have been.
+    Texture2D* broken = cache->addImage("broken.png");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_TRUE(broken->isPlaceholder());
+    EXPECT_EQ(broken->getContentSize(), engine::Size(10, 20));
+}
+
+TEST_F(TextureCacheTest, APrefetchForAnotherFileOrDroppedIsNotTaken) {
+    std::filesystem::create_directories(path("a"));
+    std::filesystem::create_directories(path("b"));
+    std::filesystem::copy_file(dataDir() + "real4x2.png", path("a/pic.png"));
+    std::filesystem::copy_file(dataDir() + "render_reference.png", path("b/pic.png"));
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(path("a"));
+    TextureCache* cache = TextureCache::getInstance();
+    cache->prefetchImage("pic.png");
+    // The root moved on before the picture was asked for: the file shown is the one found now.
+    files->setResourceRoot(path("b"));
+    Texture2D* now = cache->addImage("pic.png");
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(pixelsOf(now), decodedInTheFrame(path("b/pic.png")));
+
+    // A purge drops what nobody took; the picture still loads when asked for, and a cache destroyed with
+    // decodes on their way waits for them.
+    cache->removeAllTextures();
+    cache->prefetchImages({"pic.png"});
+    EXPECT_TRUE(cache->isPrefetched("pic.png"));
+    engine::Director::getInstance()->purgeCachedData();
+    EXPECT_FALSE(cache->isPrefetched("pic.png"));
+    EXPECT_EQ(pixelsOf(cache->addImage("pic.png")), decodedInTheFrame(path("b/pic.png")));
+    cache->removeAllTextures();
+    cache->prefetchImage("pic.png");
+    TextureCache::destroyInstance();
+    EXPECT_FALSE(TextureCache::getInstance()->isPrefetched("pic.png"));
 }
 
 } // namespace

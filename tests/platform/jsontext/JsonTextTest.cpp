@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "jsontext/JsonText.h"
+#include "jsontext/KeyPool.h"
 #include "jsontext/StrictJsonReader.h"
 
 namespace {
@@ -151,6 +154,96 @@ TEST(JsonTextTest, RulesApplyToEveryText) {
     jsontext::Rules floats;
     floats.allowSpecialFloats = true;
     EXPECT_TRUE(jsontext::parse("[NaN,-Infinity]", out, floats));
+}
+
+// Texts are scanned many bytes at a time: an escape, the closing quote or a raw control character is found
+// wherever it falls, and bytes from 0x80 up are text.
+TEST(JsonTextTest, LongTextsFindEveryStopWhereverItFalls) {
+    const std::string body = "abcdefghijklmnopqrstuvwxyz\xc3\xa9\xe6\xad\xa6"
+                             "ABCDEFGHIJ"; // 41 bytes
+    using jsontext::StrictJsonReader;
+    const auto strict = [](const std::string& text, Json::Value& out) {
+        return StrictJsonReader(text, kMaxDepth).read(out);
+    };
+    for (std::size_t at = 0; at <= body.size(); ++at) {
+        const std::string head = body.substr(0, at);
+        const std::string tail = body.substr(at);
+        Json::Value out;
+        ASSERT_EQ(strict("[\"" + head + "\\n" + tail + "\"]", out), StrictJsonReader::Result::Read) << at;
+        EXPECT_EQ(out[0].asString(), head + "\n" + tail) << at;
+        ASSERT_EQ(strict("[\"" + head + "\",\"" + tail + "\"]", out), StrictJsonReader::Result::Read) << at;
+        EXPECT_EQ(out[0].asString(), head) << at;
+        EXPECT_EQ(out[1].asString(), tail) << at;
+        // A raw control character is not strict JSON (the library's reader then reads the text).
+        EXPECT_EQ(strict("[\"" + head + "\x01" + tail + "\"]", out), StrictJsonReader::Result::NotStrict)
+            << at;
+        EXPECT_EQ(strict("[\"" + head + tail, out), StrictJsonReader::Result::NotStrict)
+            << at; // never closed
+    }
+}
+
+// Keys kept for the process read as copied keys do, whatever they hold; the documents share one copy of each.
+TEST(JsonTextTest, KeptKeysReadAsCopiedKeys) {
+    jsontext::Rules keep;
+    keep.keepKeys = true;
+    const char* texts[] = {
+        R"({"a":1,"b":{"a":[{"c":2.5},{"c":"x"}]},"":null})",
+        R"({"t\u00e9":1,"q\"k":2,"nul\u0000in":3,"é":4})", // escaped, quoted, a zero byte, non-ASCII
+        R"({"a":1,"a":2})",                                // given twice: the library's reading, later wins
+        "{\"a\":1, // a comment: the library's reader\n\"b\":2}",
+    };
+    for (const char* text : texts) {
+        Json::Value copied;
+        Json::Value kept;
+        ASSERT_TRUE(jsontext::parse(text, copied)) << text;
+        ASSERT_TRUE(jsontext::parse(text, kept, keep)) << text;
+        EXPECT_EQ(kept, copied) << text;
+        EXPECT_EQ(kept.getMemberNames(), copied.getMemberNames()) << text;
+        const Json::Value copy = kept; // a copy of a kept document outlives it
+        kept = Json::Value();
+        EXPECT_EQ(copy, copied) << text;
+    }
+    keep.rejectDuplicateKeys = true;
+    Json::Value out;
+    EXPECT_FALSE(jsontext::parse(R"({"a":{"k":1,"k":2}})", out, keep));
+
+    Json::Value first;
+    Json::Value second;
+    ASSERT_TRUE(jsontext::parse(R"({"shared key":1})", first, keep));
+    ASSERT_TRUE(jsontext::parse(R"({"shared key":2})", second, keep));
+    const char* end = nullptr;
+    EXPECT_EQ(first.begin().memberName(&end), second.begin().memberName(&end));
+}
+
+// A text with more new names than the pool keeps still reads whole (its later keys are copied), and readers
+// on several threads share the pool.
+TEST(JsonTextTest, KeptKeysHaveABoundAndAreSharedAcrossThreads) {
+    jsontext::Rules keep;
+    keep.keepKeys = true;
+    std::string flood = "{";
+    const std::string pad(60, 'k');
+    const int count = static_cast<int>(jsontext::KeyPool::kMaxBytes / pad.size()) + 100;
+    for (int i = 0; i < count; ++i)
+        flood += (i ? ",\"" : "\"") + pad + std::to_string(i) + "\":" + std::to_string(i);
+    flood += "}";
+    Json::Value out;
+    ASSERT_TRUE(jsontext::parse(flood, out, keep));
+    ASSERT_EQ(out.size(), static_cast<Json::ArrayIndex>(count));
+    EXPECT_EQ(out[pad + std::to_string(count - 1)].asInt(), count - 1);
+    EXPECT_EQ(out[pad + "0"].asInt(), 0);
+
+    std::vector<std::thread> readers;
+    std::vector<Json::Value> read(4);
+    for (std::size_t t = 0; t < read.size(); ++t)
+        readers.emplace_back([&read, &keep, t] {
+            const std::string text = R"({"thread":{"k)" + std::to_string(t) + R"(":[1,2],"same":true}})";
+            for (int i = 0; i < 50; ++i)
+                jsontext::parse(text, read[t], keep);
+        });
+    for (auto& reader : readers)
+        reader.join();
+    for (std::size_t t = 0; t < read.size(); ++t)
+        EXPECT_EQ(read[t]["thread"]["k" + std::to_string(t)][1].asInt(), 2) << t;
 }
 
 TEST(JsonTextTest, ErrorsAreReportedOnlyWhenAskedFor) {

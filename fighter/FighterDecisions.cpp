@@ -1,12 +1,13 @@
 // How a fighter that is not steered by touches decides, frame by frame, what to do against its target:
 // choose a skill by weighted scores, close in, wait in a taunting stance, back off, counter, guard or dodge a
 // coming blow or a thrown weapon, and carry the chosen skill out.
+#include "fighter/FighterDecisions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
 #include "core/AtkInfo.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
@@ -47,6 +48,8 @@ constexpr std::size_t kRebaseRank = 10;
 constexpr int kMotionPoseSkill = 43;
 constexpr int kTrainLimit = 50;
 constexpr float kUsableItemBonus = 10.f;
+// Off its target's ground the fighter turns at most twice a second.
+constexpr float kOffGroundTurnInterval = 0.5f;
 // The block lesson's partner blows and the block that answers each.
 constexpr std::pair<const char*, const char*> kLessonBlocks[] = {
     {"skill_0201", "skill_0022"}, {"skill_0232", "skill_0017"}, {"skill_0268", "skill_0049"}};
@@ -63,77 +66,101 @@ bool hasChosenAttack(const MatchstickPlayer* target) {
 }
 
 // A skill is chosen while its slot is pending; the slot of a new fighter is pending but names no skill.
-bool hasChosenSkill(const MatchstickPlayer* role) {
-    return role->nextSkillInfo->needPerform && !role->nextSkillInfo->name.empty();
+bool hasChosenSkill(const MatchstickPlayer& role) {
+    return role.nextSkillInfo->needPerform && !role.nextSkillInfo->name.empty();
+}
+
+bool manualMainRole(const MatchstickPlayer& role) {
+    return role.isMainRole && GM::AtkMode == GM::HandleModeManual;
+}
+
+// A guard starts standing; a dodge moves; anything else simply runs.
+void startDefence(MatchstickPlayer& role, SkillInfo* chosen) {
+    if (chosen->type == kSkillTypeGuard) {
+        role.setDefending(true);
+        role.guardKind = 1;
+        role.setActState(MatchstickPlayer::MotionDefensiveMove);
+        role.executeAction(true);
+    } else if (chosen->type == kSkillTypeDodge) {
+        role.setActState(MatchstickPlayer::MotionDodge);
+        role.executeAction(false);
+    } else {
+        role.setActState(MatchstickPlayer::MotionExecutingSkill);
+        role.executeAction(false);
+    }
 }
 
 } // namespace
 
+FighterDecisions::FighterDecisions(MatchstickPlayer& owner) : role(owner) {}
+
 // ---- Choosing ---------------------------------------------------------------------------------------------
 
-void MatchstickPlayer::chooseNextSkillIfNeeded(float) {
-    if (curSkillInfo->type == kSkillTypeGuard && getDefending()) {
-        MatchstickPlayer* target = curTarget;
+void FighterDecisions::chooseNextSkillIfNeeded() {
+    if (role.curSkillInfo->type == kSkillTypeGuard && role.getDefending()) {
+        MatchstickPlayer* target = role.curTarget;
         SkillInfo* s = currentSkillOf(target);
         // No target means no blow is coming: the guard ends.
         bool keep = false;
-        if (s && s->type == SkillTypeAttack)
+        if (s && s->type == MatchstickPlayer::SkillTypeAttack)
             keep = !target->allAttacksDone;
         else
             keep = hasChosenAttack(target);
-        if (!keep) playDefenseEnd(false);
+        if (!keep) role.playDefenseEnd(false);
         return;
     }
-    if (isBusyDoingCurSkill() || hasChosenSkill(this)) return;
-    getRandomSkill(0.f);
+    if (role.isBusyDoingCurSkill() || hasChosenSkill(role)) return;
+    getRandomSkill();
     const int r = percentRoll();
-    aimError = (1.f - skillPrecision) * kAimErrorSpan * static_cast<float>(r) / 100.f;
+    aimError = (1.f - role.skillPrecision) * kAimErrorSpan * static_cast<float>(r) / 100.f;
 }
 
-std::string MatchstickPlayer::getRandomSkill(float) {
-    MatchstickPlayer* target = curTarget;
-    std::string id = getRandomSkillForTarget(target, SkillTypeAny);
-    if (!id.empty()) prepareToUseSkill(id, target, false);
+std::string FighterDecisions::getRandomSkill() {
+    MatchstickPlayer* target = role.curTarget;
+    std::string id = getRandomSkillForTarget(target, MatchstickPlayer::SkillTypeAny);
+    if (!id.empty()) role.prepareToUseSkill(id, target, false);
     return id;
 }
 
-std::string MatchstickPlayer::getRandomSkillForTarget(MatchstickPlayer* target, int type) {
+std::string FighterDecisions::getRandomSkillForTarget(MatchstickPlayer* target, int type) {
     if (!target || target->getDead()) {
-        if (SkillInfo* ready = getOneRandomSkillInfoWithSubType("readySkill", false, -1)) return ready->name;
+        if (SkillInfo* ready = role.getOneRandomSkillInfoWithSubType("readySkill", false, -1))
+            return ready->name;
         return "skill_box_0022";
     }
     // With weapons left and the throw allowed, a free fighter takes the default throwing weapon in hand.
-    if (roleInfo && roleInfo->throwingWeaponNum >= 1 && roleInfo->throwWeaponCD == 0.f &&
-        !isBusyDoingCurSkill())
-        equipOneWeapon("");
-    if (heldItem) {
-        if (SkillInfo* thrower = getOneRandomSkillInfoWithSubType("throwWeapon", false, -1))
+    BattleRoleInfo* info = role.roleInfo;
+    if (info && info->throwingWeaponNum >= 1 && info->throwWeaponCD == 0.f && !role.isBusyDoingCurSkill())
+        role.equipOneWeapon("");
+    if (role.heldItem) {
+        if (SkillInfo* thrower = role.getOneRandomSkillInfoWithSubType("throwWeapon", false, -1))
             return thrower->name;
     }
     // A tutorial step names the skill it teaches; choosing it counts as the step's operation, except in the
     // combo lesson, which ends on the combo input.
-    if (PlayerInfo* p = GM::profile(); isMainRole && p && !p->battleTutorialIsFinished() &&
+    if (PlayerInfo* p = GM::profile(); role.isMainRole && p && !p->battleTutorialIsFinished() &&
                                        p->curTutorialInfo && !p->curTutorialInfo->skillId.empty()) {
         const std::string stepSkill = p->curTutorialInfo->skillId;
         if (p->curTutorialId != "comboAttack") p->curTutorialOpFinished();
         return stepSkill;
     }
     std::string id;
-    if (useCounterSkillProb * 100.f > static_cast<float>(percentRoll()))
-        id = getCounterSkillForTarget(target, type);
+    if (role.useCounterSkillProb * 100.f > static_cast<float>(percentRoll()))
+        id = role.getCounterSkillForTarget(target, type);
     if (!id.empty()) {
-        nextSkillIsCounter = true;
+        counterNext = true;
     } else {
-        nextSkillIsCounter = false;
-        id = getOffensiveSkillForTarget(curTarget);
+        counterNext = false;
+        id = getOffensiveSkillForTarget(role.curTarget);
     }
-    if (GM::GameManager::sharedManager()->m_bTestMode && isMainRole && !attackSkillIds.empty())
-        id = attackSkillIds[static_cast<std::size_t>(testSkillIndex) % attackSkillIds.size()];
+    const std::vector<std::string>& attacks = role.attackSkillIds;
+    if (GM::GameManager::sharedManager()->m_bTestMode && role.isMainRole && !attacks.empty())
+        id = attacks[static_cast<std::size_t>(role.testSkillIndex) % attacks.size()];
     return id;
 }
 
-std::string MatchstickPlayer::getOffensiveSkillForTarget(MatchstickPlayer* target) {
-    if (isMainRole) {
+std::string FighterDecisions::getOffensiveSkillForTarget(MatchstickPlayer* target) {
+    if (role.isMainRole) {
         BattleLevelInfo* fought = currentLevel();
         if (fought && fought->disableMainRoleAttack) return {};
     }
@@ -141,49 +168,52 @@ std::string MatchstickPlayer::getOffensiveSkillForTarget(MatchstickPlayer* targe
         doWaitAttackAction();
         return {};
     }
-    if (GM::AtkMode == GM::HandleModeManual && isMainRole && !getisCPU()) {
-        if (staminaState != 2) return {};
-        return getValidSkillIdForManualMode(attackSkillIds, target, SkillTypeAttack);
+    if (manualMainRole(role) && !role.getisCPU()) {
+        if (role.staminaState != 2) return {};
+        return role.getValidSkillIdForManualMode(role.attackSkillIds, target,
+                                                 MatchstickPlayer::SkillTypeAttack);
     }
-    if (staminaState != 2) return {};
-    if (!neverChallenge && getisBoss() && target && target->isAlwaysUseTheSameSkill())
-        return getValidAtkSkillIdForAIControl(attackSkillIds, target);
-    return getValidAtkSkillIdForAIControl(bookSkillIds, target);
+    if (role.staminaState != 2) return {};
+    if (!neverChallenge && role.getisBoss() && target && target->isAlwaysUseTheSameSkill())
+        return getValidAtkSkillIdForAIControl(role.attackSkillIds, target);
+    return getValidAtkSkillIdForAIControl(role.bookSkillIds, target);
 }
 
-std::string MatchstickPlayer::getValidAtkSkillIdForAIControl(const std::vector<std::string>& ids,
+std::string FighterDecisions::getValidAtkSkillIdForAIControl(const std::vector<std::string>& ids,
                                                              MatchstickPlayer* target) {
     for (const std::string& id : ids) {
-        if (SkillInfo* skill = getOneSkillInfoWithSkillId(id)) {
+        if (SkillInfo* skill = role.getOneSkillInfoWithSkillId(id)) {
             skill->selectScore = 0.f;
             skill->preferScore = 0.f;
             skill->distScore = 0.f;
         }
     }
-    if (usePreferScores) setSkillPreferScoreForSkills();
+    if (usePreferScores) role.setSkillPreferScoreForSkills();
 
-    const float stamina = roleInfo ? roleInfo->stamina : 0.f;
+    const float stamina = role.roleInfo ? role.roleInfo->stamina : 0.f;
     const std::string targetPrepared = target ? target->chosenSkillId : std::string();
     std::vector<SkillInfo*> candidates;
     candidates.reserve(ids.size());
     for (const std::string& id : ids) {
-        SkillInfo* skill = getOneSkillInfoWithSkillId(id);
+        SkillInfo* skill = role.getOneSkillInfoWithSkillId(id);
         if (!skill || skill->getStaminaCost() > stamina) continue;
-        if (skill->isOfSubType("throwWeapon") && !heldItem) continue;
+        if (skill->isOfSubType("throwWeapon") && !role.heldItem) continue;
         if (id == targetPrepared || skill->cdTimeLeft > 0.f) continue;
         if (!skill->requiredItemTagArray.empty()) {
-            if (!scene || scene->getUsableItemForSkillNearRole(skill, this, true, 99999.f, 0, false).empty())
+            GameScene* scene = role.scene;
+            if (!scene || scene->getUsableItemForSkillNearRole(skill, &role, true, 99999.f, 0, false).empty())
                 continue;
             skill->selectScore += kUsableItemBonus;
         }
-        const float d = getDistSuitScoreToUseSkill(skill) / 100.f;
+        const float d = role.getDistSuitScoreToUseSkill(skill) / 100.f;
         skill->distScore = -d * d;
         skill->selectScore = skill->selectScore - d * d + (usePreferScores ? skill->preferScore : 0.f);
         candidates.push_back(skill);
     }
     if (candidates.empty()) return {};
     // Equal scores keep the list order, so the same random sequence always gives the same choice.
-    std::stable_sort(candidates.begin(), candidates.end(), skillSelectScoreCompReverseOrder);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     MatchstickPlayer::skillSelectScoreCompReverseOrder);
     const float reference = candidates[std::min(candidates.size(), kRebaseRank) - 1]->selectScore;
     if (reference < 0.f)
         for (SkillInfo* skill : candidates)
@@ -204,122 +234,110 @@ std::string MatchstickPlayer::getValidAtkSkillIdForAIControl(const std::vector<s
 
 // ---- Waiting, backing off, taunting -----------------------------------------------------------------------
 
-bool MatchstickPlayer::checkIfNeedWaitToAttack() {
-    if (isMainRole && GM::AtkMode == GM::HandleModeManual) return false;
-    MatchstickPlayer* target = curTarget;
-    if (target && !checkIfIsOnTheSameGroundWithRole(target)) return true;
-    const bool sameSkillBoss = getisBoss() && target && target->isAlwaysUseTheSameSkill();
-    if (getWaitCD() && !sameSkillBoss) return true;
+bool FighterDecisions::checkIfNeedWaitToAttack() {
+    if (manualMainRole(role)) return false;
+    MatchstickPlayer* target = role.curTarget;
+    if (target && !role.checkIfIsOnTheSameGroundWithRole(target)) return true;
+    const bool sameSkillBoss = role.getisBoss() && target && target->isAlwaysUseTheSameSkill();
+    if (role.getWaitCD() && !sameSkillBoss) return true;
     if (target && target->poseState != 0) return true;
     if (target && target->isShowGetHitAnim() && target->curSkillInfo->poseWhenSkillEnd != 0) return true;
-    return staminaState == 1;
+    return role.staminaState == 1;
 }
 
-bool MatchstickPlayer::moveAwayFromTargetIfNeeded() {
-    if (isMainRole && GM::AtkMode == GM::HandleModeManual) return false;
-    if (actState == MotionWalkBack || actState == MotionBackflip) return false;
-    showSkillAnimOfSubType("moveBack", false, -1);
+bool FighterDecisions::moveAwayFromTargetIfNeeded() {
+    if (manualMainRole(role)) return false;
+    const MatchstickPlayer::MotionType motion = role.getActState();
+    if (motion == MatchstickPlayer::MotionWalkBack || motion == MatchstickPlayer::MotionBackflip)
+        return false;
+    role.showSkillAnimOfSubType("moveBack", false, -1);
     return true;
 }
 
-void MatchstickPlayer::doWaitAttackAction() {
-    if (isBusyDoingCurSkill() || actState == MotionWaitToAttack) return;
+void FighterDecisions::doWaitAttackAction() {
+    if (role.isBusyDoingCurSkill() || role.getActState() == MatchstickPlayer::MotionWaitToAttack) return;
     if (GM::profile() && !GM::profile()->battleTutorialIsFinished()) return;
-    endDefendingOfAllParts();
-    endDodgingOfAllParts();
-    setActState(MotionWaitToAttack);
-    poseState = 0;
-    hurtState = 0;
+    role.endDefendingOfAllParts();
+    role.endDodgingOfAllParts();
+    role.setActState(MatchstickPlayer::MotionWaitToAttack);
+    role.poseState = 0;
+    role.hurtState = 0;
 
     std::vector<const char*> sequence =
         engine::Random::rand() % 2 == 0
             ? std::vector<const char*>{"waitMoveBack", "waitMoveBack", "waitMove", "waitMoveBack"}
             : std::vector<const char*>{"waitMoveBack", "waitMove", "waitMoveBack", "waitMoveBack"};
-    MatchstickPlayer* target = curTarget;
-    const float targetX = target ? target->getPositionX() : getPositionX();
-    if (!neverChallenge && std::fabs(targetX - getPositionX()) >= kChallengeDistance &&
-        percentRoll() <= kChallengeChance && !getSkillInfoArrayWithSubType("challengePose").empty()) {
+    MatchstickPlayer* target = role.curTarget;
+    const float x = role.getPositionX();
+    const float targetX = target ? target->getPositionX() : x;
+    if (!neverChallenge && std::fabs(targetX - x) >= kChallengeDistance &&
+        percentRoll() <= kChallengeChance && !role.getSkillInfoArrayWithSubType("challengePose").empty()) {
         sequence.insert(sequence.begin(), "challengePose");
-        pauseForTime(1.f);
+        role.pauseForTime(1.f);
     }
-    skeleton::TrackEntry* last = showSkillAnimOfSubType(sequence.front(), false, -1);
+    skeleton::TrackEntry* last = role.showSkillAnimOfSubType(sequence.front(), false, -1);
     for (std::size_t i = 1; i < sequence.size(); ++i)
-        if (skeleton::TrackEntry* queued = addSkillAnimOfSubType(sequence[i], false, false)) last = queued;
+        if (skeleton::TrackEntry* queued = role.addSkillAnimOfSubType(sequence[i], false, false))
+            last = queued;
     if (last) {
-        setTrackEndListener(last, [this](skeleton::TrackEntry*) {
-            curSkillFinished();
-            setBusying(false);
-            setActState(MotionNone);
-            setNextSkillInfoNeedPerform(false);
+        MatchstickPlayer* self = &role;
+        role.setTrackEndListener(last, [self](skeleton::TrackEntry*) {
+            self->curSkillFinished();
+            self->setBusying(false);
+            self->setActState(MatchstickPlayer::MotionNone);
+            self->setNextSkillInfoNeedPerform(false);
         });
     } else {
         // No wait animation at all: the wait is over at once rather than holding motion 21 for good.
-        setActState(MotionNone);
-        setNextSkillInfoNeedPerform(false);
+        role.setActState(MatchstickPlayer::MotionNone);
+        role.setNextSkillInfoNeedPerform(false);
     }
-    addSkillAnimOfSubType("readySkill", true, false);
+    role.addSkillAnimOfSubType("readySkill", true, false);
 }
 
 // ---- Carrying out -----------------------------------------------------------------------------------------
 
-namespace {
-
-// A guard starts standing; a dodge moves; anything else simply runs.
-void startDefence(MatchstickPlayer* role, SkillInfo* chosen) {
-    if (chosen->type == kSkillTypeGuard) {
-        role->setDefending(true);
-        role->guardKind = 1;
-        role->setActState(MatchstickPlayer::MotionDefensiveMove);
-        role->executeAction(true);
-    } else if (chosen->type == kSkillTypeDodge) {
-        role->setActState(MatchstickPlayer::MotionDodge);
-        role->executeAction(false);
-    } else {
-        role->setActState(MatchstickPlayer::MotionExecutingSkill);
-        role->executeAction(false);
-    }
-}
-
-} // namespace
-
-void MatchstickPlayer::doNextSkillIfPossible(float) {
-    if (isShowGetHitAnim()) return;
-    const bool manualMain = isMainRole && GM::AtkMode == GM::HandleModeManual;
-    SkillInfo* chosen = nextSkillInfo.get();
-    const bool free = !isBusyDoingCurSkill();
-    if (!free && !(manualMain && canAcceptManualCommand()) && !(hasChosenSkill(this) && chosen->preparedWith))
+void FighterDecisions::doNextSkillIfPossible() {
+    if (role.isShowGetHitAnim()) return;
+    const bool manualMain = manualMainRole(role);
+    SkillInfo* chosen = role.nextSkillInfo.get();
+    const bool free = !role.isBusyDoingCurSkill();
+    if (!free && !(manualMain && role.canAcceptManualCommand()) &&
+        !(hasChosenSkill(role) && chosen->preparedWith))
         return;
-    if (!hasChosenSkill(this)) {
-        if (doDefensiveSkillIfNeeded()) defenceCD = defenceCDInterval;
+    if (!hasChosenSkill(role)) {
+        if (doDefensiveSkillIfNeeded()) defenceCooldown = defenceCooldownInterval;
         return;
     }
     if (chosen->immediate) {
-        setActState(MotionExecutingSkill);
-        executeAction(false);
+        role.setActState(MatchstickPlayer::MotionExecutingSkill);
+        role.executeAction(false);
         return;
     }
     if (!chosen->requiredItemTagArray.empty()) {
-        collisionIgnored = true;
-        setActState(MotionExecutingSkill);
-        executeAction(false);
+        role.collisionIgnored = true;
+        role.setActState(MatchstickPlayer::MotionExecutingSkill);
+        role.executeAction(false);
         return;
     }
 
-    MatchstickPlayer* target = curTarget;
-    const float distance = std::fabs((target ? std::trunc(target->getPositionX()) : 0.f) - getPositionX());
+    MatchstickPlayer* target = role.curTarget;
+    const float distance =
+        std::fabs((target ? std::trunc(target->getPositionX()) : 0.f) - role.getPositionX());
     if (chosen->isCounter) {
         SkillInfo* s = currentSkillOf(target);
         if (!s) {
             // The blow it answered is gone with its fighter: the counter is dropped.
-            setNextSkillInfoNeedPerform(false);
+            role.setNextSkillInfoNeedPerform(false);
             return;
         }
         if (distance > s->range + kCounterReachSlack) return;
         if (chosen->defStartTime + kCounterSlack < s->atkStartTime - s->curTime) return;
-        if (delegate) {
+        if (PlayerDelegate* delegate = role.delegate) {
             std::function<void()> none;
             delegate->beginSlowMotion(true, 1.f, 0.05f, 0.2f, 1.f, 1.f, none);
         }
+        GameScene* scene = role.scene;
         if (scene && scene->getSlowMotion()) {
             if (engine::Node* content = scene->getContentNode()) {
                 content->stopActionByTag(kZoomTag);
@@ -329,91 +347,95 @@ void MatchstickPlayer::doNextSkillIfPossible(float) {
                 if (zoom) zoom->setTag(kZoomTag);
             }
         }
-        setActState(MotionExecutingSkill);
-        executeAction(false);
+        role.setActState(MatchstickPlayer::MotionExecutingSkill);
+        role.executeAction(false);
         return;
     }
     if (doDefensiveSkillIfNeeded()) return;
 
     switch (chosen->type) {
-    case SkillTypeAttack: {
+    case MatchstickPlayer::SkillTypeAttack: {
         if (!target) return;
-        if (manualMain && !approachBeforeAttack) {
-            attackAction(false);
+        if (manualMain && !role.approachBeforeAttack) {
+            role.attackAction(false);
             return;
         }
         if (checkIfNeedWaitToAttack()) {
             if (distance < kBackOffWithin) {
-                if (moveAwayFromTargetIfNeeded()) setNextSkillInfoNeedPerform(false);
+                if (moveAwayFromTargetIfNeeded()) role.setNextSkillInfoNeedPerform(false);
             } else if (distance > kRunInBeyond) {
-                moveForward();
+                role.moveForward();
             } else {
                 doWaitAttackAction();
             }
             return;
         }
-        const float q = getDistSuitScoreToUseSkill(chosen);
+        const float q = role.getDistSuitScoreToUseSkill(chosen);
+        const MatchstickPlayer::MotionType motion = role.getActState();
         if (q == 0.f) {
-            attackAction(false);
+            role.attackAction(false);
         } else if (q > 0.f) {
-            if (actState != MotionRun && actState != MotionWalkForward && !approachArmed) {
+            if (motion != MatchstickPlayer::MotionRun && motion != MatchstickPlayer::MotionWalkForward &&
+                !approachArmed) {
                 approachArmed = true;
                 approachDelay = kApproachDelay;
             }
-        } else if (actState != MotionWalkBack) {
-            getRandomSkill(0.f);
-            if (curTarget && nextSkillInfo->needPerform &&
-                getDistSuitScoreToUseSkill(nextSkillInfo.get()) < 0.f)
-                backFTGWalk(false);
+        } else if (motion != MatchstickPlayer::MotionWalkBack) {
+            getRandomSkill();
+            if (role.curTarget && role.nextSkillInfo->needPerform &&
+                role.getDistSuitScoreToUseSkill(role.nextSkillInfo.get()) < 0.f)
+                role.backFTGWalk(false);
         }
         return;
     }
     case kSkillTypeDodge:
     case kSkillTypeGuard: {
         if (chosen->isOfSubType("dodgeThrowingWeapon")) {
-            const float t = delegate ? delegate->checkIfThereIsThrowingWeaponThreat(this, kThreatRange) : 0.f;
+            PlayerDelegate* delegate = role.delegate;
+            const float t =
+                delegate ? delegate->checkIfThereIsThrowingWeaponThreat(&role, kThreatRange) : 0.f;
             if (t > 0.f && chosen->defStartTime + kDefenceSlack >= t) {
-                setActState(MotionExecutingSkill);
-                executeAction(false);
+                role.setActState(MatchstickPlayer::MotionExecutingSkill);
+                role.executeAction(false);
             }
             return;
         }
         SkillInfo* s = currentSkillOf(target);
         float left = kNoBlowComing;
-        if (s && s->type == SkillTypeAttack) {
+        if (s && s->type == MatchstickPlayer::SkillTypeAttack) {
             left = s->isStarted ? s->atkStartTime - s->curTime : kNoBlowComing;
         } else if (!s || !hasChosenAttack(target)) {
             // No blow is coming: the guard or dodge is dropped.
-            setNextSkillInfoNeedPerform(false);
+            role.setNextSkillInfoNeedPerform(false);
             return;
         }
         const bool inReach = distance <= s->range * kBlowReachShare;
         if (left < chosen->defStartTime) {
-            setNextSkillInfoNeedPerform(false);
+            role.setNextSkillInfoNeedPerform(false);
             return;
         }
         if (!inReach || chosen->defStartTime + kDefenceSlack < left) {
-            if (distance > kCloseInBeyond) moveForward();
+            if (distance > kCloseInBeyond) role.moveForward();
             return;
         }
-        startDefence(this, chosen);
+        startDefence(role, chosen);
         return;
     }
     case kSkillTypeCounter:
-        setActState(MotionExecutingSkill);
-        executeAction(false);
+        role.setActState(MatchstickPlayer::MotionExecutingSkill);
+        role.executeAction(false);
         return;
     case 0:
         if (chosen->isOfSubType("readySkill")) {
-            if (actState != MotionReady) {
-                setActState(MotionReady);
-                showReadySkillAnim();
+            if (role.getActState() != MatchstickPlayer::MotionReady) {
+                role.setActState(MatchstickPlayer::MotionReady);
+                role.showReadySkillAnim();
             }
-            setNextSkillInfoNeedPerform(false);
+            role.setNextSkillInfoNeedPerform(false);
             return;
         }
-        setActState(static_cast<MotionType>(kMotionPoseSkill));
-        executeAction(false);
+        role.setActState(static_cast<MatchstickPlayer::MotionType>(kMotionPoseSkill));
+        role.executeAction(false);
         return;
     default:
         return;
@@ -422,36 +444,39 @@ void MatchstickPlayer::doNextSkillIfPossible(float) {
 
 // ---- Defence ----------------------------------------------------------------------------------------------
 
-void MatchstickPlayer::decideIfCanChooseDefSkillIfNeeded() {
+void FighterDecisions::decideIfCanChooseDefSkillIfNeeded() {
     if (!defenceDecisionPending) return;
     defenceDecisionPending = false;
-    defenceAllowed = isMainRole || useDefensiveSkillProb * 100.f > static_cast<float>(percentRoll());
+    defenceAllowed =
+        role.isMainRole || role.useDefensiveSkillProb * 100.f > static_cast<float>(percentRoll());
 }
 
-bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
-    if (defenceCD > 0.f) return false;
+bool FighterDecisions::doDefensiveSkillIfNeeded() {
+    if (defenceCooldown > 0.f) return false;
     decideIfCanChooseDefSkillIfNeeded();
     if (!defenceAllowed) return false;
-    MatchstickPlayer* target = curTarget;
+    MatchstickPlayer* target = role.curTarget;
     if (!target) return false;
-    const float t = delegate ? delegate->checkIfThereIsThrowingWeaponThreat(this, kThreatRange) : 0.f;
-    if (isMainRole && GM::AtkMode == GM::HandleModeManual && !getDefending()) return false;
+    PlayerDelegate* delegate = role.delegate;
+    const float t = delegate ? delegate->checkIfThereIsThrowingWeaponThreat(&role, kThreatRange) : 0.f;
+    if (manualMainRole(role) && !role.getDefending()) return false;
     if (target->allAttacksDone) return false;
 
     if (t > 0.f) {
         if (!chosenDefence)
-            chosenDefence = getOneRandomSkillInfoBelongsToSubTypes({"dodgeThrowingWeapon", "crouch"}, -1);
+            chosenDefence =
+                role.getOneRandomSkillInfoBelongsToSubTypes({"dodgeThrowingWeapon", "crouch"}, -1);
         if (!chosenDefence) return false;
         if (t > chosenDefence->defStartTime + kDefenceSlack) return false;
-        prepareToUseSkill(chosenDefence->name, target, false);
-        setActState(MotionExecutingSkill);
-        executeAction(false);
+        role.prepareToUseSkill(chosenDefence->name, target, false);
+        role.setActState(MatchstickPlayer::MotionExecutingSkill);
+        role.executeAction(false);
         chosenDefence = nullptr;
         return true;
     }
 
     SkillInfo* s = currentSkillOf(target);
-    if (!s || s->type != SkillTypeAttack || !s->isStarted) return false;
+    if (!s || s->type != MatchstickPlayer::SkillTypeAttack || !s->isStarted) return false;
     if (s->isOfSubType("throwWeapon") && s->needPerform) return false;
     const float left = s->getTimeLeftForNextAtkEvent();
     AtkInfo* next = s->getNextAtkStartInfo();
@@ -460,7 +485,7 @@ bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
     if (!chosenDefence) chooseDefendingSkill(s, next);
     if (!chosenDefence) return false;
 
-    const float distance = std::fabs(std::trunc(target->getPositionX()) - getPositionX());
+    const float distance = std::fabs(std::trunc(target->getPositionX()) - role.getPositionX());
     // A blow reaches as far as its start or, when it has one, its end phase reaches.
     bool inReach = false;
     if (chosenDefence->isOfSubType("defendJump"))
@@ -470,27 +495,27 @@ bool MatchstickPlayer::doDefensiveSkillIfNeeded() {
                   (end && distance <= std::fabs(end->range) + kPhaseReachSlack);
     if (!inReach) return false;
     if (chosenDefence->defStartTime + kDefenceSlack < left) return false;
-    if (isMainRole) startSkillTrainLoggingIfPossible(s, chosenDefence);
-    SkillInfo* prepared = prepareToUseSkill(chosenDefence->name, target, false);
+    if (role.isMainRole) startSkillTrainLoggingIfPossible(s, chosenDefence);
+    SkillInfo* prepared = role.prepareToUseSkill(chosenDefence->name, target, false);
     chosenDefence = nullptr;
-    startDefence(this, prepared);
+    startDefence(role, prepared);
     return true;
 }
 
-void MatchstickPlayer::chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* nextAttack) {
+void FighterDecisions::chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* nextAttack) {
     chosenDefence = nullptr;
     if (!attackerSkill || !nextAttack) return;
     PlayerInfo* p = GM::profile();
     // The block lesson answers each of the partner's three blows with the block it teaches.
-    if (isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialId == "useBlock") {
+    if (role.isMainRole && p && !p->battleTutorialIsFinished() && p->curTutorialId == "useBlock") {
         defenceCount = 0;
         for (const auto& [blow, block] : kLessonBlocks)
-            if (attackerSkill->name == blow) chosenDefence = getOneSkillInfoWithSkillId(block);
+            if (attackerSkill->name == blow) chosenDefence = role.getOneSkillInfoWithSkillId(block);
         return;
     }
-    Json::Value* doc = roleInfo ? roleInfo->solutionJson : nullptr;
-    if (defenceSkillInfos.empty()) {
-        MatchstickPlayer* target = curTarget;
+    Json::Value* doc = role.roleInfo ? role.roleInfo->solutionJson : nullptr;
+    if (defenceSequence.empty()) {
+        MatchstickPlayer* target = role.curTarget;
         defenceAttackerId = target ? target->uniqueId : std::string();
         defenceCount = 0;
         if (p && doc) {
@@ -504,22 +529,23 @@ void MatchstickPlayer::chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* n
                     if (list.empty()) break;
                     std::vector<SkillInfo*> skills;
                     for (const std::string& id : list)
-                        if (SkillInfo* own = getOneSkillInfoWithSkillId(id)) skills.push_back(own);
+                        if (SkillInfo* own = role.getOneSkillInfoWithSkillId(id)) skills.push_back(own);
                     if (skills.size() != list.size()) continue;
-                    defenceSkillInfos = skills;
+                    defenceSequence = skills;
                     break;
                 }
             }
         }
     }
-    if (defenceCount >= static_cast<int>(defenceSkillInfos.size())) {
+    if (defenceCount >= static_cast<int>(defenceSequence.size())) {
         const int height = nextAttack->rangeY > 60.f ? 1 : (nextAttack->rangeY > -30.f ? 2 : 3);
         std::vector<std::string> sequence;
-        for (SkillInfo* skill : defenceSkillInfos)
+        for (SkillInfo* skill : defenceSequence)
             sequence.push_back(skill->name);
+        const std::vector<std::string>& defences = role.typeTwoSkillIds;
         std::vector<SkillInfo*> valid;
-        for (const std::string& id : typeTwoSkillIds) {
-            SkillInfo* skill = getOneSkillInfoWithSkillId(id);
+        for (const std::string& id : defences) {
+            SkillInfo* skill = role.getOneSkillInfoWithSkillId(id);
             if (!skill) continue;
             const auto& parts = skill->getHitPartArray;
             const bool fits = parts.empty() || std::find(parts.begin(), parts.end(), 0) != parts.end() ||
@@ -533,18 +559,24 @@ void MatchstickPlayer::chooseDefendingSkill(SkillInfo* attackerSkill, AtkInfo* n
         SkillInfo* appended = nullptr;
         if (!valid.empty()) {
             appended = valid.size() == 1 ? valid.front() : valid[randomIndex(static_cast<int>(valid.size()))];
-        } else if (!typeTwoSkillIds.empty()) {
-            appended = getOneSkillInfoWithSkillId(
-                typeTwoSkillIds[randomIndex(static_cast<int>(typeTwoSkillIds.size()))]);
+        } else if (!defences.empty()) {
+            appended =
+                role.getOneSkillInfoWithSkillId(defences[randomIndex(static_cast<int>(defences.size()))]);
         }
         if (!appended) return;
-        defenceSkillInfos.push_back(appended);
+        defenceSequence.push_back(appended);
     }
-    chosenDefence = defenceSkillInfos[static_cast<std::size_t>(defenceCount)];
+    chosenDefence = defenceSequence[static_cast<std::size_t>(defenceCount)];
     ++defenceCount;
 }
 
-bool MatchstickPlayer::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill, SkillInfo* defence) {
+void FighterDecisions::clearDefenceSequence() {
+    defenceAttackerId.clear();
+    defenceSequence.clear();
+    defenceCount = 0;
+}
+
+bool FighterDecisions::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill, SkillInfo* defence) {
     BattleLevelInfo* fought = currentLevel();
     if (!fought || fought->skillTrainLog.isOpen) return false;
     auto& log = fought->skillTrainLog;
@@ -553,9 +585,9 @@ bool MatchstickPlayer::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill
     log.selfSkill = defence;
     log.hitCount = 0;
     log.getHitCount = 0;
-    MatchstickPlayer* target = curTarget;
+    MatchstickPlayer* target = role.curTarget;
     log.enemyRoleId = target ? target->uniqueId : std::string();
-    log.selfRoleId = uniqueId;
+    log.selfRoleId = role.uniqueId;
     // Each opened entry is one more try of the skill in training; past the limit the training moves on.
     // The training position itself is the training loop's to move.
     if (PlayerInfo* p = GM::profile()) {
@@ -566,20 +598,8 @@ bool MatchstickPlayer::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill
     return true;
 }
 
-// ---- Queries ----------------------------------------------------------------------------------------------
-
-float MatchstickPlayer::getDistFromCurTargetRole(bool bySize) {
-    MatchstickPlayer* target = curTarget;
-    if (!target) return 0.f;
-    const float d = target->getPositionX() - getPositionX();
-    return bySize ? std::fabs(d) : d;
-}
-
-bool MatchstickPlayer::isUsingSkillOfName(const std::string& name) const {
-    return curSkillInfo->needPerform && (curSkillInfo->name == name || curSkillInfo->replacedSkillId == name);
-}
-
-float MatchstickPlayer::getCurDefendingRoleAttackAngle() {
+float FighterDecisions::getCurDefendingRoleAttackAngle() const {
+    GameScene* scene = role.scene;
     MatchstickPlayer* attacker = scene ? scene->getOneRoleOfId(defenceAttackerId) : nullptr;
     SkillInfo* s = currentSkillOf(attacker);
     if (!s) return 0.f;
@@ -588,7 +608,7 @@ float MatchstickPlayer::getCurDefendingRoleAttackAngle() {
     if (!start || !end) return 0.f;
     const double a = std::atan2(end->rangeY - start->rangeY, -(end->range - start->range));
     double degrees = a / 3.14 * 180.0 + 180.0;
-    if (getdirection() == DirectionLeft) degrees = 180.0 - degrees;
+    if (role.getdirection() == MatchstickPlayer::DirectionLeft) degrees = 180.0 - degrees;
     while (degrees > 180.0)
         degrees -= 360.0;
     while (degrees <= -180.0)
@@ -596,9 +616,11 @@ float MatchstickPlayer::getCurDefendingRoleAttackAngle() {
     return static_cast<float>(degrees);
 }
 
-void MatchstickPlayer::updateApproachDelay(float dt) {
+// ---- Timers the fighter's step runs -----------------------------------------------------------------------
+
+void FighterDecisions::stepApproachDelay(float dt) {
     if (!approachArmed) return;
-    if (isBusyDoingCurSkill()) {
+    if (role.isBusyDoingCurSkill()) {
         approachArmed = false;
         return;
     }
@@ -607,5 +629,24 @@ void MatchstickPlayer::updateApproachDelay(float dt) {
         return;
     }
     approachArmed = false;
-    moveForward();
+    role.moveForward();
+}
+
+void FighterDecisions::stepDefence(float dt) {
+    GameScene* scene = role.scene;
+    if (!defenceAttackerId.empty() && scene) {
+        MatchstickPlayer* attacker = scene->getOneRoleOfId(defenceAttackerId);
+        if (!attacker || (!attacker->attackPhaseActive && attacker->allAttacksDone)) clearDefenceSequence();
+    }
+    if (defenceCooldown > 0.f && !role.getDefending()) defenceCooldown = std::max(0.f, defenceCooldown - dt);
+}
+
+void FighterDecisions::turnTowardTargetIfDue() {
+    MatchstickPlayer* target = role.curTarget;
+    if (!target) return;
+    const float interval =
+        role.checkIfIsOnTheSameGroundWithRole(target) ? turnInterval : kOffGroundTurnInterval;
+    if (turnTimer < interval) return;
+    turnTimer = 0.f;
+    role.fixDirection(role.getPositionX() < target->getPositionX());
 }
