@@ -8,7 +8,6 @@
 #include "battle/BattleCamera.h"
 #include "battle/BattleHud.h"
 #include "battle/BattleSpawner.h"
-#include "battle/GroundInfo.h"
 #include "battle/OpHandlerForAtk.h"
 #include "battle/RecoverHPView.h"
 #include "battle/WinViewLayer.h"
@@ -26,6 +25,7 @@
 #include "engine/WeakRef.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextBMFont.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
@@ -226,14 +226,14 @@ void BaseGameScene::willGoSpecialFloor(int floor) {
     resetFloorEntryState();
 
     // Everyone but the player's fighter leaves now; the player's fighter stays listed (and so retained) until
-    // it is dismissed on the new floor. Every item and fighter forgets the ones that leave first.
+    // it is dismissed on the new floor. The ones that leave are taken out of play first.
     engine::Vector<MatchstickPlayer*> leaving;
     for (MatchstickPlayer* role : PlayersArray)
         if (role != mainRole) leaving.pushBack(role);
     for (MatchstickPlayer* role : deadPlayersArray)
         leaving.pushBack(role);
     for (MatchstickPlayer* role : leaving) {
-        forgetRoleEverywhere(role);
+        takeRoleOutOfPlay(role);
         role->removeFromParent();
     }
     engine::RefPtr<MatchstickPlayer> keepMain(mainRole);
@@ -275,10 +275,9 @@ void BaseGameScene::arriveOnSpecialFloor(int floor) {
     if (mainRole) {
         engine::RefPtr<MatchstickPlayer> keep(mainRole);
         MatchstickPlayer* old = mainRole;
-        forgetRoleEverywhere(old);
+        takeRoleOutOfPlay(old);
         old->dismissRole();
         PlayersArray.eraseObject(old);
-        mainRole = nullptr;
     }
     if (p) {
         p->loadBattleLevelInfoWithConstIdAsCurBattleLevelInfo(

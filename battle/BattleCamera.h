@@ -4,6 +4,7 @@
 // it follows and moves its base layer to the x the camera answers.
 #include <utility>
 
+#include "core/InPlay.h"
 #include "engine/WeakRef.h"
 #include "fighter/PlayerDelegate.h"
 
@@ -55,5 +56,5 @@ private:
     float speed = kSpeed;
     float typeDelay = 0.f;
     float blendX = 0.f, blendFactor = 0.5f;
-    engine::WeakRef<engine::Node> focusNode;
+    InPlayRef<engine::Node> focusNode; // null once it left play or went
 };

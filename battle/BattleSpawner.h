@@ -3,6 +3,7 @@
 // soldiers on a clear field, bosses, soldiers by time, the two duel line-ups and the PvP opponent. It is a
 // part of the battle layer: it puts its fighters on the layer's lists and runs its shows on the layer's
 // nodes, and keeps only what spawning itself needs to remember.
+#include "core/InPlay.h"
 #include "engine/Geometry.h"
 
 class BattleRoleInfo;
@@ -30,11 +31,8 @@ public:
     // The fellow added last shows itself (half a second after it was added).
     void showLastFellow();
 
-    // The fellow added last (null once it left the battle).
+    // The fellow added last (null once it left play).
     MatchstickPlayer* getLastFellow() const { return lastFellow; }
-    void forgetRole(MatchstickPlayer* role) {
-        if (lastFellow == role) lastFellow = nullptr;
-    }
     // The boss phase: the level's boss (or bosses) came in; no further wave follows.
     bool isLastStage() const { return lastStage; }
     void setLastStage(bool on) { lastStage = on; }
@@ -53,7 +51,7 @@ public:
 
 private:
     GameScene& battle;
-    MatchstickPlayer* lastFellow = nullptr; // not owned; also listed
+    InPlayRef<MatchstickPlayer> lastFellow; // also listed
     bool lastStage = false;
     bool fleeSideSet = false;
     engine::Vec2 fleeSidePoint;

@@ -396,9 +396,3 @@ void GameItem::beginDisappear() {
         picture->runAction(
             engine::Sequence::create(engine::DelayTime::create(0.7f), engine::FadeOut::create(0.3f)));
 }
-
-void GameItem::forgetRole(MatchstickPlayer* role) {
-    if (!role) return;
-    if (trigger == role) trigger = nullptr;
-    if (holdingBone && holdingBone->ownerPlayer == role) holdingBone = nullptr;
-}

@@ -39,7 +39,7 @@ class SkillInfo;
 // 1 ordinary item; 2 a throwing weapon, from the moment a fighter takes it in hand for throwing.
 using ItemFunctionalType = int;
 
-class GameItem : public engine::Node {
+class GameItem : public engine::Node, public InPlay {
 public:
     static constexpr float kGravity = 900.f;
     static constexpr float kGroundFriction = 150.f;
@@ -156,9 +156,6 @@ public:
     float getHeightAboveBase() const { return heightAboveBase; }
     float getWidth() const { return width; }
     float getHeight() const { return height; }
-    // Clears the thrower and the holding bone when they belong to a fighter that leaves the battle (its body
-    // may stay on the floor, so the handles alone would still reach it).
-    void forgetRole(MatchstickPlayer* role);
 
     // The process-wide counter behind `autoId`.
     static int nextAutoIdNumber();
@@ -169,7 +166,7 @@ public:
     float flashValue = 0.f;
     int direction = 1; // 1 right, 2 mirrored
     bool needCheck = true;
-    engine::WeakRef<MatchstickPlayer> trigger; // the fighter that holds, kicked or threw it; null once gone
+    InPlayRef<MatchstickPlayer> trigger; // the fighter that holds, kicked or threw it; null once out of play
     bool flying = false;
     // From the description.
     std::string category, type, name, itemId;

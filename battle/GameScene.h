@@ -139,8 +139,8 @@ public:
     void PlayerUpdate(float dt);
     void AIPlayersUpdate(float dt);
     void updateHpBars();
-    void pauseScene(bool keepUpdate, bool itemsOnly);
-    void resumeScene(bool keepUpdate);
+    void pauseScene(bool keepUpdate, bool itemsOnly) override;
+    void resumeScene(bool keepUpdate) override;
     bool isScenePaused() const { return scenePaused; }
 
     // ---- Slow motion (GameSceneSlowMotion.cpp)
@@ -154,7 +154,7 @@ public:
     void startWinSlowlyAction(std::function<void()> callback) override;
     void checkPlayerWithOverItems();
     bool checkIfShouldUseBlockSkill(MatchstickPlayer* role);
-    bool getSlowMotion() const;
+    bool getSlowMotion() const override;
     void setSlowMotion(bool on);
     float getGameSpeed() const;
     void setGameSpeed(float speed);
@@ -185,7 +185,7 @@ public:
     MatchstickPlayer* getOtherPlayer(MatchstickPlayer* role) override;
     std::vector<MatchstickPlayer*> getNearbyPlayers(MatchstickPlayer* role) override;
     std::vector<MatchstickPlayer*> getNearbyPlayers(MatchstickPlayer* role, engine::Vec2 point, float range,
-                                                    bool unused);
+                                                    bool unused) override;
     std::vector<MatchstickPlayer*> getPlayersOfDifferentTeam(MatchstickPlayer* role) override;
     std::vector<GameItem*> getNearbyGameItems(MatchstickPlayer* role) override;
     // Seconds until an enemy's thrown weapon in flight reaches the fighter (at most 1.5), else 0.
@@ -202,17 +202,19 @@ public:
     void removeRole(MatchstickPlayer* role, bool flag) override;
     void showAndUseCurPracticeSkill() override { practiceSkillRequested = true; }
     void mainRoleWeaponBroken(std::string& bookId) override;
-    MatchstickPlayer* getBestFTGPlayer(MatchstickPlayer* role);
+    MatchstickPlayer* getBestFTGPlayer(MatchstickPlayer* role) override;
     // A fighter whose target stands on another ground heads for it (a passage task); true when that takes
     // the fighter's frame.
     bool goesToAnotherGround(MatchstickPlayer* role);
-    MatchstickPlayer* getOneRoleOfId(const std::string& roleId) const;
+    MatchstickPlayer* getOneRoleOfId(const std::string& roleId) const override;
     std::vector<MatchstickPlayer*> getPlayersWithTeamId(int team, bool aliveOnly) const;
     PassageInfo* getOneNearestPassageInfoForRole(MatchstickPlayer* role, const std::string& fromGround,
                                                  const std::string& toGround);
     void disableBattleButtons();
-    // Every reference the battle and its fighters and items hold to the fighter is cleared.
-    void forgetRoleEverywhere(MatchstickPlayer* role);
+    // The fighter leaves play: whatever pointed at it in play (targets, throwers, the aim, the main role,
+    // the tutorial partner, the last fellow, the camera) lets go at once, its queued hits are dropped, and it
+    // no longer answers to this battle. Its body may stay on the floor.
+    void takeRoleOutOfPlay(MatchstickPlayer* role);
     // Puts a fighter into the battle: listed (retained), delegate set, on the base layer at draw order 113.
     // The main flag makes it the player's fighter.
     void addRoleToBattle(MatchstickPlayer* role, bool isMain);
@@ -262,6 +264,8 @@ public:
 
     OpHandlerForMove* getMoveHandler() const;
     OpHandlerForAtk* getAtkHandler() const;
+    const TouchGesture* getMoveGesture() const override;
+    const TouchGesture* getAtkGesture() const override;
     float getTouchLeftBound() const;
     float getTouchRightBound() const;
 
@@ -270,8 +274,8 @@ public:
     void addSkillOpGrid2();
     void updateSkillGridPanelForSlide();
     SkillOpGridPanel* getLeftClickPanel() const { return leftClickPanel; }
-    SkillOpGridPanel* getRightClickPanel() const { return rightClickPanel; }
-    SkillOpGridPanel* getSlidePanel() const { return slidePanel; }
+    SkillOpGridPanel* getRightClickPanel() const override { return rightClickPanel; }
+    SkillOpGridPanel* getSlidePanel() const override { return slidePanel; }
     // The ripple hook of taps and hand hints; it draws nothing.
     void addClickRipple(engine::Vec2, float) {}
 
@@ -280,7 +284,7 @@ public:
     void cacheAttackAction(MatchstickPlayer* attacker, MatchstickPlayer* victim, SkillInfo* skill,
                            engine::Vec2 point);
     // A flying item's hit, applied at once; the caller stored it as the victim's last hit.
-    void cacheGameItemAttackAction(GameItem* item, MatchstickPlayer* victim, engine::Vec2 point);
+    void cacheGameItemAttackAction(GameItem* item, MatchstickPlayer* victim, engine::Vec2 point) override;
     void roleReceiveAttack(SkillInfo* skill, MatchstickPlayer* victim, MatchstickPlayer* attacker,
                            bool fromBehind);
     void showBloodSplash(int direction, engine::Vec2 point);
@@ -346,7 +350,8 @@ public:
 
     // ---- Hint overlays (GameSceneHints.cpp)
     // A text box near `pos` (to its left with flip); it replaces the box on screen. The int is unused.
-    engine::Node* showHintText(const std::string& text, engine::Vec2 pos, bool flip = false, int = 0);
+    engine::Node* showHintText(const std::string& text, engine::Vec2 pos, bool flip = false,
+                               int = 0) override;
     engine::Node* showHintTextWithRichText(const std::string& text, engine::Vec2 pos,
                                            const std::vector<RichTextInfoStruct>& parts);
     engine::Node* showHintText2(const std::string& text, engine::Vec2 pos, bool, int);
@@ -359,8 +364,8 @@ public:
     void beginShowRipple(engine::Vec2 pos, float interval);
     void showSlideHint(engine::Vec2 from, engine::Vec2 to, float time, bool flip, bool repeat,
                        std::function<void()> done);
-    void hideSlideHint();
-    void showComboClickHint(engine::Vec2 pos, bool flip, float taps, float step, float pause);
+    void hideSlideHint() override;
+    void showComboClickHint(engine::Vec2 pos, bool flip, float taps, float step, float pause) override;
     void addClickHintForSkillGrid(engine::Vec2 pos, float time);
     void showUseThrowingWeaponHint();
     void hideUseThrowingWeaponHint() { hideClickHint(); }
@@ -426,7 +431,7 @@ public:
     void changeSkillPrecisionBtnCallbak(engine::Ref* sender, engine::ui::Widget::TouchEventType type,
                                         bool raise);
     void updateCurSkillLabel();
-    void updateCurSkillPrecisionLabel();
+    void updateCurSkillPrecisionLabel() override;
     void updatePracticeSkillOpHintSprite();
     void updateSummonFellowBtn() {}
     engine::Node* getDebugView() const { return debugView; }
@@ -465,7 +470,7 @@ public:
 
     // ---- Items (GameSceneItems.cpp)
     // A battle item of the item table's entry, added to the battlefield (hidden until someone shows it).
-    GameItem* addGameItemWithItemConstId(const std::string& itemId);
+    GameItem* addGameItemWithItemConstId(const std::string& itemId) override;
     void addGameItemToList(GameItem* item);
     // Takes an item out of the battle's lists; every fighter forgets it first (targets, held items).
     // A bamboo stays in the battle for good.
@@ -474,7 +479,7 @@ public:
     // ---- Rewards and gold effects (GameSceneRewards.cpp)
     // Up to 2 (4 when big) ingots fly from a base-layer point to the HUD's gold button; the first to arrive
     // rolls the gold counter.
-    void soldierTreasure(engine::Vec2 position, int amount, bool big);
+    void soldierTreasure(engine::Vec2 position, int amount, bool big) override;
     // The gold button rolls to the profile's gold ("99999+" above 99999) and its icon shakes.
     void IngotAnimation();
     // Three red blinks of the battle clock, only with a time limit.
@@ -490,7 +495,7 @@ public:
     // ---- Pick-up hints and the kungfu bag (GameScenePickUp.cpp)
     // The pick-up button of a dropped book or skin, for 5 s; the record is kept until then or until it is
     // collected.
-    void showUseGameItemHintAtPos(GameItemInfo* record, engine::Vec2 point, float scale, bool);
+    void showUseGameItemHintAtPos(GameItemInfo* record, engine::Vec2 point, float scale, bool) override;
     void addKungfuToBag(const std::string& bookId);
     void switchKungfu(bool apply);
     std::vector<MatchstickPlayer*> getFellowsArrayForMainRole() const;
@@ -506,7 +511,7 @@ public:
         fellowHpBars = std::move(hpBars);
         fellowPowerBars = std::move(powerBars);
     }
-    void showUseComboHint();
+    void showUseComboHint() override;
     void hideUseComboHint();
     void NoviceArrowTimeout();
     const engine::Vector<engine::ui::Widget*>& getKungfuBagEntries() const { return kungfuBagEntries; }
@@ -517,11 +522,12 @@ public:
     std::vector<GameItem*> getItemOfFuncTypeNearRole(MatchstickPlayer* role, int functionalType, float range);
     std::vector<GameItem*> getUsableItemForSkillNearRole(SkillInfo* skill, MatchstickPlayer* role,
                                                          bool checkDistance, float range, int side,
-                                                         bool nearestOnly);
+                                                         bool nearestOnly) override;
     // The signed walk (negative: to the left) that brings the fighter where it can use the item.
-    float getNeedMoveDistToUseItemForSkill(MatchstickPlayer* role, SkillInfo* skill, GameItem* item);
+    float getNeedMoveDistToUseItemForSkill(MatchstickPlayer* role, SkillInfo* skill, GameItem* item) override;
     // The first listed item with every tag within range of the point (not the nearest one).
-    GameItem* getNearestItemWithTags(engine::Vec2 point, const std::vector<std::string>& tags, float range);
+    GameItem* getNearestItemWithTags(engine::Vec2 point, const std::vector<std::string>& tags,
+                                     float range) override;
     // Free items near a flying one (by x only); {"canBeAttachedTo": true} asks for props it can stick into.
     std::vector<GameItem*> getItemOfAttriDictNearItem(GameItem* item, float range,
                                                       const Json::Value& attributes);
@@ -556,10 +562,11 @@ public:
     virtual void GameItemReceivedAction(GameItem*) {}
 
     // ---- Accessors
-    engine::Node* getbaseLayer() const { return baseLayer; }
-    engine::Node* getContentNode() const { return ContentNode; }
-    float getContentScale() const { return contentScale; }
-    MatchstickPlayer* getMainRole() const { return mainRole; }
+    engine::Node* getBattleLayer() override { return this; }
+    engine::Node* getbaseLayer() const override { return baseLayer; }
+    engine::Node* getContentNode() const override { return ContentNode; }
+    float getContentScale() const override { return contentScale; }
+    MatchstickPlayer* getMainRole() const override { return mainRole; }
     MatchstickPlayer* getAimPlayer() const { return AimPlayer; }
     const engine::Vector<MatchstickPlayer*>& getPlayersArray() const { return PlayersArray; }
     const engine::Vector<MatchstickPlayer*>& getdeadPlayersArray() const { return deadPlayersArray; }
@@ -575,12 +582,12 @@ public:
     const std::vector<engine::ui::ImageView*>& getSelfDuelIcons() const { return selfDuelIcons; }
     const std::vector<engine::ui::ImageView*>& getEnemyDuelIcons() const { return enemyDuelIcons; }
     void setFocusNode(engine::Node* node);
-    void setAimPlayer(MatchstickPlayer* role) { AimPlayer = role; }
+    void setAimPlayer(MatchstickPlayer* role);
     // Camera mode 6: the main fighter's x × factor + x × (1 - factor).
-    void setCameraBlend(float x, float factor);
+    void setCameraBlend(float x, float factor) override;
     void setTargetSize(int size) { TargetSize = size; }
     int getTargetSize() const { return TargetSize; }
-    void setBossAppearInterval(bool on) { BossAppearInterval = on; }
+    void setBossAppearInterval(bool on) override { BossAppearInterval = on; }
     bool isBattleDecided() const { return battleDecided; }
     void setBattleDecided(bool decided) { battleDecided = decided; }
     int getKillCount() const { return killCount; }
@@ -634,10 +641,10 @@ public:
 
 protected:
     // Fighters, items and world.
-    MatchstickPlayer* mainRole = nullptr;               // not owned; also listed
+    InPlayRef<MatchstickPlayer> mainRole;               // also listed
     engine::Vector<MatchstickPlayer*> PlayersArray;     // retained
     engine::Vector<MatchstickPlayer*> deadPlayersArray; // retained, at most kMaxBodies
-    MatchstickPlayer* AimPlayer = nullptr;              // not owned
+    InPlayRef<MatchstickPlayer> AimPlayer;
     std::map<int, std::vector<MatchstickPlayer*>> teams;
     engine::Vector<GameItem*> itemList; // retained
     engine::Vector<GameItem*> pillars;
@@ -646,7 +653,7 @@ protected:
     std::vector<engine::Node*> foregroundProps; // fading props (no floor fills the list)
     int killCount = 0;
     float itemUseChance = 100.f;
-    MatchstickPlayer* tutorialPartner = nullptr;
+    InPlayRef<MatchstickPlayer> tutorialPartner;
     Json::Value levelConfig;
 
     // Nodes and HUD (owned by the node tree).

@@ -7,11 +7,11 @@
 
 #include "battle/BattleHud.h"
 #include "battle/GameScene.h"
-#include "battle/SpriteOrBlank.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "core/OpInfoStruct.h"
 #include "core/Platform.h"
+#include "core/SpriteOrBlank.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/ProgressTimer.h"

@@ -5,7 +5,7 @@
 
 #include "battle/BattleHud.h"
 #include "battle/GameScene.h"
-#include "battle/SpriteOrBlank.h"
+#include "core/SpriteOrBlank.h"
 #include "engine/Actions.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"

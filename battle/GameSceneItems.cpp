@@ -30,12 +30,9 @@ void GameScene::addGameItemToList(GameItem* item) {
 void GameScene::removeGameItem(GameItem* item) {
     // A bamboo stalk stays on the floor and in the list for good.
     if (!item || item->category == "bamboo") return;
-    engine::RefGuard keep(item); // alive until nobody refers to it any more
-    for (MatchstickPlayer* role : PlayersArray)
-        role->forgetGameItem(item);
-    for (MatchstickPlayer* role : deadPlayersArray)
-        role->forgetGameItem(item);
-    if (camera->getFocusNode() == item) camera->setFocusNode(nullptr);
+    engine::RefGuard keep(item); // alive until it is out of every list
+    // Whoever held, wore or went for it, and the camera, let go now.
+    item->leavePlay();
     std::erase(foregroundProps, item);
     pillars.eraseObject(item);
     itemList.eraseObject(item);

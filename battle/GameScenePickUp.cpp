@@ -5,7 +5,6 @@
 
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"

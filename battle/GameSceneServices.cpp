@@ -6,10 +6,10 @@
 #include "battle/BattleSpawner.h"
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
-#include "battle/PassageInfo.h"
 #include "engine/ui/Widget.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/PassageInfo.h"
 #include "records/SkillInfo.h"
 
 void GameScene::playerFleeFromGamescene(MatchstickPlayer* role) {
@@ -100,6 +100,10 @@ bool GameScene::checkIfThereIsValidTargetWithinRangeOfRole(MatchstickPlayer* rol
     return false;
 }
 
+void GameScene::setAimPlayer(MatchstickPlayer* role) {
+    AimPlayer = role;
+}
+
 MatchstickPlayer* GameScene::getBestFTGPlayer(MatchstickPlayer* role) {
     const bool busy = role->isBusyDoingCurSkill();
     MatchstickPlayer* best = nullptr;
@@ -172,23 +176,13 @@ void GameScene::removeRole(MatchstickPlayer* role, bool) {
     if (deadPlayersArray.size() <= static_cast<std::size_t>(kMaxBodies)) return;
     MatchstickPlayer* oldest = deadPlayersArray.front();
     engine::RefGuard keep(oldest);
-    forgetRoleEverywhere(oldest);
+    takeRoleOutOfPlay(oldest);
     PlayersArray.eraseObject(oldest);
     deadPlayersArray.erase(static_cast<std::size_t>(0));
 }
 
-void GameScene::forgetRoleEverywhere(MatchstickPlayer* role) {
-    for (MatchstickPlayer* other : PlayersArray)
-        if (other != role) other->forgetRole(role);
-    for (MatchstickPlayer* other : deadPlayersArray)
-        if (other != role) other->forgetRole(role);
-    for (GameItem* item : itemList)
-        item->forgetRole(role);
-    if (AimPlayer == role) AimPlayer = nullptr;
-    if (mainRole == role) mainRole = nullptr;
-    if (tutorialPartner == role) tutorialPartner = nullptr;
-    spawner->forgetRole(role);
-    if (camera->getFocusNode() == role) camera->setFocusNode(nullptr);
+void GameScene::takeRoleOutOfPlay(MatchstickPlayer* role) {
+    role->leavePlay();
     std::erase_if(queuedHits, [role](const QueuedHit& hit) {
         return hit.attacker.get() == role || hit.victim.get() == role;
     });

@@ -1,10 +1,10 @@
 // The battle layer's three skill grid panels: the two 3 × 3 click panels in the lower corners (taps are
 // matched against the right one) and the slide panel that travels with the player's fighter.
 #include "battle/GameScene.h"
-#include "battle/SkillOpGridPanel.h"
 #include "core/GameManager.h"
 #include "core/Platform.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/SkillOpGridPanel.h"
 #include "records/PlayerInfo.h"
 
 namespace {

@@ -6,9 +6,7 @@
 #include "battle/BattleCamera.h"
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
 #include "battle/OpHandlerForMove.h"
-#include "battle/PassageInfo.h"
 #include "battle/SlowMotionState.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
@@ -20,7 +18,9 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/Sequence.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/PassageInfo.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
 
@@ -260,7 +260,7 @@ void GameScene::PlayerUpdate(float dt) {
     if (role->doTaskIfNeeded(dt)) return;
     PlayerInfo* p = GM::profile();
     MatchstickPlayer* opponent =
-        (!p || p->battleTutorialIsFinished()) ? getBestFTGPlayer(role) : tutorialPartner;
+        (!p || p->battleTutorialIsFinished()) ? getBestFTGPlayer(role) : tutorialPartner.get();
     role->curTarget = opponent;
     AimPlayer = opponent;
     if (GM::AtkMode == GM::HandleModeAuto && goesToAnotherGround(role)) return;

@@ -49,6 +49,14 @@ OpHandlerForAtk* GameScene::getAtkHandler() const {
     return twoZone->getAtkHandler();
 }
 
+const TouchGesture* GameScene::getMoveGesture() const {
+    return getMoveHandler();
+}
+
+const TouchGesture* GameScene::getAtkGesture() const {
+    return getAtkHandler();
+}
+
 float GameScene::getTouchLeftBound() const {
     return twoZone->getLeftBound();
 }

@@ -7,6 +7,7 @@
 
 #include "core/OpInfoStruct.h"
 #include "engine/Node.h"
+#include "fighter/TouchGesture.h"
 
 class GameScene;
 
@@ -14,7 +15,7 @@ class GameScene;
 // 3 and 4 belong to the single-touch handlers the battle does not install.
 using TouchRange = int;
 
-class OpHandler : public engine::Node {
+class OpHandler : public engine::Node, public TouchGesture {
 public:
     // Gesture thresholds: a tap ends within kTapLength units at most kTapMillis after it began; a push beyond
     // kTapLength is a slide.
@@ -36,11 +37,11 @@ public:
     bool isTouching() const { return touching; }
     bool isMoved() const { return moved; }
     engine::Vec2 getTouchStartPos() const { return touchStartPos; }
-    engine::Vec2 getLastOffset() const { return lastOffset; }
-    engine::Vec2 getLastPoint() const { return lastPoint; }
-    int64_t getPressDuration() const { return pressDuration; }
+    engine::Vec2 getLastOffset() const override { return lastOffset; }
+    engine::Vec2 getLastPoint() const override { return lastPoint; }
+    int64_t getPressDuration() const override { return pressDuration; }
     OpInfoStruct& getOpInfo() { return opInfo; }
-    const OpInfoStruct& getOpInfo() const { return opInfo; }
+    const OpInfoStruct& getOpInfo() const override { return opInfo; }
 
     // The direction of a slide along `offset` and, seen from the main fighter, its relative direction.
     static void classifySlide(OpInfoStruct& op, engine::Vec2 offset, bool facingLeft);

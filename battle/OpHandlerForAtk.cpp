@@ -3,7 +3,6 @@
 #include <string>
 
 #include "battle/GameScene.h"
-#include "battle/SkillOpGridPanel.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "core/Platform.h"
@@ -13,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/SkillOpGridPanel.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"

@@ -21,7 +21,7 @@ public:
     static constexpr int kIconTag = 2;
     static constexpr int kZ = 134;
     // Button 6 shows while opposing fighters stand within this distance on both sides.
-    static constexpr float kBothSidesRange = 300.f;
+    static constexpr float kBothSidesRange = kHitBothSidesRange;
     // Offsets of the buttons: x leftward from the right edge, y upward from the bottom.
     static constexpr float kButtonOffsets[kButtonCount][2] = {{190.f, 250.f}, {110.f, 496.f}, {273.f, 468.f},
                                                               {400.f, 365.f}, {505.f, 244.f}, {400.f, 126.f},

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "battle/GameScene.h"
-#include "battle/SpriteOrBlank.h"
 #include "core/GameManager.h"
 #include "core/Platform.h"
+#include "core/SpriteOrBlank.h"
 #include "engine/Clock.h"
 #include "engine/Sprite.h"
 #include "fighter/MatchstickPlayer.h"

@@ -4,7 +4,6 @@
 
 #include "battle/GameItem.h"
 #include "battle/GameScene.h"
-#include "battle/SkillOpGridPanel.h"
 #include "core/GameManager.h"
 #include "engine/Actions.h"
 #include "engine/Clock.h"
@@ -14,6 +13,7 @@
 #include "engine/MotionStreak.h"
 #include "engine/Touch.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/SkillOpGridPanel.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"
 

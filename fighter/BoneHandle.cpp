@@ -5,9 +5,8 @@
 
 BoneHandle& BoneHandle::operator=(BoneInfo* bone) {
     m_bone = bone;
-    engine::Node* owner = nullptr;
-    if (bone) owner = bone->ownerPlayer ? static_cast<engine::Node*>(bone->ownerPlayer) : bone->ownerNode;
-    m_owner = owner;
-    m_watched = owner != nullptr;
+    m_player = bone ? bone->ownerPlayer : nullptr;
+    m_node = bone && !bone->ownerPlayer ? bone->ownerNode : nullptr;
+    m_watched = m_player || m_node;
     return *this;
 }

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <utility>
 
-#include "battle/GameScene.h"
 #include "core/AtkInfo.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
@@ -200,8 +199,9 @@ std::string FighterDecisions::getValidAtkSkillIdForAIControl(const std::vector<s
         if (skill->isOfSubType("throwWeapon") && !role.heldItem) continue;
         if (id == targetPrepared || skill->cdTimeLeft > 0.f) continue;
         if (!skill->requiredItemTagArray.empty()) {
-            GameScene* scene = role.scene;
-            if (!scene || scene->getUsableItemForSkillNearRole(skill, &role, true, 99999.f, 0, false).empty())
+            PlayerDelegate* battle = role.delegate;
+            if (!battle ||
+                battle->getUsableItemForSkillNearRole(skill, &role, true, 99999.f, 0, false).empty())
                 continue;
             skill->selectScore += kUsableItemBonus;
         }
@@ -337,13 +337,13 @@ void FighterDecisions::doNextSkillIfPossible() {
             std::function<void()> none;
             delegate->beginSlowMotion(true, 1.f, 0.05f, 0.2f, 1.f, 1.f, none);
         }
-        GameScene* scene = role.scene;
-        if (scene && scene->getSlowMotion()) {
-            if (engine::Node* content = scene->getContentNode()) {
+        PlayerDelegate* battle = role.delegate;
+        if (battle && battle->getSlowMotion()) {
+            if (engine::Node* content = battle->getContentNode()) {
                 content->stopActionByTag(kZoomTag);
                 engine::Action* zoom = content->runAction(engine::Sequence::create(
-                    engine::ScaleTo::create(chosen->defStartTime, 2.f * scene->getContentScale()),
-                    engine::ScaleTo::create(kZoomBackTime, scene->getContentScale())));
+                    engine::ScaleTo::create(chosen->defStartTime, 2.f * battle->getContentScale()),
+                    engine::ScaleTo::create(kZoomBackTime, battle->getContentScale())));
                 if (zoom) zoom->setTag(kZoomTag);
             }
         }
@@ -593,14 +593,14 @@ bool FighterDecisions::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill
     if (PlayerInfo* p = GM::profile()) {
         p->trainSkillTimes += 1;
         if (p->trainSkillTimes > kTrainLimit) p->trainNextSkill();
-        if (GameScene* battle = p->getRunningGameScene()) battle->updateCurSkillPrecisionLabel();
+        if (role.delegate) role.delegate->updateCurSkillPrecisionLabel();
     }
     return true;
 }
 
 float FighterDecisions::getCurDefendingRoleAttackAngle() const {
-    GameScene* scene = role.scene;
-    MatchstickPlayer* attacker = scene ? scene->getOneRoleOfId(defenceAttackerId) : nullptr;
+    PlayerDelegate* battle = role.delegate;
+    MatchstickPlayer* attacker = battle ? battle->getOneRoleOfId(defenceAttackerId) : nullptr;
     SkillInfo* s = currentSkillOf(attacker);
     if (!s) return 0.f;
     AtkInfo* start = s->getNextAtkStartInfo();
@@ -633,9 +633,9 @@ void FighterDecisions::stepApproachDelay(float dt) {
 }
 
 void FighterDecisions::stepDefence(float dt) {
-    GameScene* scene = role.scene;
-    if (!defenceAttackerId.empty() && scene) {
-        MatchstickPlayer* attacker = scene->getOneRoleOfId(defenceAttackerId);
+    PlayerDelegate* battle = role.delegate;
+    if (!defenceAttackerId.empty() && battle) {
+        MatchstickPlayer* attacker = battle->getOneRoleOfId(defenceAttackerId);
         if (!attacker || (!attacker->attackPhaseActive && attacker->allAttacksDone)) clearDefenceSequence();
     }
     if (defenceCooldown > 0.f && !role.getDefending()) defenceCooldown = std::max(0.f, defenceCooldown - dt);

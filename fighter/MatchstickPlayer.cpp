@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/RoleHpBar.h"
@@ -97,7 +96,6 @@ MatchstickPlayer::~MatchstickPlayer() {
     setTheRoleInfo(nullptr);
 
     delegate = nullptr;
-    scene = nullptr;
     setSpinePlayer(nullptr);
 
     // The lists and the subtype map only refer to these.
@@ -124,26 +122,9 @@ void MatchstickPlayer::setSpinePlayer(skeleton::SkeletonNode* node) {
 
 void MatchstickPlayer::setDelegate(PlayerDelegate* d) {
     delegate = d;
-    scene = d ? dynamic_cast<GameScene*>(d) : nullptr;
 }
 
 void MatchstickPlayer::resetGetHitAndPoseState() {
     poseState = 0;
     hurtState = 0;
-}
-
-void MatchstickPlayer::forgetRole(MatchstickPlayer* role) {
-    if (!role) return;
-    if (curTarget == role) curTarget = nullptr;
-    if (curSkillInfo && curSkillInfo->target == role) curSkillInfo->target = nullptr;
-    if (nextSkillInfo && nextSkillInfo->target == role) nextSkillInfo->target = nullptr;
-    for (auto& [id, skill] : skillsById)
-        if (skill && skill->target == role) skill->target = nullptr;
-}
-
-void MatchstickPlayer::forgetGameItem(GameItem* item) {
-    if (!item) return;
-    if (heldItem == item) heldItem = nullptr;
-    if (equippedWeapon == item) equippedWeapon = nullptr;
-    if (targetItem == item) targetItem = nullptr;
 }

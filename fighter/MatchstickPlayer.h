@@ -19,6 +19,7 @@
 
 #include <json/value.h>
 
+#include "core/InPlay.h"
 #include "core/OpInfoStruct.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
@@ -46,7 +47,6 @@ class BattleRoleInfo;
 class BoneInfo;
 class GameItem;
 class GameItemInfo;
-class GameScene;
 class GroundInfo;
 class RoleHpBar;
 class RoleTask;
@@ -75,7 +75,7 @@ public:                                                                         
         name = value;                                                                                        \
     }
 
-class MatchstickPlayer : public engine::Node {
+class MatchstickPlayer : public engine::Node, public InPlay {
 public:
     // What the fighter is doing now.
     enum MotionType : int {
@@ -198,15 +198,9 @@ public:
     float getMaxStaminaForLevel(int level);
 
     // ---- Battle -------------------------------------------------------------------------------------------
-    // `scene` becomes the battle layer behind the delegate (null with it).
     void setDelegate(PlayerDelegate* delegate);
     PlayerDelegate* getDelegate() const { return delegate; }
-    GameScene* getGameScene() const { return scene; }
     void resetGetHitAndPoseState();
-    // The battle tells every fighter when it takes a fighter or an item out of play; the references go at
-    // once, even while the object itself lives on.
-    void forgetRole(MatchstickPlayer* role);
-    void forgetGameItem(GameItem* item);
     // The current skill is performing, or (without one) the get-up is due.
     bool isBusyDoingCurSkill() const;
     // Both fighters' current grounds have the same id.
@@ -707,7 +701,6 @@ public:
     FighterDecisions decisions{*this};
     float bodyHeight = 0.f;
     skeleton::SkeletonNode* calcSkeleton = nullptr; // child
-    GameScene* scene = nullptr;                     // the battle layer behind `delegate`; not owned
     PlayerDelegate* delegate = nullptr;             // not owned
     engine::RefPtr<engine::Sprite> indicator;
     float maxAttackReach = 0.f, minAttackReach = 0.f;
@@ -764,7 +757,7 @@ public:
     bool isMainRole = false;
     bool killPending = true;
     float battlePower = 0.f;
-    engine::WeakRef<MatchstickPlayer> curTarget; // null once the target is gone
+    InPlayRef<MatchstickPlayer> curTarget; // null once the target left play
     float rootOffsetY = 0.f;
     engine::Vec2 basePos;
     bool basePosTaken = false;
@@ -802,8 +795,8 @@ public:
     bool needCheckHit = false;
     std::string showSkillName;
     float lastAnimationStartTime = 0.f;
-    engine::WeakRef<GameItem> heldItem;       // null once the item is gone
-    engine::WeakRef<GameItem> equippedWeapon; // null once the item is gone
+    InPlayRef<GameItem> heldItem;       // null once the item left play
+    InPlayRef<GameItem> equippedWeapon; // null once the item left play
     std::string skillBookId;
     bool rootFollowStarted = false;
     // Seconds during which the root's vertical motion is not followed: after a stair jump, while the skeleton
@@ -828,7 +821,7 @@ public:
     bool tutorialHold = true;     // cleared only by the battle tutorial; "opEnd" waits while set
     int pendingComboInputs = 0;
     int throwCount = 0;
-    engine::WeakRef<GameItem> targetItem; // null once the item is gone
+    InPlayRef<GameItem> targetItem; // null once the item left play
     // Hit test: the depth the fighter stands at, whether it stands on its ground, its move of this frame.
     float depthZ = 0.f;
     bool onGround = true;

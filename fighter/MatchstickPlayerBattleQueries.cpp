@@ -1,13 +1,13 @@
 // What the battle's per-frame step asks of a fighter, and two queries on its target and its skill.
 #include <cmath>
 
-#include "battle/GroundInfo.h"
 #include "engine/ActionFade.h"
 #include "engine/ActionInstants.h"
 #include "engine/ActionMove.h"
 #include "engine/Label.h"
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "fighter/SkillEffect.h"
 #include "records/SkillInfo.h"

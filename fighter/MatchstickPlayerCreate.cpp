@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/RoleHpBar.h"
@@ -261,8 +260,8 @@ bool MatchstickPlayer::initWithBattleRoleInfo(BattleRoleInfo* record, PlayerDele
     displayScale *= scale;
     initWithSkillBookInfo(record->skillBookInfo);
 
-    if (!record->equippedWeaponId.empty() && scene) {
-        equippedWeapon = scene->addGameItemWithItemConstId(record->equippedWeaponId);
+    if (!record->equippedWeaponId.empty() && delegate) {
+        equippedWeapon = delegate->addGameItemWithItemConstId(record->equippedWeaponId);
         if (equippedWeapon) equippedWeapon->setVisible(false);
     }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "engine/ActionFade.h"
@@ -32,7 +31,7 @@ constexpr int kPickEffectZ = 117;
 
 // The record the role supplies for a book or skin drop, marked new and dropped in this battle, with the drop
 // sound and its pick-up button; false when there is none.
-bool announceDrop(const engine::RefPtr<GameItemInfo>& record, GameScene* battle, engine::Vec2 at,
+bool announceDrop(const engine::RefPtr<GameItemInfo>& record, PlayerDelegate* battle, engine::Vec2 at,
                   bool showHint) {
     if (!record) return false;
     record->isNew = true;
@@ -63,17 +62,17 @@ bool MatchstickPlayer::dropEquippedSkillBook() {
     if (!p || !roleInfo || !skillBook) return false;
     const float chance = p->getOneSkillBookDropProb(skillBook->id);
     if (static_cast<float>(engine::Random::rand() % 100) >= chance * 100.f) return false;
-    return announceDrop(roleInfo->getPossibleDropSkillBookItemInfo(skillBook->id), scene, getPosition(),
+    return announceDrop(roleInfo->getPossibleDropSkillBookItemInfo(skillBook->id), delegate, getPosition(),
                         true);
 }
 
 bool MatchstickPlayer::dropEquippedSkin(bool showHint) {
     if (!roleInfo) return false;
-    MatchstickPlayer* main = scene ? scene->getMainRole() : nullptr;
+    MatchstickPlayer* main = delegate ? delegate->getMainRole() : nullptr;
     if (main && main->roleInfo &&
         roleInfo->skinInfo.getCurSkinSetId() == main->roleInfo->skinInfo.getCurSkinSetId())
         return false;
-    return announceDrop(roleInfo->getPossibleDropSkinItemInfo(), scene,
+    return announceDrop(roleInfo->getPossibleDropSkinItemInfo(), delegate,
                         getPosition() + engine::Vec2(200.f, 0.f), showHint);
 }
 
@@ -239,7 +238,7 @@ void MatchstickPlayer::addPalyerEffect(engine::Ref* sender) {
 }
 
 void MatchstickPlayer::showAskForSupportAnim() {
-    if (scene) scene->setBossAppearInterval(true);
+    if (delegate) delegate->setBossAppearInterval(true);
     engine::Node* panel = engine::Node::create();
     engine::Sprite* bg = engine::Sprite::create("rolePlanBg.png");
     if (!bg) bg = engine::Sprite::create();
@@ -275,10 +274,10 @@ void MatchstickPlayer::showAskForSupportAnim() {
                                       self->fleeFromBattle();
                                   }),
                                   engine::DelayTime::create(1.f), engine::CallFunc::create([self] {
-                                      if (self->scene)
-                                          self->scene->setCameraCenterType(CameraCenterBetweenRoles);
+                                      if (self->delegate)
+                                          self->delegate->setCameraCenterType(CameraCenterBetweenRoles);
                                   }),
                                   engine::DelayTime::create(1.f), engine::CallFunc::create([self] {
-                                      if (self->scene) self->scene->setBossAppearInterval(false);
+                                      if (self->delegate) self->delegate->setBossAppearInterval(false);
                                   })}));
 }

@@ -8,12 +8,11 @@
 #include <cstdio>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
 #include "core/JsonRead.h"
 #include "core/SoundManager.h"
 #include "fighter/BoneInfo.h"
 #include "fighter/FighterRolls.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleRoleInfo.h"
 #include "records/GameItemInfo.h"
@@ -344,7 +343,7 @@ void MatchstickPlayer::checkSmashOtherRoles() {
         hit.bonusEffect = "knockUp";
         hit.bonusEffectValue = kSmashBonusValue;
         other->lastHitInfo = hit;
-        if (scene) scene->cacheGameItemAttackAction(smash, other, hit.hitPoint);
+        if (delegate) delegate->cacheGameItemAttackAction(smash, other, hit.hitPoint);
     }
 }
 

@@ -5,12 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "battle/GameScene.h"
-#include "battle/OpHandlerForAtk.h"
-#include "battle/SkillOpGridPanel.h"
 #include "core/GameManager.h"
 #include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/SkillOpGridPanel.h"
+#include "fighter/TouchGesture.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillInfo.h"
 
@@ -33,7 +32,7 @@ OpInfoStruct MatchstickPlayer::getOpInfoForManualMode(MatchstickPlayer* target) 
     OpInfoStruct op;
     op.angle = 30.f;
     if (!target && delegate) target = delegate->getOtherPlayer(this);
-    OpHandlerForAtk* handler = scene ? scene->getAtkHandler() : nullptr;
+    const TouchGesture* handler = delegate ? delegate->getAtkGesture() : nullptr;
     if (!target || !handler) return op;
     const engine::Vec2 offset = handler->getLastOffset();
     const int kind = handler->getOpInfo().opType;
@@ -56,13 +55,14 @@ std::string MatchstickPlayer::getValidSkillIdForManualMode(std::vector<std::stri
     OpInfoStruct g = getOpInfoForManualMode(nullptr);
 
     // The grid cell of the gesture: a tap by where it landed, a slide by where it ended around the fighter.
-    OpHandlerForAtk* handler = scene ? scene->getAtkHandler() : nullptr;
-    SkillOpGridPanel* clickPanel = scene ? scene->getRightClickPanel() : nullptr;
-    SkillOpGridPanel* slidePanel = scene ? scene->getSlidePanel() : nullptr;
+    const TouchGesture* handler = delegate ? delegate->getAtkGesture() : nullptr;
+    SkillOpGridPanel* clickPanel = delegate ? delegate->getRightClickPanel() : nullptr;
+    SkillOpGridPanel* slidePanel = delegate ? delegate->getSlidePanel() : nullptr;
+    engine::Node* layer = delegate ? delegate->getBattleLayer() : nullptr;
     SkillOpGridPanel* panel = nullptr;
     engine::Vec2 p;
     if (g.opType == OpInfoStruct::kOpTap || g.opType == 2) {
-        p = handler ? scene->convertToWorldSpace(handler->getLastPoint()) : engine::Vec2();
+        p = handler && layer ? layer->convertToWorldSpace(handler->getLastPoint()) : engine::Vec2();
         if (clickPanel && clickPanel->checkIfWorldPosIsInPanel(p))
             panel = clickPanel;
         else if (slidePanel && slidePanel->checkIfWorldPosIsInPanel(p))
@@ -143,11 +143,11 @@ std::string MatchstickPlayer::getOneSkillIdToHitBothSide() {
 }
 
 bool MatchstickPlayer::checkIfCanUseHitBothSideSkill() {
-    if (!scene) return false;
+    if (!delegate) return false;
     bool right = false, left = false;
     const float x = getPositionX();
     for (MatchstickPlayer* other :
-         scene->getNearbyPlayers(this, getPosition(), OpHandlerForAtk::kBothSidesRange, true)) {
+         delegate->getNearbyPlayers(this, getPosition(), kHitBothSidesRange, true)) {
         (other->getPositionX() >= x ? right : left) = true;
         if (right && left) return true;
     }

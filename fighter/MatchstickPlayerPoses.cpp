@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
-#include "battle/OpHandlerForMove.h"
 #include "core/GameGlobals.h"
 #include "core/SoundManager.h"
 #include "fighter/FighterRolls.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "fighter/RoleTask.h"
+#include "fighter/TouchGesture.h"
 #include "records/SkillInfo.h"
 #include "skeleton/SkeletonNode.h"
 
@@ -114,9 +113,9 @@ void MatchstickPlayer::playBackflip() {
     PlayerInfo* p = GM::profile();
     if (isMainRole && p && p->curTutorialId == "useBackflip") {
         p->curTutorialOpFinished();
-        if (scene) scene->resumeScene(true);
+        if (delegate) delegate->resumeScene(true);
     }
-    OpHandlerForMove* stick = scene ? scene->getMoveHandler() : nullptr;
+    const TouchGesture* stick = delegate ? delegate->getMoveGesture() : nullptr;
     const bool twice = stick && stick->getLastOffset().length() > kLongSwipe;
     skeleton::TrackEntry* entry = showSkillAnimOfSubType(twice ? "backFlipTwice" : "backFlip", false, -1);
     if (percentRoll() <= kBackflipSoundChance) SoundManager::sharedManager()->playEventEffect("sound_0003");
@@ -265,8 +264,10 @@ bool MatchstickPlayer::addBackFlipOnPillarTaskIfPossible() {
     SkillInfo* bounce = getOneRandomSkillInfoWithSubType("bounceJump", false, -1);
     if (!bounce || !delegate) return false;
     // The battle's first listed prop within reach that carries all the bounce skill's tags.
-    GameItem* pillar = scene ? scene->getNearestItemWithTags(getPosition(), bounce->tagsArray, kPillarSearch)
-                             : delegate->getNearestPillar();
+    // A stage with no battle layer names its one pillar.
+    GameItem* pillar = delegate->getBattleLayer()
+                           ? delegate->getNearestItemWithTags(getPosition(), bounce->tagsArray, kPillarSearch)
+                           : delegate->getNearestPillar();
     if (!pillar) return false;
     const float x = getPositionX();
     const float px = pillar->getPositionX();

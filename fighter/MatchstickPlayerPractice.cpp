@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "battle/GameScene.h"
-#include "battle/SkillOpGridPanel.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
+#include "core/OpInfoStruct.h"
 #include "engine/Label.h"
 #include "engine/MotionStreak.h"
 #include "engine/Sprite.h"
 #include "fighter/MatchstickPlayer.h"
-#include "core/OpInfoStruct.h"
+#include "fighter/SkillOpGridPanel.h"
 #include "records/SkillBookInfo.h"
 #include "records/SkillInfo.h"
 #include "records/SkillUsageInfo.h"
@@ -105,7 +104,7 @@ void MatchstickPlayer::setCurPracticeSkillIndex(int index) {
 engine::MotionStreak* MatchstickPlayer::addMoveTrack(const std::string& name, engine::Color3B colour) {
     auto it = moveTracks.find(name);
     if (it != moveTracks.end() && it->second) return it->second;
-    engine::Node* base = scene ? scene->getbaseLayer() : nullptr;
+    engine::Node* base = delegate ? delegate->getbaseLayer() : nullptr;
     if (!base) return nullptr;
     engine::MotionStreak* trail =
         engine::MotionStreak::create(kTrailFade, kTrailMinSegment, kTrailStroke, colour, "moveTrackPic.png");

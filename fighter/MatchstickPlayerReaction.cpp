@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "engine/ActionInstants.h"
 #include "engine/DelayTime.h"
@@ -479,9 +478,10 @@ void MatchstickPlayer::endSkillTrainLoggingIfNeeded(bool record) {
 }
 
 std::vector<MatchstickPlayer*> MatchstickPlayer::getNearbyEnemies(float range) {
-    if (scene) return scene->getNearbyPlayers(this, getPosition(), range, false);
     std::vector<MatchstickPlayer*> near;
     if (!delegate) return near;
+    if (delegate->getBattleLayer()) return delegate->getNearbyPlayers(this, getPosition(), range, false);
+    // A stage with no battle layer keeps no nearby list: the other side's fighters within range.
     for (MatchstickPlayer* other : delegate->getPlayersOfDifferentTeam(this))
         if (other && other != this && other->teamId != teamId && !other->getDead() &&
             std::fabs(other->getPositionX() - getPositionX()) < range)
@@ -490,8 +490,8 @@ std::vector<MatchstickPlayer*> MatchstickPlayer::getNearbyEnemies(float range) {
 }
 
 MatchstickPlayer* MatchstickPlayer::findRoleOfId(const std::string& roleId) {
-    if (scene) return scene->getOneRoleOfId(roleId);
     if (!delegate) return nullptr;
+    if (delegate->getBattleLayer()) return delegate->getOneRoleOfId(roleId);
     for (MatchstickPlayer* other : delegate->getPlayersOfDifferentTeam(this))
         if (other && other->uniqueId == roleId) return other;
     return nullptr;

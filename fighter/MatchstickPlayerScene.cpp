@@ -2,11 +2,11 @@
 // fighter relies on from its very first frame.
 #include <algorithm>
 
-#include "battle/GroundInfo.h"
 #include "engine/ActionInstants.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "fighter/FighterRolls.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillInfo.h"

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "battle/GameScene.h"
 #include "core/GameGlobals.h"
 #include "core/Local.h"
 #include "engine/ActionInstants.h"
@@ -266,19 +265,19 @@ void MatchstickPlayer::setNeedCheckOpForCombo(bool flag) {
     // The combo lesson stops the battle on the opened window and shows where to tap.
     if (PlayerInfo* p = GM::profile();
         p && !p->battleTutorialIsFinished() && p->curTutorialId == "comboAttack") {
-        if (!scene) return;
-        scene->hideSlideHint();
+        if (!delegate || !delegate->getBattleLayer()) return;
+        delegate->hideSlideHint();
         showComboLabel(true, false);
-        scene->pauseScene(true, false);
+        delegate->pauseScene(true, false);
         const std::string text = p->curTutorialInfo ? p->curTutorialInfo->hintText : std::string();
-        scene->showHintText(GM::Local::localString(text), engine::Vec2(1050.f, 445.f), false, 1);
-        scene->showComboClickHint(engine::Vec2(1500.f, 300.f), false, 3.f, 0.15f, 0.8f);
+        delegate->showHintText(GM::Local::localString(text), engine::Vec2(1050.f, 445.f), false, 1);
+        delegate->showComboClickHint(engine::Vec2(1500.f, 300.f), false, 3.f, 0.15f, 0.8f);
         return;
     }
     if (comboPracticeMode && delegate) {
         std::function<void()> none;
         delegate->beginSlowMotion(false, 0.3f, 10.5f, 0.03f, 1.f, 1.f, none);
-        if (scene) scene->showUseComboHint();
+        if (delegate) delegate->showUseComboHint();
     }
 }
 
@@ -312,7 +311,7 @@ void MatchstickPlayer::showEnterBattleAnim() {
     }
     const int second = tutorialDone ? 40 : 130;
     if (r < second) {
-        if (!curTarget && scene) curTarget = scene->getBestFTGPlayer(this);
+        if (!curTarget && delegate) curTarget = delegate->getBestFTGPlayer(this);
         if (MatchstickPlayer* target = curTarget) {
             // Runs up to its opponent and stops there.
             RoleTaskFollow* run = RoleTaskFollow::create(

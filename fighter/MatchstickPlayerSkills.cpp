@@ -3,10 +3,10 @@
 #include <cmath>
 #include <set>
 
-#include "battle/GroundInfo.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/PlayerInfo.h"

@@ -6,8 +6,6 @@
 #include <cmath>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "engine/ActionFade.h"
@@ -19,6 +17,7 @@
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "fighter/BoneInfo.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
@@ -204,8 +203,8 @@ void MatchstickPlayer::stepStamina(float dt, bool attacking) {
     // The lesson lowers the maximum below the recovery threshold, so a full stamina ends it as well.
     if (recoveryLesson && (role->stamina > role->offensiveStateStartStamina + 3.f * role->staminaRegRate ||
                            role->stamina >= role->maxStamina)) {
-        if (scene)
-            scene->showHintText(GM::Local::localString("体力值已恢复，可以进攻"), engine::Vec2(0.f, 0.f));
+        if (delegate)
+            delegate->showHintText(GM::Local::localString("体力值已恢复，可以进攻"), engine::Vec2(0.f, 0.f));
         p->curTutorialOpFinished();
     }
     if (staminaState == 2) {
@@ -229,9 +228,9 @@ void MatchstickPlayer::stepStamina(float dt, bool attacking) {
             lowStaminaMarker->stopActionByTag(kMarkerBlinkTag);
             lowStaminaMarker->setVisible(false);
         }
-        if (recoveryLesson && scene) {
-            const engine::Size size = scene->getContentSize();
-            scene->showHintText(kStaminaBackHint, engine::Vec2(size.width * 0.5f, size.height * 0.7f));
+        if (engine::Node* layer = recoveryLesson && delegate ? delegate->getBattleLayer() : nullptr) {
+            const engine::Size size = layer->getContentSize();
+            delegate->showHintText(kStaminaBackHint, engine::Vec2(size.width * 0.5f, size.height * 0.7f));
         }
     }
 }
@@ -507,8 +506,9 @@ void MatchstickPlayer::dropCarriedExp() {
     PlayerInfo* player = GM::profile();
     if (!roleInfo || !player) return;
     const int amount = static_cast<int>(roleInfo->getPossibleDropExpAmount());
-    if (scene)
-        if (MatchstickPlayer* main = scene->getMainRole()) main->showAddExpAnim(static_cast<float>(amount));
+    if (delegate)
+        if (MatchstickPlayer* main = delegate->getMainRole())
+            main->showAddExpAnim(static_cast<float>(amount));
     player->addExp(amount);
 }
 
@@ -517,7 +517,7 @@ void MatchstickPlayer::blinkDismiss() {
     if (getisCPU() && !isMainRole && roleInfo && player) {
         const int gold = roleInfo->getPossibleDropGoldAmount();
         player->addGold(gold);
-        if (scene) scene->soldierTreasure(getPosition(), gold, false);
+        if (delegate) delegate->soldierTreasure(getPosition(), gold, false);
     }
     if (keepBody) return;
     setActState(MotionBlinkOut);
@@ -536,9 +536,9 @@ void MatchstickPlayer::dropEquippedItems() {
         if (dropEquipment) {
             book = dropEquippedSkillBook();
             if (engine::Random::rand() % 100 <= kSkinDropChance) skin = dropEquippedSkin(!book);
-            if (scene) {
-                scene->setCameraBlend(getPositionX(), 0.3f);
-                scene->setCameraCenterType(CameraCenterBlendStoredX);
+            if (delegate) {
+                delegate->setCameraBlend(getPositionX(), 0.3f);
+                delegate->setCameraCenterType(CameraCenterBlendStoredX);
             }
             if (BattleLevelInfo* fought = currentLevel()) fought->hasDroppedEquippedItems = true;
         }

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "battle/GameItem.h"
-#include "battle/GameScene.h"
-#include "battle/GroundInfo.h"
-#include "battle/PassageInfo.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "fighter/FighterRolls.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
+#include "fighter/PassageInfo.h"
 #include "fighter/RoleTask.h"
 #include "records/PlayerInfo.h"
 #include "records/SkillInfo.h"
@@ -145,7 +144,7 @@ bool MatchstickPlayer::addBackFlipAttackOnPillarTaskIfPossible() {
 }
 
 bool MatchstickPlayer::addUseItemAttackTaskIfPossible(GameItem* item) {
-    if (!item || !scene || !taskQueue.empty() || isBusyDoingCurSkill()) return false;
+    if (!item || !delegate || !taskQueue.empty() || isBusyDoingCurSkill()) return false;
     const float x = getPositionX(), itemX = item->getPositionX();
     const bool itemRight = itemX > x;
     // An item between the fighter and its target is struck on the way; one behind it is bounced off.
@@ -161,7 +160,7 @@ bool MatchstickPlayer::addUseItemAttackTaskIfPossible(GameItem* item) {
         if (!skill || skill->isOfSubType("bounceAttack") == between) continue;
         if (!item->checkIfIsValidForTagRequirement(skill->requiredItemTagArray)) continue;
         if (!item->checkIfIsValidForSkillUseRange(skill)) continue;
-        const float m = scene->getNeedMoveDistToUseItemForSkill(this, skill, item);
+        const float m = delegate->getNeedMoveDistToUseItemForSkill(this, skill, item);
         if ((m < 0.f && itemRight) || (m > 0.f && !itemRight)) continue;
         moves[skill] = m;
         candidates.push_back(skill);
@@ -183,7 +182,7 @@ bool MatchstickPlayer::addUseItemAttackTaskIfPossible(GameItem* item) {
 
     auto known = moves.find(chosen);
     const float m =
-        known != moves.end() ? known->second : scene->getNeedMoveDistToUseItemForSkill(this, chosen, item);
+        known != moves.end() ? known->second : delegate->getNeedMoveDistToUseItemForSkill(this, chosen, item);
     RoleTaskMoveToPos* walk =
         addOneMoveTask(engine::Vec2(x + m, getPositionY()), true, false, 5.f, 0.f, false);
     if (walk) {

@@ -13,10 +13,17 @@
 
 #include "engine/Geometry.h"
 
+namespace engine {
+class Node;
+}
+
 class MatchstickPlayer;
 class SkillInfo;
 class GameItem;
+class GameItemInfo;
 class GroundInfo;
+class SkillOpGridPanel;
+class TouchGesture;
 
 // How the battle camera chooses the x it centres on.
 enum CameraCenterType : int {
@@ -116,6 +123,66 @@ public:
     virtual void showAndUseCurPracticeSkill() = 0;
     // 36: the player's weapon broke (with the kungfu book's id).
     virtual void mainRoleWeaponBroken(std::string& bookId) = 0;
+
+    // ---- The battle layer as its fighters see it: its nodes, its fighters and items, its hints and lessons.
+    // 37: the battle layer itself (points in its space, its size), or null.
+    virtual engine::Node* getBattleLayer() = 0;
+    // 38, 39: the scrolling layer the fighters stand on and the node the camera scales; 40: that scale.
+    virtual engine::Node* getbaseLayer() const = 0;
+    virtual engine::Node* getContentNode() const = 0;
+    virtual float getContentScale() const = 0;
+    // 41: the player's fighter, or null.
+    virtual MatchstickPlayer* getMainRole() const = 0;
+    // 42: the fighter of that unique id, or null.
+    virtual MatchstickPlayer* getOneRoleOfId(const std::string& roleId) const = 0;
+    // 43: the enemy the fighter should fight, or null.
+    virtual MatchstickPlayer* getBestFTGPlayer(MatchstickPlayer* role) = 0;
+    // 44: the enemies within the range of the point.
+    virtual std::vector<MatchstickPlayer*> getNearbyPlayers(MatchstickPlayer* role, engine::Vec2 point,
+                                                            float range, bool unused) = 0;
+    // 45: the movement stick's and 46: the attack side's last gesture in manual mode, or null.
+    virtual const TouchGesture* getMoveGesture() const = 0;
+    virtual const TouchGesture* getAtkGesture() const = 0;
+    // 47, 48: the skill grids of manual mode (taps and slides), or null.
+    virtual SkillOpGridPanel* getRightClickPanel() const = 0;
+    virtual SkillOpGridPanel* getSlidePanel() const = 0;
+    // 49: a battle item built from its record id (a fighter's equipped weapon), or null.
+    virtual GameItem* addGameItemWithItemConstId(const std::string& itemId) = 0;
+    // 50: the items a skill can use near the fighter.
+    virtual std::vector<GameItem*> getUsableItemForSkillNearRole(SkillInfo* skill, MatchstickPlayer* role,
+                                                                 bool checkDistance, float range, int side,
+                                                                 bool nearestOnly) = 0;
+    // 51: the signed walk (negative: to the left) that brings the fighter where it can use the item.
+    virtual float getNeedMoveDistToUseItemForSkill(MatchstickPlayer* role, SkillInfo* skill,
+                                                   GameItem* item) = 0;
+    // 52: the first listed item with every tag within range of the point, or null.
+    virtual GameItem* getNearestItemWithTags(engine::Vec2 point, const std::vector<std::string>& tags,
+                                             float range) = 0;
+    // 53: an item's blow on a fighter, resolved with the battle's hits.
+    virtual void cacheGameItemAttackAction(GameItem* item, MatchstickPlayer* victim, engine::Vec2 point) = 0;
+    // 54: the pick-up button for a dropped book or skin.
+    virtual void showUseGameItemHintAtPos(GameItemInfo* record, engine::Vec2 point, float scale,
+                                          bool showHint) = 0;
+    // 55: the gold a beaten soldier leaves.
+    virtual void soldierTreasure(engine::Vec2 position, int amount, bool big) = 0;
+    // 56: slow motion is running.
+    virtual bool getSlowMotion() const = 0;
+    // 57: the camera blends the main fighter's x with this x.
+    virtual void setCameraBlend(float x, float factor) = 0;
+    // 58: while on, no boss enters.
+    virtual void setBossAppearInterval(bool on) = 0;
+    // 59, 60: a lesson stops the battle and lets it go on.
+    virtual void pauseScene(bool keepUpdate, bool itemsOnly) = 0;
+    virtual void resumeScene(bool keepUpdate) = 0;
+    // 61: a hint line on the battle layer; the hint's node, or null.
+    virtual engine::Node* showHintText(const std::string& text, engine::Vec2 pos, bool flip = false,
+                                       int kind = 0) = 0;
+    // 62: the slide lesson's hint goes; 63: the tapping hand of the combo lesson; 64: the combo button hint.
+    virtual void hideSlideHint() = 0;
+    virtual void showComboClickHint(engine::Vec2 pos, bool flip, float taps, float step, float pause) = 0;
+    virtual void showUseComboHint() = 0;
+    // 65: the skill training's precision readout.
+    virtual void updateCurSkillPrecisionLabel() = 0;
 
 protected:
     PlayerDelegate() = default;

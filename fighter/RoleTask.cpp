@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "battle/GameItem.h"
-#include "battle/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/SkillInfo.h"
 

@@ -17,6 +17,7 @@
 
 #include "core/AtkInfo.h"
 #include "core/EventInfo.h"
+#include "core/InPlay.h"
 #include "core/OpInfoStruct.h"
 #include "engine/Geometry.h"
 #include "engine/WeakRef.h"
@@ -142,7 +143,7 @@ public:
     bool isCounter = false;
     bool immediate = false; // run at once, without the distance and timing tests (a scripted skill task)
     bool runFlag = false;
-    engine::WeakRef<MatchstickPlayer> target; // null once the fighter is gone
+    InPlayRef<MatchstickPlayer> target; // null once the fighter left play
     float cdTimeLeft = 0.f;
     float cdTime = 0.f; // 0 for skills of type 1 and 2
     float selectScore = 0.f;

@@ -8,7 +8,8 @@
 #   programs:  host/, tools/ and bench/ may include any of the above; nothing includes them.
 #
 # Inside the play library (fighter and battle, linked as one while it remains) one upward edge is still
-# allowed, with the reason the game needs it today; every other upward include is refused.
+# allowed, with the reason the game needs it today; every other upward include is refused. An edge may name
+# the one header it allows (folder>folder/Header.h) rather than the whole folder.
 #
 # Usage: scripts/check-includes.sh [root]   (root defaults to the repository). Prints one line per forbidden
 # include and exits 1 when there is any.
@@ -24,7 +25,7 @@ programs="host tools bench"
 allowed_edges="
 bridge>process    the bridge's process-wide resets and thread checks
 bridge>jsontext   the bridge reads its settings through the one JSON reader
-fighter>battle    a fighter holds and throws the battle's items and fights for the battle layer
+fighter>battle/GameItem.h    a fighter holds, throws, drops and strikes the battle's items
 "
 
 cd "$root"
@@ -51,8 +52,8 @@ grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z_]+/' $dirs \
         for (i = 1; i <= n; i++) if (split(lines[i], w, " ") > 0) ok[w[1]] = 1
         bad = 0
     }
-    function allowed(from, to, fromPlatform) {
-        if (from == to || (from ">" to) in ok) return 1
+    function allowed(from, to, path, fromPlatform) {
+        if (from == to || (from ">" to) in ok || (from ">" path) in ok) return 1
         if (fromPlatform) {
             if (from == "bridge" || to == "bridge") return 0
             return (to in platformRank) && platformRank[to] < platformRank[from]
@@ -65,13 +66,14 @@ grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z_]+/' $dirs \
         file = $0; sub(/:.*/, "", file)
         rest = substr($0, length(file) + 2)
         lineNo = rest; sub(/:.*/, "", lineNo)
-        to = rest; sub(/^[^"]*"/, "", to); sub(/\/.*/, "", to)
+        path = rest; sub(/^[^"]*"/, "", path); sub(/".*/, "", path)
+        to = path; sub(/\/.*/, "", to)
         # A library header in a folder of its own name (json/, support/ of the tests) is not ours to judge.
         if (!(to in platformRank) && !(to in gameRank) && !(to in isProgram)) next
         split(file, parts, "/")
         fromPlatform = parts[1] == "platform"
         from = fromPlatform ? parts[2] : parts[1]
-        if (allowed(from, to, fromPlatform)) next
+        if (allowed(from, to, path, fromPlatform)) next
         printf "%s:%s: %s/ may not include %s/\n", file, lineNo, from, to
         bad = 1
     }

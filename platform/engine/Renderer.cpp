@@ -10,6 +10,7 @@
 #include <map>
 #include FT_FREETYPE_H
 
+#include "engine/BlendOver.h"
 #include "engine/ClippingNode.h"
 #include "engine/ClipsChildren.h"
 #include "engine/Director.h"
@@ -92,6 +93,27 @@ Renderer* s_attached = nullptr;
 // stands on screen.
 constexpr uint8_t kWholeTexture = 0x80;
 
+// `image`'s pixels blended over the frame's with its top-left corner at pixel (x, y), only in the boxes of it
+// that show.
+void blendShown(cairo_surface_t* frame, cairo_surface_t* image,
+                const std::vector<ScaledImageCache::Box>& shown, int x, int y) {
+    const int width = cairo_image_surface_get_width(frame), height = cairo_image_surface_get_height(frame);
+    cairo_surface_flush(frame);
+    cairo_surface_flush(image);
+    const PixelImage target{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(frame)), width, height,
+                            cairo_image_surface_get_stride(frame) / 4};
+    const PixelImage from{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image)),
+                          cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
+                          cairo_image_surface_get_stride(image) / 4};
+    for (const ScaledImageCache::Box& b : shown) {
+        const int left = std::max(0, x + b.x), right = std::min(width, x + b.x + b.width);
+        const int top = std::max(0, y + b.y), bottom = std::min(height, y + b.y + b.height);
+        if (right <= left || bottom <= top) continue;
+        blendOver(target, left, top, from, left - x, top - y, right - left, bottom - top);
+        cairo_surface_mark_dirty_rectangle(frame, left, top, right - left, bottom - top);
+    }
+}
+
 } // namespace
 
 // Font faces live for the whole process: cairo keeps scaled fonts of a face in caches beyond the last user's
@@ -163,12 +185,14 @@ void Renderer::render(Node* root) {
     m_renderedFrame = Director::getInstance()->getTotalFrames();
     cairo_reset_clip(m_cr);
     cairo_identity_matrix(m_cr);
-    cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
-    setColor(m_cr, m_clear);
-    cairo_paint(m_cr);
     cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
     m_clipDepth = 0;
-    if (!root) return;
+    m_clearPending = true;
+    m_covered.assign(static_cast<std::size_t>(m_height), {0, 0});
+    if (!root) {
+        settleClear();
+        return;
+    }
     if (auto* transition = dynamic_cast<TransitionScene*>(root)) {
         const float p = transition->getProgress();
         Scene* out = transition->getOutScene();
@@ -198,6 +222,7 @@ void Renderer::render(Node* root) {
     }
     while (m_clipDepth > 0)
         popClip();
+    settleClear();
     m_scaledImages->endFrame();
     cairo_surface_flush(m_surface);
 }
@@ -211,6 +236,7 @@ void Renderer::drawScene(Node* scene, const AffineTransform& base, float opacity
     cairo_push_group(m_cr);
     visit(scene, base, 1.f, Color3B::WHITE);
     cairo_pop_group_to_source(m_cr);
+    settleClear();
     cairo_identity_matrix(m_cr);
     cairo_paint_with_alpha(m_cr, opacity);
 }
@@ -224,6 +250,7 @@ void Renderer::drawSceneThroughBlack(Node* scene, float opacity) {
     // whole with black at 1 - a over it: one pass of a solid colour instead of a full-size group to clear,
     // fill and blend every frame of the fade.
     visit(scene, m_device, 1.f, Color3B::WHITE);
+    settleClear();
     if (m_clipDepth == 0 && cairo_get_group_target(m_cr) == m_surface) {
         cairo_surface_flush(m_surface);
         fadeToBlack(PixelImage{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface)), m_width,
@@ -366,6 +393,7 @@ void Renderer::setSourceTinted(const Color4B& c, bool tinted) {
 }
 
 void Renderer::fillRect(const Rect& rect, const Color4B& color, bool tinted) {
+    settleClear();
     applyTransform();
     setSourceTinted(color, tinted);
     cairo_rectangle(m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
@@ -374,6 +402,7 @@ void Renderer::fillRect(const Rect& rect, const Color4B& color, bool tinted) {
 
 void Renderer::fillGradient(const Rect& rect, const Color4B& start, const Color4B& end,
                             const Vec2& direction) {
+    settleClear();
     applyTransform();
     float len = direction.length();
     Vec2 u = len > 0 ? Vec2(direction.x / len, direction.y / len) : Vec2(0, -1);
@@ -391,6 +420,7 @@ void Renderer::fillGradient(const Rect& rect, const Color4B& start, const Color4
 }
 
 void Renderer::strokeLine(const Vec2& from, const Vec2& to, float width, const Color4B& color) {
+    settleClear();
     applyTransform();
     setColor(m_cr, color);
     cairo_set_line_width(m_cr, width);
@@ -402,6 +432,7 @@ void Renderer::strokeLine(const Vec2& from, const Vec2& to, float width, const C
 }
 
 void Renderer::fillCircle(const Vec2& centre, float radius, const Color4B& color) {
+    settleClear();
     if (radius <= 0) return;
     applyTransform();
     setColor(m_cr, color);
@@ -411,6 +442,7 @@ void Renderer::fillCircle(const Vec2& centre, float radius, const Color4B& color
 }
 
 void Renderer::strokeCircle(const Vec2& centre, float radius, float width, const Color4B& color) {
+    settleClear();
     if (radius <= 0) return;
     applyTransform();
     setColor(m_cr, color);
@@ -554,21 +586,28 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
                 cairo_restore(m_cr);
                 return;
             }
-            cairo_set_source_surface(m_cr, copy.surface, x0, y0);
-            if (copy.opaque) {
-                cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
-                cairo_clip(m_cr);
-                cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
-                cairo_paint(m_cr);
-            } else if (copy.shown) {
-                // Blended over what is under it only where it shows: a wholly transparent pixel blended
-                // over another leaves it as it was.
-                cairo_new_path(m_cr);
-                for (const ScaledImageCache::Box& b : *copy.shown)
-                    cairo_rectangle(m_cr, x0 + b.x, y0 + b.y, b.width, b.height);
-                cairo_fill(m_cr);
+            settleClear();
+            if (!copy.opaque && copy.shown && m_clipDepth == 0 && cairo_get_group_target(m_cr) == m_surface &&
+                cairo_image_surface_get_format(copy.surface) == CAIRO_FORMAT_ARGB32) {
+                // Unclipped, straight onto the frame: blended over it where it shows.
+                blendShown(m_surface, copy.surface, *copy.shown, static_cast<int>(x0), static_cast<int>(y0));
             } else {
-                cairo_paint(m_cr);
+                cairo_set_source_surface(m_cr, copy.surface, x0, y0);
+                if (copy.opaque) {
+                    cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
+                    cairo_clip(m_cr);
+                    cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+                    cairo_paint(m_cr);
+                } else if (copy.shown) {
+                    // Blended over what is under it only where it shows: a wholly transparent pixel blended
+                    // over another leaves it as it was.
+                    cairo_new_path(m_cr);
+                    for (const ScaledImageCache::Box& b : *copy.shown)
+                        cairo_rectangle(m_cr, x0 + b.x, y0 + b.y, b.width, b.height);
+                    cairo_fill(m_cr);
+                } else {
+                    cairo_paint(m_cr);
+                }
             }
             if (!copy.unmade) {
                 cairo_restore(m_cr);
@@ -581,10 +620,12 @@ void Renderer::drawTextureRegion(const Texture2D* texture, const Rect& src, cons
                 cairo_rectangle(m_cr, x0 + b.x, y0 + b.y, b.width, b.height);
             cairo_clip(m_cr);
         }
+        settleClear();
         cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
         cairo_clip(m_cr);
         applyTransform(); // the pattern is placed in the node's space
     } else {
+        settleClear();
         applyTransform();
         cairo_rectangle(m_cr, dest.origin.x, dest.origin.y, dest.size.width, dest.size.height);
         if (m_opacity >= 255) {
@@ -665,12 +706,76 @@ void Renderer::copyRows(cairo_surface_t* image, int x, int y) {
     const int toStride = cairo_image_surface_get_stride(m_surface),
               fromStride = cairo_image_surface_get_stride(image);
     const auto bytes = static_cast<std::size_t>(right - left) * 4;
+    if (m_clearPending) {
+        // The copy's pixels need no clear: each row's covered run grows by it. A copy apart from the run
+        // already covered leaves a gap between them, so that row is cleared now, the run's pixels kept.
+        for (int row = top; row < bottom; ++row) {
+            auto& [first, end] = m_covered[static_cast<std::size_t>(row)];
+            if (end <= first) {
+                first = left;
+                end = right;
+            } else if (left <= end && right >= first) {
+                first = std::min(first, left);
+                end = std::max(end, right);
+            } else {
+                clearRow(row);
+                cairo_surface_mark_dirty_rectangle(m_surface, 0, row, m_width, 1);
+            }
+        }
+    }
     for (int row = top; row < bottom; ++row)
         std::memcpy(to + static_cast<std::ptrdiff_t>(row) * toStride + static_cast<std::ptrdiff_t>(left) * 4,
                     from + static_cast<std::ptrdiff_t>(row - y) * fromStride +
                         static_cast<std::ptrdiff_t>(left - x) * 4,
                     bytes);
     cairo_surface_mark_dirty_rectangle(m_surface, left, top, right - left, bottom - top);
+}
+
+uint32_t Renderer::clearPixel() {
+    if (!m_clearPixelKnown || !(m_clearPixelOf == m_clear)) {
+        // The pixel cairo's paint of the colour leaves, as the clear painted the frame before.
+        cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t* cr = cairo_create(one);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        setColor(cr, m_clear);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(one);
+        m_clearPixel = *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(one));
+        cairo_surface_destroy(one);
+        m_clearPixelOf = m_clear;
+        m_clearPixelKnown = true;
+    }
+    return m_clearPixel;
+}
+
+void Renderer::clearRow(int row) {
+    auto& [first, end] = m_covered[static_cast<std::size_t>(row)];
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface) +
+                                                   static_cast<std::ptrdiff_t>(row) * getStride());
+    const uint32_t pixel = clearPixel();
+    if (end <= first) {
+        std::fill(pixels, pixels + m_width, pixel);
+    } else {
+        std::fill(pixels, pixels + first, pixel);
+        std::fill(pixels + end, pixels + m_width, pixel);
+    }
+    first = 0;
+    end = m_width;
+}
+
+void Renderer::settleClear() {
+    if (!m_clearPending) return;
+    m_clearPending = false;
+    cairo_surface_flush(m_surface);
+    bool cleared = false;
+    for (int row = 0; row < m_height; ++row) {
+        const auto [first, end] = m_covered[static_cast<std::size_t>(row)];
+        if (first <= 0 && end >= m_width) continue;
+        clearRow(row);
+        cleared = true;
+    }
+    if (cleared) cairo_surface_mark_dirty(m_surface);
 }
 
 void Renderer::drawTextureTransformed(const Texture2D* texture, const Rect& sourceRect, const Rect& dest,
@@ -732,6 +837,7 @@ void Renderer::drawPlaceholder(const Rect& dest, const std::string& name) {
               minY < static_cast<float>(m_height)))
             return;
     }
+    settleClear();
     applyTransform();
     const double alpha = m_opacity / 255.0;
     const double r = m_color.r / 255.0, g = m_color.g / 255.0, b = m_color.b / 255.0;
@@ -757,6 +863,7 @@ void Renderer::drawPlaceholder(const Rect& dest, const std::string& name) {
 void Renderer::drawText(const std::string& utf8, const Vec2& origin, float fontSize, const Color4B& color,
                         float align) {
     if (utf8.empty() || fontSize <= 0.f || color.a == 0) return;
+    settleClear();
     if (!m_font->tried) m_font->load();
     auto selectFace = [this, fontSize](bool cjk) {
         cairo_font_face_t* face = cjk && m_font->cjkFace ? m_font->cjkFace : m_font->face;

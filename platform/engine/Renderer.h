@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/DrawContext.h"
@@ -114,6 +115,12 @@ private:
     void drawSceneThroughBlack(Node* scene, float opacity);
     // `image`'s pixels onto the frame's with its top-left corner at pixel (x, y), as they are.
     void copyRows(cairo_surface_t* image, int x, int y);
+    // The frame's clear, put off until something other than an opaque copy draws: the pixels those copies
+    // replaced need no clear (a battle's opaque floor strips cover the whole frame).
+    void settleClear();
+    // Clears what no opaque copy covered in one row.
+    void clearRow(int row);
+    uint32_t clearPixel();
     // The texture through `userToPattern` (the context's user space → texture pixels), filtered, tinted, at
     // `alpha`.
     static void paintImage(cairo_t* cr, cairo_surface_t* surface, const AffineTransform& userToPattern,
@@ -139,6 +146,13 @@ private:
     int m_clipDepth = 0;
     uint64_t m_renderedFrame = UINT64_MAX;
     std::vector<uint8_t> m_spare;
+    // While the clear is put off: each row's run [first, end) of pixels the opaque copies replaced (none
+    // when end ≤ first).
+    bool m_clearPending = false;
+    std::vector<std::pair<int, int>> m_covered;
+    uint32_t m_clearPixel = 0;
+    Color4B m_clearPixelOf = Color4B(0, 0, 0, 0);
+    bool m_clearPixelKnown = false;
 };
 
 } // namespace engine

@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -94,6 +97,87 @@ inline int64_t nearest(double x) {
     return lerp(lerp(row0[0], row0[1], wu), lerp(row1[0], row1[1], wu), wv);
 #endif
 }
+
+#if defined(__x86_64__)
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// Two pixels' filter weights, one pixel to each half of the register: 256 − w in its low four 16-bit lanes,
+// w in its high four.
+__attribute__((target("avx2"))) inline __m256i weightPairs(uint32_t w0, uint32_t w1) {
+    const __m256i w = _mm256_setr_epi64x(static_cast<int64_t>(w0), 0, static_cast<int64_t>(w1), 0);
+    const __m256i lanes = _mm256_shufflelo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), w), 0);
+    return _mm256_unpacklo_epi64(lanes, _mm256_shufflelo_epi16(w, 0));
+}
+
+// Two pixels sampled at once, the same sums as sampleInside, one pixel to each half of the register: its
+// channels in the four low 16-bit lanes of its half.
+__attribute__((target("avx2"))) inline __m256i samplePair(const PixelImage& image, int64_t u0, int64_t v0,
+                                                          int64_t u1, int64_t v1) {
+    const uint32_t* a = image.pixels + static_cast<std::ptrdiff_t>(v0 >> 16) * image.stride + (u0 >> 16);
+    const uint32_t* b = image.pixels + static_cast<std::ptrdiff_t>(v1 >> 16) * image.stride + (u1 >> 16);
+    const __m256i top =
+        _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b))));
+    const __m256i bottom = _mm256_cvtepu8_epi16(
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + image.stride)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + image.stride))));
+    const __m256i across =
+        weightPairs(static_cast<uint32_t>((u0 >> 8) & 0xff), static_cast<uint32_t>((u1 >> 8) & 0xff));
+    const __m256i t = _mm256_mullo_epi16(top, across), bt = _mm256_mullo_epi16(bottom, across);
+    const __m256i rows =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(t, bt), _mm256_unpackhi_epi64(t, bt)), 8);
+    const __m256i down = _mm256_mullo_epi16(
+        rows, weightPairs(static_cast<uint32_t>((v0 >> 8) & 0xff), static_cast<uint32_t>((v1 >> 8) & 0xff)));
+    return _mm256_srli_epi16(_mm256_add_epi16(down, _mm256_unpackhi_epi64(down, down)), 8);
+}
+
+// The wholly covered run of a row four pixels at a time, every texel inside the image: the same samples and
+// the same blend as the pixel loop. The content position goes on by its per-pixel sums. Answers the pixels
+// done.
+__attribute__((target("avx2"))) int insideFours(uint32_t* out, int x, int end, const PixelImage& image,
+                                                int64_t& u, int64_t& v, int64_t du, int64_t dv, float& cx,
+                                                float& cy, float stepX, float stepY) {
+    const __m256i order = _mm256_setr_epi32(0, 4, 2, 6, 0, 0, 0, 0);
+    const __m128i alphas = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    int64_t pu = u, pv = v;
+    float px = cx, py = cy;
+    for (; x + 4 <= end; x += 4) {
+        const __m256i p01 = samplePair(image, pu, pv, pu + du, pv + dv);
+        const __m256i p23 = samplePair(image, pu + 2 * du, pv + 2 * dv, pu + 3 * du, pv + 3 * dv);
+        pu += 4 * du;
+        pv += 4 * dv;
+        // Pixels 0 and 2 in the low half, 1 and 3 in the high one: put back in order.
+        const __m128i s =
+            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_packus_epi16(p01, p23), order));
+        __m128i* at = reinterpret_cast<__m128i*>(out + x);
+        const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(at));
+        const __m256i keep =
+            _mm256_cvtepu8_epi16(_mm_xor_si128(_mm_shuffle_epi8(s, alphas), _mm_set1_epi8(-1)));
+        __m256i blended = _mm256_add_epi16(_mm256_mullo_epi16(d, keep), half);
+        blended = _mm256_srli_epi16(_mm256_add_epi16(blended, _mm256_srli_epi16(blended, 8)), 8);
+        const __m128i under =
+            _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(blended, blended), 0x08));
+        _mm_storeu_si128(at, _mm_add_epi32(s, under));
+        px += stepX;
+        py += stepY;
+        px += stepX;
+        py += stepY;
+        px += stepX;
+        py += stepY;
+        px += stepX;
+        py += stepY;
+    }
+    u = pu;
+    v = pv;
+    cx = px;
+    cy = py;
+    return x;
+}
+#endif
 
 // Narrows [lo, hi] to the x where lower < slope·x + offset < upper.
 void narrow(float slope, float offset, float lower, float upper, float& lo, float& hi) {
@@ -210,6 +294,10 @@ void fillTurnedImage(const PixelImage& target, const PixelImage& image, const Re
             // The content position keeps its per-pixel sums through the run, so the pixels past it see the
             // same positions as without the shortcut.
             if (within) {
+#if defined(__x86_64__)
+                if (hasAvx2())
+                    x = insideFours(out, x, insideEnd, image, u, v, du, dv, cx, cy, content.a, content.b);
+#endif
                 for (; x < insideEnd; ++x, cx += content.a, cy += content.b, u += du, v += dv)
                     out[x] = over(sampleInside(image, u, v), out[x]);
             } else {

@@ -75,7 +75,7 @@ TEST_F(AttackHitTest, AQueuedHitKeepsItsFightersAndNeverReachesOneTheBattleLetGo
     leaving->retain();
     const int refs = leaving->getReferenceCount();
     EXPECT_GE(refs, 3) << "held by the list, the queued record and this test";
-    battle->forgetRoleEverywhere(leaving); // as when the battle replaces it
+    battle->takeRoleOutOfPlay(leaving); // as when the battle replaces it
     game.step(3);
     EXPECT_FLOAT_EQ(leaving->getCurHP(), 100.f) << "a fighter the battle forgot takes no queued blow";
     EXPECT_TRUE(battle->getQueuedHits().empty());

@@ -3,12 +3,12 @@
 
 #include "BattleFixture.h"
 #include "battle/GameitemMenuBar.h"
-#include "battle/GroundInfo.h"
 #include "battle/OverScene.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TextBMFont.h"
+#include "fighter/GroundInfo.h"
 #include "hub/MainScene.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"

@@ -1,8 +1,8 @@
 // What the battle answers its fighters: opponents, neighbours, ranges, grounds, drops and bodies.
 #include "BattleFixture.h"
 #include "battle/GameItem.h"
-#include "battle/GroundInfo.h"
 #include "fighter/BoneInfo.h"
+#include "fighter/GroundInfo.h"
 
 namespace battle_test {
 namespace {

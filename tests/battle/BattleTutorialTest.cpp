@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "BattleFixture.h"
-#include "battle/SkillOpGridPanel.h"
 #include "core/AtkInfo.h"
 #include "core/GameGlobals.h"
 #include "engine/Sprite.h"
 #include "fighter/RoleTask.h"
+#include "fighter/SkillOpGridPanel.h"
 #include "hub/MainScene.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillInfo.h"

@@ -6,11 +6,11 @@
 
 #include "BattleFixture.h"
 #include "battle/GameItem.h"
-#include "battle/GroundInfo.h"
 #include "core/EventInfo.h"
 #include "core/GameGlobals.h"
 #include "engine/Random.h"
 #include "fighter/BoneInfo.h"
+#include "fighter/GroundInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillInfo.h"
 #include "skeleton/SkeletonData.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "BattleFixture.h"
-#include "battle/SkillOpGridPanel.h"
 #include "core/GameGlobals.h"
 #include "core/Local.h"
 #include "core/SoundManager.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "fighter/SkillOpGridPanel.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillBookInfo.h"

@@ -105,6 +105,7 @@ public:
             ++resolved;
         }
     }
+    using support::NullPlayerDelegate::getNearbyPlayers;
     // The living fighters of other teams within 800, as the battle lists them for a fighter's hit checks.
     std::vector<MatchstickPlayer*> getNearbyPlayers(MatchstickPlayer* role) override {
         std::vector<MatchstickPlayer*> out;

@@ -238,6 +238,21 @@ TEST_F(Decisions, ManualModeAttacksAtOnceWhateverTheDistance) {
     EXPECT_EQ(main->curSkillInfo->name, attack);
 }
 
+// A chosen attack whose target stands out of its reach arms the approach delay; the fighter's own step runs it
+// down (0.8 s of the fighter's time, which runs 1.5 times the frame time) and then runs in.
+TEST_F(Decisions, AnAttackOutOfReachRunsInOnceTheApproachDelayHasRunDown) {
+    ownSkill(me, "test_short_reach", MatchstickPlayer::SkillTypeAttack, 100.f);
+    foe->setPositionX(500.f);
+    me->prepareToUseSkill("test_short_reach", foe, false);
+    ASSERT_GT(me->getDistSuitScoreToUseSkill(me->nextSkillInfo.get()), 0.f);
+    me->doNextSkillIfPossible(0.f);
+    EXPECT_NE(me->getActState(), MatchstickPlayer::MotionRun) << "the delay holds the fighter at first";
+    g.frames(0.4);
+    EXPECT_NE(me->getActState(), MatchstickPlayer::MotionRun) << "0.6 s of the fighter's time";
+    g.frames(0.25);
+    EXPECT_EQ(me->getActState(), MatchstickPlayer::MotionRun) << "the delay has run down";
+}
+
 // ---- Lookup and scoring ------------------------------------------------------------------------------------
 
 TEST_F(Decisions, DistanceSuitsASkillByItsReach) {

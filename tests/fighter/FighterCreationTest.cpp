@@ -15,6 +15,7 @@
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"
 #include "records/SkillBookInfo.h"
+#include "records/SkillInfo.h"
 #include "skeleton/SkeletonNode.h"
 
 namespace {
@@ -119,7 +120,6 @@ TEST(FighterData, DelegateAndSkeletonReferences) {
     MatchstickPlayer* role = MatchstickPlayer::createPlayerForData("role_main_0001", 1);
     role->setDelegate(&battle);
     EXPECT_EQ(role->getDelegate(), &battle);
-    EXPECT_EQ(role->getGameScene(), nullptr); // a delegate that is no battle layer
     role->setDelegate(nullptr);
     EXPECT_EQ(role->getDelegate(), nullptr);
 
@@ -138,20 +138,34 @@ TEST(FighterData, DelegateAndSkeletonReferences) {
     other->release();
 }
 
-TEST(FighterData, ForgettingARemovedFighterOrItemClearsEveryReference) {
+TEST(FighterData, AFighterOrItemLeavingPlayIsLetGoByEveryHandleWhileItLivesOn) {
     FighterGame game;
     MatchstickPlayer* role = MatchstickPlayer::createPlayerForData("role_main_0001", 1);
-    MatchstickPlayer* target = MatchstickPlayer::createPlayerForData("role_soldier_0002", 1);
+    engine::RefPtr<MatchstickPlayer> target = MatchstickPlayer::createPlayerForData("role_soldier_0002", 1);
     role->curTarget = target;
-    role->forgetRole(target);
+    ASSERT_NE(role->nextSkillInfo, nullptr);
+    role->nextSkillInfo->target = target;
+    target->leavePlay();
     EXPECT_EQ(role->curTarget, nullptr);
-    auto* item = new GameItem();
+    EXPECT_EQ(role->nextSkillInfo->target, nullptr);
+    // A handle taken after it left watches its next stay.
+    role->curTarget = target;
+    EXPECT_EQ(role->curTarget, target.get());
+
+    engine::RefPtr<GameItem> item = engine::makeRef<GameItem>();
     role->heldItem = item;
     role->equippedWeapon = item;
-    role->forgetGameItem(item);
+    role->targetItem = item;
+    item->leavePlay();
     EXPECT_EQ(role->heldItem, nullptr);
     EXPECT_EQ(role->equippedWeapon, nullptr);
-    item->release();
+    EXPECT_EQ(role->targetItem, nullptr);
+    EXPECT_EQ(item->getReferenceCount(), 1u);
+
+    // An object that goes is let go of as well.
+    role->targetItem = item;
+    item = nullptr;
+    EXPECT_EQ(role->targetItem, nullptr);
 }
 
 // ---- Battle fighters

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "ActionFixture.h"
-#include "battle/GroundInfo.h"
 #include "engine/Random.h"
 #include "fighter/BoneInfo.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/RoleTask.h"
 #include "records/BattleRoleInfo.h"
 #include "records/GameItemInfo.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ActionFixture.h"
-#include "battle/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 #include "fighter/RoleTask.h"
 
 using fighter_test::ActionGame;

@@ -52,6 +52,44 @@ public:
     void removeRole(MatchstickPlayer*, bool) override {}
     void showAndUseCurPracticeSkill() override {}
     void mainRoleWeaponBroken(std::string&) override {}
+    engine::Node* getBattleLayer() override { return nullptr; }
+    engine::Node* getbaseLayer() const override { return nullptr; }
+    engine::Node* getContentNode() const override { return nullptr; }
+    float getContentScale() const override { return 1.f; }
+    MatchstickPlayer* getMainRole() const override { return nullptr; }
+    MatchstickPlayer* getOneRoleOfId(const std::string&) const override { return nullptr; }
+    MatchstickPlayer* getBestFTGPlayer(MatchstickPlayer*) override { return nullptr; }
+    std::vector<MatchstickPlayer*> getNearbyPlayers(MatchstickPlayer*, engine::Vec2, float, bool) override {
+        return {};
+    }
+    const TouchGesture* getMoveGesture() const override { return nullptr; }
+    const TouchGesture* getAtkGesture() const override { return nullptr; }
+    SkillOpGridPanel* getRightClickPanel() const override { return nullptr; }
+    SkillOpGridPanel* getSlidePanel() const override { return nullptr; }
+    GameItem* addGameItemWithItemConstId(const std::string&) override { return nullptr; }
+    std::vector<GameItem*> getUsableItemForSkillNearRole(SkillInfo*, MatchstickPlayer*, bool, float, int,
+                                                         bool) override {
+        return {};
+    }
+    float getNeedMoveDistToUseItemForSkill(MatchstickPlayer*, SkillInfo*, GameItem*) override { return 0.f; }
+    GameItem* getNearestItemWithTags(engine::Vec2, const std::vector<std::string>&, float) override {
+        return nullptr;
+    }
+    void cacheGameItemAttackAction(GameItem*, MatchstickPlayer*, engine::Vec2) override {}
+    void showUseGameItemHintAtPos(GameItemInfo*, engine::Vec2, float, bool) override {}
+    void soldierTreasure(engine::Vec2, int, bool) override {}
+    bool getSlowMotion() const override { return false; }
+    void setCameraBlend(float, float) override {}
+    void setBossAppearInterval(bool) override {}
+    void pauseScene(bool, bool) override {}
+    void resumeScene(bool) override {}
+    engine::Node* showHintText(const std::string&, engine::Vec2, bool = false, int = 0) override {
+        return nullptr;
+    }
+    void hideSlideHint() override {}
+    void showComboClickHint(engine::Vec2, bool, float, float, float) override {}
+    void showUseComboHint() override {}
+    void updateCurSkillPrecisionLabel() override {}
 };
 
 } // namespace support

@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "engine/BlendOver.h"
 #include "engine/FadeToBlack.h"
 #include "engine/ScaledImageCache.h"
 #include "engine/TurnedImageFill.h"
@@ -231,6 +232,53 @@ TEST(PixelShortcutsTest, FadeToBlackBlendsAsCairoDoes) {
         cairo_surface_destroy(byCairo);
         cairo_surface_destroy(ours);
     }
+}
+
+// ---- a scaled copy blended over the frame, against cairo's blend of the same image over it
+
+TEST(PixelShortcutsTest, BlendOverBlendsAsCairoDoes) {
+    // The image: runs of wholly transparent and wholly opaque pixels (eight at a time, and not), then every
+    // alpha under every channel value.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kValues, 8);
+    cairo_surface_flush(image);
+    const int imageStride = cairo_image_surface_get_stride(image) / 4;
+    auto* texels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
+    for (int y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < kValues; ++x) {
+            const uint32_t a = x < 19 ? 0 : x < 45 ? 255 : (x * 37 + static_cast<uint32_t>(y) * 11) % 256;
+            const uint32_t c = (x * 13) % 256 * a / 255, d = (255 - x) * a / 255,
+                           e = (x + 90) % 256 * a / 255;
+            texels[y * imageStride + static_cast<int>(x)] = a << 24 | c << 16 | d << 8 | e;
+        }
+    cairo_surface_mark_dirty(image);
+    // The whole image, and a part of it put elsewhere on the frame.
+    struct Part {
+        int x, y, sx, sy, w, h;
+    };
+    for (const Part& part : {Part{0, 0, 0, 0, kValues, 8}, Part{5, 2, 3, 1, 203, 5}}) {
+        cairo_surface_t* byCairo = everyValue();
+        cairo_surface_t* ours = everyValue();
+        cairo_t* cr = cairo_create(byCairo);
+        cairo_set_source_surface(cr, image, part.x - part.sx, part.y - part.sy);
+        cairo_rectangle(cr, part.x, part.y, part.w, part.h);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(byCairo);
+        cairo_surface_flush(ours);
+        const int stride = cairo_image_surface_get_stride(ours) / 4;
+        engine::blendOver(
+            PixelImage{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(ours)), kValues, 8, stride},
+            part.x, part.y, PixelImage{texels, kValues, 8, imageStride}, part.sx, part.sy, part.w, part.h);
+        const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(ours));
+        const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(byCairo));
+        int differing = 0;
+        for (int i = 0; i < stride * 8; ++i)
+            differing += a[i] != b[i];
+        EXPECT_EQ(differing, 0) << "the part at " << part.x << ", " << part.y;
+        cairo_surface_destroy(byCairo);
+        cairo_surface_destroy(ours);
+    }
+    cairo_surface_destroy(image);
 }
 
 // ---- a faded still image's copy: drawn whole and then scaled by its opacity, the same bytes as cairo's blend

@@ -324,6 +324,75 @@ TEST_F(RenderTest, OpaqueStillImagesCopiedStraightMatchCairosCopy) {
     EXPECT_GT(red, 20) << "the images were drawn";
 }
 
+// The frame's clear is left out where opaque copies replace the pixels: copies side by side, overlapping,
+// apart on the same rows, partly off the frame, with the clear in a see-through colour, see-through images
+// blended straight onto the frame where they show, and a colour drawn over both cleared and copied pixels,
+// then a frame with one copy gone. Inside a clip every image goes through cairo onto a frame cleared whole
+// first; the frames must be the same to the byte.
+TEST_F(RenderTest, StillImagesDrawnStraightAndTheClearLeftOutUnderThemChangeNoPixel) {
+    engine::Scene* scene = harness().runScene();
+    engine::Node* stencil = engine::Node::create();
+    stencil->setContentSize(Size(2600, 1600));
+    stencil->setPosition(Vec2(-200, -200));
+    engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
+    scene->addChild(clip);
+    const std::vector<uint32_t> pixels = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu,
+                                          0xff102030u, 0xff808080u, 0xffffff00u, 0xff000000u};
+    engine::Texture2D* texture = engine::Texture2D::createWithPixels("opaque4x2.png", 4, 2, pixels);
+    std::vector<engine::Node*> nodes;
+    for (const Vec2& at : {Vec2(300.f, 300.f), Vec2(700.f, 300.f), Vec2(1000.f, 380.f), Vec2(1500.f, 300.f),
+                           Vec2(2150.f, 1150.f), Vec2(-60.f, 900.f)}) {
+        engine::Sprite* s = engine::Sprite::createWithTexture(texture);
+        s->setPosition(at);
+        s->setScale(100.f);
+        s->retain();
+        nodes.push_back(s);
+    }
+    // A see-through still image, blended where it shows, partly off the frame.
+    const std::vector<uint32_t> glass = {0x80400000u, 0x00000000u, 0xff00ff00u, 0x20101010u,
+                                         0x00000000u, 0xc0c0c0c0u, 0x7f7f0000u, 0x00000000u};
+    for (const Vec2& at : {Vec2(900.f, 600.f), Vec2(2180.f, 40.f)}) {
+        engine::Sprite* s = engine::Sprite::createWithTexture(
+            engine::Texture2D::createWithPixels("glass4x2.png", 4, 2, glass));
+        s->setPosition(at);
+        s->setScale(83.f);
+        s->setOpacity(200);
+        s->retain();
+        nodes.push_back(s);
+    }
+    LayerColor* veil = LayerColor::create(Color4B(200, 100, 0, 120), 900, 500);
+    veil->setPosition(Vec2(600, 250));
+    veil->retain();
+    nodes.push_back(veil);
+    auto framesWith = [&](engine::Node* parent) {
+        for (engine::Node* n : nodes) {
+            n->removeFromParent();
+            parent->addChild(n);
+        }
+        Renderer renderer(Size(2208, 1242), kScale);
+        renderer.setClearColor(Color4B(30, 200, 90, 160));
+        for (int frame = 0; frame < 3; ++frame) // the copies are made on the second frame
+            renderer.render(scene);
+        std::vector<uint8_t> frames(renderer.getData(),
+                                    renderer.getData() + renderer.getStride() * renderer.getHeight());
+        nodes[3]->setVisible(false); // the copy apart from the others gone: its pixels cleared again
+        renderer.render(scene);
+        frames.insert(frames.end(), renderer.getData(),
+                      renderer.getData() + renderer.getStride() * renderer.getHeight());
+        nodes[3]->setVisible(true);
+        return frames;
+    };
+    const std::vector<uint8_t> straight = framesWith(scene);
+    const std::vector<uint8_t> throughCairo = framesWith(clip);
+    for (engine::Node* n : nodes)
+        n->release();
+    ASSERT_EQ(straight.size(), throughCairo.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < straight.size(); ++i)
+        differing += straight[i] != throughCairo[i];
+    EXPECT_EQ(differing, 0);
+}
+
 // A still image's scaled copy is made only where it shows, tile by tile as it scrolls into the frame. Once it
 // is all in, the frame must be the one a copy made whole at once draws, for an opaque image (copied straight),
 // one with see-through parts (blended where it shows), the same turned over, a faded one and a tinted, faded

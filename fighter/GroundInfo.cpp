@@ -1,4 +1,4 @@
-#include "battle/GroundInfo.h"
+#include "fighter/GroundInfo.h"
 
 #include <atomic>
 

@@ -1,10 +1,10 @@
-#include "battle/SkillOpGridPanel.h"
+#include "fighter/SkillOpGridPanel.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "battle/SpriteOrBlank.h"
 #include "core/GameManager.h"
+#include "core/SpriteOrBlank.h"
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
 #include "records/PlayerInfo.h"
