@@ -181,9 +181,9 @@ void BaseGameScene::prepareItemLesson(TutorialInfo* step) {
     SkillInfo* skill = nullptr;
     if (mainRole && step && !step->skillId.empty())
         skill = mainRole->getOneSkillInfoWithSkillId(step->skillId);
-    std::vector<GameItem*> items;
+    std::vector<FighterItem*> items;
     if (mainRole && skill) items = getUsableItemForSkillNearRole(skill, mainRole, false, 0.f, 0, true);
-    GameItem* item = items.empty() ? nullptr : items.front();
+    auto* item = static_cast<GameItem*>(items.empty() ? nullptr : items.front());
     if (step) step->targetItem = item;
     if (!item || !mainRole) {
         showTutorialIfNeeded();

@@ -51,6 +51,12 @@ engine::Sprite* pictureOrEmpty(const std::string& file) {
 
 } // namespace
 
+// A fighter's body item is a plain item in no battle; the fighter, below the battle, cannot make one itself.
+[[maybe_unused]] const bool kBodyItemMakerRegistered = [] {
+    FighterItem::setBodyItemMaker([] { return engine::RefPtr<FighterItem>::adopt(new GameItem()); });
+    return true;
+}();
+
 int GameItem::nextAutoIdNumber() {
     return g_autoIdCounter;
 }

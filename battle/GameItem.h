@@ -22,6 +22,7 @@
 #include "engine/Vector.h"
 #include "engine/WeakRef.h"
 #include "fighter/BoneHandle.h"
+#include "fighter/FighterItem.h"
 #include "fighter/HitInfoStruct.h"
 #include "fighter/MatchstickPlayer.h"
 
@@ -36,10 +37,7 @@ class GameItemInfo;
 class GameScene;
 class SkillInfo;
 
-// 1 ordinary item; 2 a throwing weapon, from the moment a fighter takes it in hand for throwing.
-using ItemFunctionalType = int;
-
-class GameItem : public engine::Node, public InPlay {
+class GameItem : public FighterItem {
 public:
     static constexpr float kGravity = 900.f;
     static constexpr float kGroundFriction = 150.f;
@@ -82,12 +80,12 @@ public:
 
     // ---- Position and facing
     int getdirection() const { return direction; }
-    void setdirection(int dir);
+    void setdirection(int dir) override;
     engine::Vec2 getPosInSceneBaseLayer() const;
     engine::Vec2 getPosInScene() const;
 
     // ---- Removal: every path but "bamboo" leaves the battle's item list and the parent.
-    void removeSelf();
+    void removeSelf() override;
     void removeSelfWithDelay(float seconds);
     // Waits 0.7 s, fades the picture out over 0.3 s, then removes the item.
     void beginDisappear();
@@ -95,20 +93,20 @@ public:
     // ---- Motion and hits (GameItemMotion.cpp)
     void update(float dt) override;
     // A strike kicks the item or a fighter throws it.
-    void forceSpeed(MatchstickPlayer* role, engine::Vec2 velocity);
+    void forceSpeed(MatchstickPlayer* role, engine::Vec2 velocity) override;
     void checkAndUpdatePossibleHitRoles();
     // Asked on a prop: does the flying item strike it.
     HitInfoStruct checkGetHitByGameItem(GameItem* thrown);
     // What the item does after it struck something and did not stick.
     void runAnim();
-    void getHeldInAnotherBone(BoneInfo* bone, engine::Vec2 anchor);
+    void getHeldInAnotherBone(BoneInfo* bone, engine::Vec2 anchor) override;
     void attachToAnotherBone(BoneInfo* bone, engine::Vec2 anchor);
     void attachToAnotherItem(GameItem* prop, engine::Vec2 = engine::Vec2());
     void addDodgedThrowingWeaponNumIfNeeded();
     void checkHitWithGameItem(GameItem* other);
 
     // ---- Reactions, contents and looks (GameItemReactions.cpp)
-    void receiveSmash(int d);
+    void receiveSmash(int d) override;
     bool needSpecifyProcess(int d, engine::Vec2& velocity);
     void checkSpecifyAniamtion();
     // Stands contents pictures of `type` on this steamer or table (added to `layer`).
@@ -126,8 +124,8 @@ public:
     void addShadow();
     bool checkIfPosIsWithinItem(engine::Vec2 p) const;
     bool hasTag(const std::string& tag) const { return tags.count(tag) != 0; }
-    bool checkIfIsValidForTagRequirement(const std::vector<std::string>& required) const;
-    bool checkIfIsValidForSkillUseRange(const SkillInfo* skill) const;
+    bool checkIfIsValidForTagRequirement(const std::vector<std::string>& required) const override;
+    bool checkIfIsValidForSkillUseRange(const SkillInfo* skill) const override;
 
     // ---- Property pairs
     skeleton::SkeletonNode* getSpinePlayer() const { return spinePlayer.get(); }
@@ -138,8 +136,6 @@ public:
     void setneedCheck(bool on) { needCheck = on; }
     int getLevOrder() const { return levOrder; }
     void setLevOrder(int order) { levOrder = order; }
-    MatchstickPlayer* getTrigger() const { return trigger; }
-    void setTrigger(MatchstickPlayer* role) { trigger = role; }
     bool getFlying() const { return flying; }
     void setFlying(bool on) { flying = on; }
     float getBaseLine() const { return baseLine; }
@@ -147,12 +143,12 @@ public:
     void spineUpdate(float) {}
 
     // The "attack" of the item's record: what a melee weapon adds to its holder's attack factor.
-    float getAttack() const { return attack; }
+    float getAttack() const override { return attack; }
     void setAttack(float value) { attack = value; }
     GameScene* getBattleLayer() const { return battleLayer; }
     void setBattleLayer(GameScene* layer) { battleLayer = layer; }
-    engine::Sprite* getPicture() const { return picture; }
-    GameItem* getAttachedItem() const { return attachedItem; }
+    engine::Sprite* getPicture() const override { return picture; }
+    GameItem* getAttachedItem() const override { return attachedItem; }
     float getHeightAboveBase() const { return heightAboveBase; }
     float getWidth() const { return width; }
     float getHeight() const { return height; }
@@ -164,29 +160,17 @@ public:
     bool flashing = false;
     float flashSpeed = 0.2f;
     float flashValue = 0.f;
-    int direction = 1; // 1 right, 2 mirrored
-    bool needCheck = true;
-    InPlayRef<MatchstickPlayer> trigger; // the fighter that holds, kicked or threw it; null once out of play
     bool flying = false;
     // From the description.
-    std::string category, type, name, itemId;
-    bool ignoreHitCheck = false;
+    std::string name;
     std::string equipTexFileName;
-    ItemFunctionalType functionalType = 1;
     std::string autoId;
-    float lifeTime = 0.f;
-    bool removeWhenLanded = false;
     float theScale = 1.f;
     float width = 0.f, height = 0.f;
-    float hitCheckRange = 0.f;
-    engine::Vec2 speed;
     float angularSpeed = 0.f;
-    float lineSpeed = 0.f;
-    float damage = 1.f;
     bool ignoreGravity = false;
     std::string bonusEffect, hitSound, hitEffectAnim;
     engine::Sprite* shadow = nullptr; // child
-    BoneHandle holdingBone;           // the bone the item follows; null once its owner is gone
     engine::WeakRef<GameItem> attachedItem;
     int attachMode = 1;
     float attachRotOffset = 0.f;
@@ -194,21 +178,11 @@ public:
     float attachBoneRot = 0.f, attachSelfRot = 0.f;
     bool canAttachToOtherItem = false, canBeAttachedTo = false;
     float maxAttachRot = -10.f, minAttachRot = -90.f;
-    int teamId = 0;
-    int throwGroup = 0; // thrown items of two different non-zero groups never stick into each other
     float flyDistance = 0.f, maxFlyDistance = 2000.f;
     std::string animTexFile, animAtlasFile, animJsonFile;
-    // Role ids of the fighters it struck, auto ids of the items it struck.
-    std::set<std::string> smashedRoleIds;
-    std::set<std::string> hitItemIds;
-    std::string equipRequiredSkillBookConstId;
-    std::string
-        pickMode; // how the player's fighter picks a dropped weapon up: "pickUpItemNear", "pickUpItem"
-    engine::RefPtr<GameItemInfo> itemInfo; // the item-table record it was built from, when it has one
     std::set<std::string> tags;
     float usablePartStartX = -1.f, usablePartEndX = -1.f, usableLength = 0.f;
     float usablePartStartY = -1.f, usablePartEndY = -1.f;
-    bool canBeMoved = true;
     float heightAboveBase = 0.f;
     float groundFriction = kGroundFriction;
 

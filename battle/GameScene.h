@@ -16,6 +16,7 @@
 
 #include <json/value.h>
 
+#include "battle/GameItem.h"
 #include "core/OpInfoStruct.h"
 #include "engine/Event.h"
 #include "engine/Layer.h"
@@ -187,7 +188,7 @@ public:
     std::vector<MatchstickPlayer*> getNearbyPlayers(MatchstickPlayer* role, engine::Vec2 point, float range,
                                                     bool unused) override;
     std::vector<MatchstickPlayer*> getPlayersOfDifferentTeam(MatchstickPlayer* role) override;
-    std::vector<GameItem*> getNearbyGameItems(MatchstickPlayer* role) override;
+    std::vector<FighterItem*> getNearbyGameItems(MatchstickPlayer* role) override;
     // Seconds until an enemy's thrown weapon in flight reaches the fighter (at most 1.5), else 0.
     float checkIfThereIsThrowingWeaponThreat(MatchstickPlayer* role, float range) override;
     void stopWinSlowlyAction(bool bookDropped, bool skinDropped, bool weaponDropped) override;
@@ -198,7 +199,7 @@ public:
     // A new fighter built for the book takes the old one's place, HP, target and looks; the old one leaves.
     MatchstickPlayer* changeRoleSkillBook(MatchstickPlayer* role, std::string bookId, bool isMain) override;
     // The pick-up button over a dropped weapon, for 5 s.
-    void showUseItemHintAtPos(GameItem* item, engine::Vec2 point) override;
+    void showUseItemHintAtPos(FighterItem* item, engine::Vec2 point) override;
     void removeRole(MatchstickPlayer* role, bool flag) override;
     void showAndUseCurPracticeSkill() override { practiceSkillRequested = true; }
     void mainRoleWeaponBroken(std::string& bookId) override;
@@ -284,7 +285,7 @@ public:
     void cacheAttackAction(MatchstickPlayer* attacker, MatchstickPlayer* victim, SkillInfo* skill,
                            engine::Vec2 point);
     // A flying item's hit, applied at once; the caller stored it as the victim's last hit.
-    void cacheGameItemAttackAction(GameItem* item, MatchstickPlayer* victim, engine::Vec2 point) override;
+    void cacheGameItemAttackAction(FighterItem* item, MatchstickPlayer* victim, engine::Vec2 point) override;
     void roleReceiveAttack(SkillInfo* skill, MatchstickPlayer* victim, MatchstickPlayer* attacker,
                            bool fromBehind);
     void showBloodSplash(int direction, engine::Vec2 point);
@@ -520,11 +521,12 @@ public:
 
     // ---- Item queries for fighters (GameSceneItemQueries.cpp), in the item list's order
     std::vector<GameItem*> getItemOfFuncTypeNearRole(MatchstickPlayer* role, int functionalType, float range);
-    std::vector<GameItem*> getUsableItemForSkillNearRole(SkillInfo* skill, MatchstickPlayer* role,
-                                                         bool checkDistance, float range, int side,
-                                                         bool nearestOnly) override;
+    std::vector<FighterItem*> getUsableItemForSkillNearRole(SkillInfo* skill, MatchstickPlayer* role,
+                                                            bool checkDistance, float range, int side,
+                                                            bool nearestOnly) override;
     // The signed walk (negative: to the left) that brings the fighter where it can use the item.
-    float getNeedMoveDistToUseItemForSkill(MatchstickPlayer* role, SkillInfo* skill, GameItem* item) override;
+    float getNeedMoveDistToUseItemForSkill(MatchstickPlayer* role, SkillInfo* skill,
+                                           FighterItem* item) override;
     // The first listed item with every tag within range of the point (not the nearest one).
     GameItem* getNearestItemWithTags(engine::Vec2 point, const std::vector<std::string>& tags,
                                      float range) override;

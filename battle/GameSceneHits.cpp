@@ -125,7 +125,10 @@ void GameScene::cacheAttackAction(MatchstickPlayer* attacker, MatchstickPlayer* 
     showDamageLabel(victim);
 }
 
-void GameScene::cacheGameItemAttackAction(GameItem* item, MatchstickPlayer* victim, engine::Vec2 point) {
+void GameScene::cacheGameItemAttackAction(FighterItem* fighterItem, MatchstickPlayer* victim,
+                                          engine::Vec2 point) {
+    // Every item a fighter strikes with is one of this battle's (its body item included).
+    auto* item = static_cast<GameItem*>(fighterItem);
     if (!item || !victim) return;
     engine::RefGuard keepItem(item);
     engine::RefGuard keepVictim(victim);

@@ -39,10 +39,10 @@ std::vector<GameItem*> GameScene::getItemOfFuncTypeNearRole(MatchstickPlayer* ro
     return found;
 }
 
-std::vector<GameItem*> GameScene::getUsableItemForSkillNearRole(SkillInfo* skill, MatchstickPlayer* role,
-                                                                bool checkDistance, float range, int side,
-                                                                bool nearestOnly) {
-    std::vector<GameItem*> found;
+std::vector<FighterItem*> GameScene::getUsableItemForSkillNearRole(SkillInfo* skill, MatchstickPlayer* role,
+                                                                   bool checkDistance, float range, int side,
+                                                                   bool nearestOnly) {
+    std::vector<FighterItem*> found;
     if (!skill || !role) return found;
     if (checkDistance && role->checkIfDistIsSuitableToUseSkill(skill) != 1) return found;
     const engine::Vec2 p = role->getPosition();
@@ -72,7 +72,10 @@ std::vector<GameItem*> GameScene::getUsableItemForSkillNearRole(SkillInfo* skill
     return found;
 }
 
-float GameScene::getNeedMoveDistToUseItemForSkill(MatchstickPlayer* role, SkillInfo* skill, GameItem* item) {
+float GameScene::getNeedMoveDistToUseItemForSkill(MatchstickPlayer* role, SkillInfo* skill,
+                                                  FighterItem* fighterItem) {
+    // Every item a fighter is handed is one of this battle's.
+    auto* item = static_cast<GameItem*>(fighterItem);
     if (!role || !skill || !item) return 0.f;
     const float px = role->getPositionX();
     const float x = item->getPositionX();

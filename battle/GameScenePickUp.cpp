@@ -61,7 +61,9 @@ void GameScene::runWinContinuationIfWaiting() {
     once();
 }
 
-void GameScene::showUseItemHintAtPos(GameItem* item, engine::Vec2 p) {
+void GameScene::showUseItemHintAtPos(FighterItem* dropped, engine::Vec2 p) {
+    // The fighter hints only at the weapons it drops in this battle.
+    auto* item = static_cast<GameItem*>(dropped);
     if (!item) return;
     engine::Node* glow = item->getChildByTag(kGlowTag);
     if (!glow) {

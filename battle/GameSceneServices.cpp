@@ -59,8 +59,8 @@ std::vector<MatchstickPlayer*> GameScene::getPlayersOfDifferentTeam(MatchstickPl
     return it == teams.end() ? std::vector<MatchstickPlayer*>{} : it->second;
 }
 
-std::vector<GameItem*> GameScene::getNearbyGameItems(MatchstickPlayer* role) {
-    std::vector<GameItem*> nearby;
+std::vector<FighterItem*> GameScene::getNearbyGameItems(MatchstickPlayer* role) {
+    std::vector<FighterItem*> nearby;
     for (GameItem* item : itemList)
         if (std::fabs(item->getPositionX() - role->getPositionX()) < 150.f) nearby.push_back(item);
     return nearby;

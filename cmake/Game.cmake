@@ -2,8 +2,9 @@
 # -Wl,-z,defs (quorlind_shared_rules) a call into a layer above fails the layer's own link:
 #   core     the services: configuration manager, files, clock, sound, network, the scene registry
 #   records  the profile and its documents: it makes and steers fighters and battles only through the
-#            hooks the play library registers as it loads (ProfileFighter, RunningBattle)
-#   play     the fighters and the battle: one library while the fighter still reaches the battle
+#            hooks the fighter and battle libraries register as they load (ProfileFighter, RunningBattle)
+#   fighter  the stick fighters: they reach their battle through PlayerDelegate and its items as FighterItem
+#   battle   the battle layer, its items, grounds and touch schemes
 #   hub      the hub scene, its map, shop and lottery
 #   screens  the screens over the hub and the battle
 #   app      the start, the loading scene and the lifecycle: libquorlind, the library the app loads
@@ -30,8 +31,9 @@ endfunction()
 
 quorlind_layer(game_core FOLDERS core BELOW engine skeleton bridge PkgConfig::JSONCPP)
 quorlind_layer(game_records FOLDERS records BELOW game_core)
-quorlind_layer(game_play FOLDERS fighter battle BELOW game_records)
-quorlind_layer(game_hub FOLDERS hub BELOW game_play)
+quorlind_layer(game_fighter FOLDERS fighter BELOW game_records)
+quorlind_layer(game_battle FOLDERS battle BELOW game_fighter)
+quorlind_layer(game_hub FOLDERS hub BELOW game_battle)
 quorlind_layer(game_screens FOLDERS screens BELOW game_hub)
 quorlind_layer(game_app FOLDERS app OUTPUT quorlind BELOW game_screens)
 

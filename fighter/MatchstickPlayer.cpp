@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "battle/GameItem.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/RoleHpBar.h"
@@ -12,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "fighter/BoneInfo.h"
+#include "fighter/FighterItem.h"
 #include "fighter/RoleTask.h"
 #include "process/ProcessResets.h"
 #include "records/BattleRoleInfo.h"
@@ -44,7 +44,7 @@ MatchstickPlayer::MatchstickPlayer(bool cpu)
       CDTime(0.f), CDInterval(0.f), WaitCD(false), JumpEdging(false), IndexTag(0), FTGState(false),
       MaxHP(2.f), isBoss(false), TrackVisible(false), VisionRange(1000.f), Active(true), Defending(false),
       ZombieFrame(0), ShadowPic(nullptr), ShowMode(false), WeaponTrack(nullptr), skillView(nullptr) {
-    bodyItem = engine::RefPtr<GameItem>::adopt(new GameItem());
+    bodyItem = FighterItem::makeBodyItem();
 
     debugStateLabel = engine::Label::createWithSystemFont("idle", "Arial", kDebugFontSize);
     debugStateLabel->setColor(engine::Color3B(0, 0, 255));

@@ -45,7 +45,7 @@ struct Event;
 
 class BattleRoleInfo;
 class BoneInfo;
-class GameItem;
+class FighterItem;
 class GameItemInfo;
 class GroundInfo;
 class RoleHpBar;
@@ -254,8 +254,8 @@ public:
     RoleTaskMoveToPos* addOneSimpleMoveTask(engine::Vec2 target);
     void removeWeaponInPackageIfNeeded();
     // Puts a weapon on the floor for pick-up.
-    void dropOneWeaponOnGround(GameItem* item);
-    void replaceEquippedMeleeWeaponWithItem(GameItem* item);
+    void dropOneWeaponOnGround(FighterItem* item);
+    void replaceEquippedMeleeWeaponWithItem(FighterItem* item);
     // The pick-up effect, then the item's use.
     void showUseOneGameItemEffect(GameItemInfo* item);
     // A collected skin, weapon or book: the skin is worn, a weapon or book switches the fighter's book.
@@ -454,15 +454,15 @@ public:
 
     // Held and thrown items (MatchstickPlayerItems.cpp).
     // A throwing weapon in the hand (the default one for an empty id); nothing while the hand is full.
-    GameItem* equipOneWeapon(std::string id);
-    GameItem* holdItemOnBoneWithConstId(const std::string& id, BoneInfo* bone);
+    FighterItem* equipOneWeapon(std::string id);
+    FighterItem* holdItemOnBoneWithConstId(const std::string& id, BoneInfo* bone);
     // `count` throws in one go, each 400 units/s faster than the one before.
     void throwItemInHandMultiTimes(int count);
     void throwItemWithConstId(const std::string& id, engine::Vec2 position);
 
     void curSkillFinished();
     void checkTutorialStepOfFinishedSkill(const SkillInfo& skill);
-    bool pickUpAndUseOneWeaponIfPossible(GameItem* item);
+    bool pickUpAndUseOneWeaponIfPossible(FighterItem* item);
     SkillInfo* getCandidateSkillInfoForGetReady();
     void addOneSkillUsageInfo();
 
@@ -473,7 +473,7 @@ public:
     float getAtkAngleWithAtkVec(engine::Vec2 vec);
     // Once per fighter: the broken weapon in the hand, its sound, three fragments, the player's item gone.
     void breakWeaponAndUseHand(engine::Vec2 point);
-    GameItem* addOneFragItemWithPicFileName(const std::string& file, engine::Vec2 point);
+    FighterItem* addOneFragItemWithPicFileName(const std::string& file, engine::Vec2 point);
     float getDefenseDRValue() const;
     bool hasAvailableHurt() const { return lastHitInfo.damage > 0.f; }
     bool hasHittedRole(MatchstickPlayer* role) const;
@@ -482,9 +482,9 @@ public:
     void hideComboLabel();
     void checkSmashOtherRoles();
     // A flying body's smash into a movable prop within 100 (the prop's own smash reaction).
-    void checkSmashGameItem(GameItem* item);
-    HitInfoStruct checkGetHitByGameItem(GameItem* item);
-    void checkHitWithGameItem(GameItem* item);
+    void checkSmashGameItem(FighterItem* item);
+    HitInfoStruct checkGetHitByGameItem(FighterItem* item);
+    void checkHitWithGameItem(FighterItem* item);
     bool canAcceptManualCommand();
     static float getRotationOfBone(skeleton::Bone* bone);
     static float getBonesRotScoreWithCalcLevels(int levels, skeleton::Bone* a, skeleton::Bone* b,
@@ -514,7 +514,7 @@ public:
     void addMoveToCenterOfCurGroundTask();
     bool addBackFlipAttackOnPillarTaskIfPossible();
     // Walks to where one of its item skills reaches the item and performs it; whether it was queued.
-    bool addUseItemAttackTaskIfPossible(GameItem* item);
+    bool addUseItemAttackTaskIfPossible(FighterItem* item);
     void removeNeedsRemovingTasksIfNeeded();
     void cancelAllUndoneTasks();
     void setGroundYAccordingToFoot();
@@ -587,7 +587,7 @@ protected:
     bool startOneShotPose(MotionType motion);
     void finishOneShotPose(skeleton::TrackEntry* entry, bool clearChosen);
     bool walkStepDue();
-    void launchItemInHand(GameItem* item, float extra);
+    void launchItemInHand(FighterItem* item, float extra);
     // Parts of the per-frame step (MatchstickPlayerStep.cpp).
     bool replaceBrokenWeaponIfDue();
     bool stepTimers(float dt);
@@ -728,7 +728,7 @@ public:
     float balance = 100.f, maxBalance = 100.f, balanceRegenRate = 20.f;
     RoleHpBar* hpBar = nullptr; // child
     engine::RefPtr<BattleRoleInfo> roleInfo;
-    engine::RefPtr<GameItem> bodyItem; // the fighter's own
+    engine::RefPtr<FighterItem> bodyItem; // the fighter's own
     bool needCheckOpForCombo = false;
     int comboCount = 0;
     float comboTimer = 0.f;
@@ -795,8 +795,8 @@ public:
     bool needCheckHit = false;
     std::string showSkillName;
     float lastAnimationStartTime = 0.f;
-    InPlayRef<GameItem> heldItem;       // null once the item left play
-    InPlayRef<GameItem> equippedWeapon; // null once the item left play
+    InPlayRef<FighterItem> heldItem;       // null once the item left play
+    InPlayRef<FighterItem> equippedWeapon; // null once the item left play
     std::string skillBookId;
     bool rootFollowStarted = false;
     // Seconds during which the root's vertical motion is not followed: after a stair jump, while the skeleton
@@ -821,7 +821,7 @@ public:
     bool tutorialHold = true;     // cleared only by the battle tutorial; "opEnd" waits while set
     int pendingComboInputs = 0;
     int throwCount = 0;
-    InPlayRef<GameItem> targetItem; // null once the item left play
+    InPlayRef<FighterItem> targetItem; // null once the item left play
     // Hit test: the depth the fighter stands at, whether it stands on its ground, its move of this frame.
     float depthZ = 0.f;
     bool onGround = true;

@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "battle/GameItem.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
 #include "core/RoleHpBar.h"
 #include "core/SoundManager.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "fighter/FighterItem.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
 #include "records/BattleRoleInfo.h"

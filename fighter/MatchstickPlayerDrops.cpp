@@ -3,7 +3,6 @@
 // player's fighter; the fighter's level-up, revive and test effects.
 #include <cstdio>
 
-#include "battle/GameItem.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "engine/ActionFade.h"
@@ -15,6 +14,7 @@
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
 #include "engine/Sprite.h"
+#include "fighter/FighterItem.h"
 #include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
 #include "fighter/PlayerDelegate.h"
@@ -77,7 +77,7 @@ bool MatchstickPlayer::dropEquippedSkin(bool showHint) {
 }
 
 bool MatchstickPlayer::dropEquippedWeapon() {
-    GameItem* weapon = equippedWeapon;
+    FighterItem* weapon = equippedWeapon;
     if (isMainRole || !weapon) return false;
     if (weapon->type == "gloves") {
         equippedWeapon = nullptr;
@@ -99,7 +99,7 @@ bool MatchstickPlayer::dropEquippedWeapon() {
     return true;
 }
 
-void MatchstickPlayer::dropOneWeaponOnGround(GameItem* item) {
+void MatchstickPlayer::dropOneWeaponOnGround(FighterItem* item) {
     if (!item) return;
     if (engine::Node* picture = item->getPicture()) picture->setVisible(false);
     item->setVisible(true);
@@ -112,8 +112,8 @@ void MatchstickPlayer::dropOneWeaponOnGround(GameItem* item) {
     if (delegate) delegate->showUseItemHintAtPos(item, engine::Vec2());
 }
 
-void MatchstickPlayer::replaceEquippedMeleeWeaponWithItem(GameItem* item) {
-    if (GameItem* old = equippedWeapon; old && old != item) old->removeFromParent();
+void MatchstickPlayer::replaceEquippedMeleeWeaponWithItem(FighterItem* item) {
+    if (FighterItem* old = equippedWeapon; old && old != item) old->removeFromParent();
     equippedWeapon = item;
     setColorAccordingToTeamId();
 }

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "battle/GameItem.h"
 #include "core/JsonRead.h"
 #include "core/SoundManager.h"
 #include "fighter/BoneInfo.h"
+#include "fighter/FighterItem.h"
 #include "fighter/FighterRolls.h"
 #include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
@@ -86,7 +86,7 @@ float blowAngle(engine::Vec2 v, MatchstickPlayer::DirectionType dir) {
     return wrapAngle(a);
 }
 
-GameItemInfo* weaponRecord(GameItem* weapon) {
+GameItemInfo* weaponRecord(FighterItem* weapon) {
     return weapon ? weapon->itemInfo : nullptr;
 }
 
@@ -236,7 +236,7 @@ void MatchstickPlayer::breakWeaponAndUseHand(engine::Vec2 point) {
     for (int i = 1; i <= 3; ++i) {
         char name[128];
         std::snprintf(name, sizeof name, "%s_frag%d.png", itemId.c_str(), i);
-        if (GameItem* fragment = addOneFragItemWithPicFileName(name, point)) {
+        if (FighterItem* fragment = addOneFragItemWithPicFileName(name, point)) {
             fragment->lifeTime = 3.f;
             fragment->removeWhenLanded = true;
         }
@@ -244,12 +244,12 @@ void MatchstickPlayer::breakWeaponAndUseHand(engine::Vec2 point) {
     removeWeaponInPackageIfNeeded();
 }
 
-GameItem* MatchstickPlayer::addOneFragItemWithPicFileName(const std::string& file, engine::Vec2 point) {
+FighterItem* MatchstickPlayer::addOneFragItemWithPicFileName(const std::string& file, engine::Vec2 point) {
     if (!delegate) return nullptr;
     Json::Value data = GM::GameManager::sharedManager()->getGameItemConstInfo("item_weapon_frag");
     if (!data.isObject()) data = Json::Value(Json::objectValue);
     data["texFileName"] = file;
-    GameItem* fragment = delegate->addGameItemWithJsonData(data);
+    FighterItem* fragment = delegate->addGameItemWithJsonData(data);
     if (!fragment) return nullptr;
     fragment->setTrigger(this);
     fragment->direction = getdirection();
@@ -279,7 +279,7 @@ void MatchstickPlayer::removeWeaponInPackageIfNeeded() {
 
 // ---- Items against fighters -------------------------------------------------------------------------------
 
-HitInfoStruct MatchstickPlayer::checkGetHitByGameItem(GameItem* item) {
+HitInfoStruct MatchstickPlayer::checkGetHitByGameItem(FighterItem* item) {
     HitInfoStruct hit;
     hit.atkVecGiven = true;
     PlayerInfo* player = GM::profile();
@@ -323,7 +323,7 @@ HitInfoStruct MatchstickPlayer::checkGetHitByGameItem(GameItem* item) {
 }
 
 void MatchstickPlayer::checkSmashOtherRoles() {
-    GameItem* smash = bodyItem;
+    FighterItem* smash = bodyItem;
     if (!smash || !delegate) return;
     smash->setPosition(getPosition());
     smash->needCheck = true;
@@ -347,7 +347,7 @@ void MatchstickPlayer::checkSmashOtherRoles() {
     }
 }
 
-void MatchstickPlayer::checkSmashGameItem(GameItem* item) {
+void MatchstickPlayer::checkSmashGameItem(FighterItem* item) {
     PlayerInfo* player = GM::profile();
     if (!item || !player || !player->itemCanHitRoles || !item->canBeMoved) return;
     if ((item->getPosition() - getPosition()).length() > kPropSmashReach) return;
@@ -355,7 +355,7 @@ void MatchstickPlayer::checkSmashGameItem(GameItem* item) {
     setGameItemCD(kItemCooldown);
 }
 
-void MatchstickPlayer::checkHitWithGameItem(GameItem* item) {
+void MatchstickPlayer::checkHitWithGameItem(FighterItem* item) {
     PlayerInfo* player = GM::profile();
     if (!item || (player && !player->itemCanHitRoles) || !item->needCheck) return;
     if (hitItems.count(item->itemId)) return;

@@ -2,11 +2,11 @@
 // throwing one or a volley, throwing an item by id.
 #include <cmath>
 
-#include "battle/GameItem.h"
 #include "core/GameManager.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "fighter/BoneInfo.h"
+#include "fighter/FighterItem.h"
 #include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
 #include "fighter/PlayerDelegate.h"
@@ -34,7 +34,7 @@ float throwRise() {
 
 } // namespace
 
-GameItem* MatchstickPlayer::equipOneWeapon(std::string id) {
+FighterItem* MatchstickPlayer::equipOneWeapon(std::string id) {
     if (heldItem) return nullptr;
     if (roleInfo) {
         roleInfo->setNewThrowWeaponCD(-1.f);
@@ -42,7 +42,7 @@ GameItem* MatchstickPlayer::equipOneWeapon(std::string id) {
         if (roleInfo->throwingWeaponNum > 0) --roleInfo->throwingWeaponNum;
     }
     if (id.empty()) id = kDefaultThrowingWeapon;
-    GameItem* item = holdItemOnBoneWithConstId(id, rightHandBoneInfo);
+    FighterItem* item = holdItemOnBoneWithConstId(id, rightHandBoneInfo);
     if (item) {
         item->functionalType = 2;
         heldItem = item;
@@ -50,12 +50,12 @@ GameItem* MatchstickPlayer::equipOneWeapon(std::string id) {
     return item;
 }
 
-GameItem* MatchstickPlayer::holdItemOnBoneWithConstId(const std::string& id, BoneInfo* bone) {
+FighterItem* MatchstickPlayer::holdItemOnBoneWithConstId(const std::string& id, BoneInfo* bone) {
     Json::Value d = GM::GameManager::sharedManager()->getGameItemConstInfo(id);
     if (!d.isObject()) d = Json::Value(Json::objectValue);
     d["hitEffectAnim"] = "bloodEffect";
     if (!delegate) return nullptr;
-    GameItem* item = delegate->addGameItemWithJsonData(d);
+    FighterItem* item = delegate->addGameItemWithJsonData(d);
     if (!item) return nullptr;
     item->getHeldInAnotherBone(bone, kHoldAnchor);
     item->setTrigger(this);
@@ -66,7 +66,7 @@ GameItem* MatchstickPlayer::holdItemOnBoneWithConstId(const std::string& id, Bon
 
 // The one throw both the single throw and each throw of a volley make: the item leaves the hand from the
 // bone that held it, at `extra` units/s above its own line speed.
-void MatchstickPlayer::launchItemInHand(GameItem* item, float extra) {
+void MatchstickPlayer::launchItemInHand(FighterItem* item, float extra) {
     item->setLocalZOrder(kThrownItemZ);
     item->smashedRoleIds.clear();
     item->hitItemIds.clear();
@@ -83,11 +83,11 @@ void MatchstickPlayer::launchItemInHand(GameItem* item, float extra) {
 
 void MatchstickPlayer::throwItemInHandMultiTimes(int count) {
     if (count < 1) return;
-    GameItem* first = heldItem;
+    FighterItem* first = heldItem;
     const std::string id = first ? first->itemId : std::string();
     float extra = 0.f;
     for (int i = 0; i < count; ++i, extra += kVolleyStep) {
-        GameItem* item = heldItem;
+        FighterItem* item = heldItem;
         if (!item) {
             item = holdItemOnBoneWithConstId(id, rightHandBoneInfo);
             if (!item) continue;
@@ -104,7 +104,7 @@ void MatchstickPlayer::throwItemWithConstId(const std::string& id, engine::Vec2 
     if (!d.isObject()) d = Json::Value(Json::objectValue);
     d["theDirection"] = static_cast<int>(getdirection());
     d["hitEffectAnim"] = "bloodEffect";
-    GameItem* item = delegate->addGameItemWithJsonData(d);
+    FighterItem* item = delegate->addGameItemWithJsonData(d);
     if (!item) return;
     item->setPosition(position);
     item->speed.x = item->lineSpeed;
@@ -133,7 +133,7 @@ void MatchstickPlayer::fleeFromBattle() {
     run->doneCallback = [this, walked] {
         if (walked) walked();
         engine::RefPtr<MatchstickPlayer> self(this);
-        if (GameItem* item = heldItem) item->removeSelf();
+        if (FighterItem* item = heldItem) item->removeSelf();
         heldItem = nullptr;
         if (engine::Sprite* shadow = getShadowPic()) shadow->removeFromParent();
         setShadowPic(nullptr);

@@ -1,11 +1,11 @@
 // The fighter's look (skin and weapon through its shader), its HP by level, and the thin layer through which
 // every other fighter operation plays animations on its skeleton.
-#include "battle/GameItem.h"
 #include "core/GameManager.h"
 #include "core/JsonRead.h"
 #include "engine/GLProgramState.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "fighter/FighterItem.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleRoleInfo.h"
 #include "records/GameItemInfo.h"

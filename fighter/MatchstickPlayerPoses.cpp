@@ -3,9 +3,9 @@
 // or jump comes from the root motion of its animation.
 #include <cmath>
 
-#include "battle/GameItem.h"
 #include "core/GameGlobals.h"
 #include "core/SoundManager.h"
+#include "fighter/FighterItem.h"
 #include "fighter/FighterRolls.h"
 #include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
@@ -265,9 +265,10 @@ bool MatchstickPlayer::addBackFlipOnPillarTaskIfPossible() {
     if (!bounce || !delegate) return false;
     // The battle's first listed prop within reach that carries all the bounce skill's tags.
     // A stage with no battle layer names its one pillar.
-    GameItem* pillar = delegate->getBattleLayer()
-                           ? delegate->getNearestItemWithTags(getPosition(), bounce->tagsArray, kPillarSearch)
-                           : delegate->getNearestPillar();
+    FighterItem* pillar =
+        delegate->getBattleLayer()
+            ? delegate->getNearestItemWithTags(getPosition(), bounce->tagsArray, kPillarSearch)
+            : delegate->getNearestPillar();
     if (!pillar) return false;
     const float x = getPositionX();
     const float px = pillar->getPositionX();

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "battle/GameItem.h"
 #include "core/GameGlobals.h"
 #include "engine/ActionInstants.h"
 #include "engine/DelayTime.h"
 #include "engine/Sequence.h"
+#include "fighter/FighterItem.h"
 #include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
 #include "fighter/RoleTask.h"

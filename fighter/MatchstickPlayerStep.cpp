@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/GameItem.h"
 #include "core/GameManager.h"
 #include "core/Local.h"
 #include "engine/ActionFade.h"
@@ -17,6 +16,7 @@
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "fighter/BoneInfo.h"
+#include "fighter/FighterItem.h"
 #include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleLevelInfo.h"
@@ -409,7 +409,7 @@ void MatchstickPlayer::placeShadow() {
 void MatchstickPlayer::stepHitChecks() {
     if (hitWindowOpen && !delegate->ignoreAttackAction()) {
         if (getGameItemCD() <= kItemCDReady)
-            for (GameItem* item : delegate->getNearbyGameItems(this))
+            for (FighterItem* item : delegate->getNearbyGameItems(this))
                 checkHitWithGameItem(item);
         if (getisCPU() && !isMainRole) {
             if (MatchstickPlayer* target = curTarget) attackCheckSuccess(target);
@@ -422,7 +422,7 @@ void MatchstickPlayer::stepHitChecks() {
     if (!getHurting() || onGround) return;
     // A body flying from a blow smashes the props it passes and slams its neighbours.
     if (getGameItemCD() < kItemCDReady) {
-        for (GameItem* item : delegate->getNearbyGameItems(this)) {
+        for (FighterItem* item : delegate->getNearbyGameItems(this)) {
             if (!item->needCheck || item->holdingBone || item->getAttachedItem()) continue;
             if (item->category == "weapon" || item->ignoreHitCheck) continue;
             checkSmashGameItem(item);
@@ -489,7 +489,7 @@ void MatchstickPlayer::setNeedDismissRole() {
 }
 
 void MatchstickPlayer::dismissRole() {
-    if (GameItem* item = heldItem) {
+    if (FighterItem* item = heldItem) {
         engine::RefGuard keep(item);
         item->removeFromParent();
         heldItem = nullptr;

@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "battle/GameItem.h"
 #include "core/GameGlobals.h"
 #include "core/GameManager.h"
+#include "fighter/FighterItem.h"
 #include "fighter/FighterRolls.h"
 #include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
@@ -143,7 +143,7 @@ bool MatchstickPlayer::addBackFlipAttackOnPillarTaskIfPossible() {
     return true;
 }
 
-bool MatchstickPlayer::addUseItemAttackTaskIfPossible(GameItem* item) {
+bool MatchstickPlayer::addUseItemAttackTaskIfPossible(FighterItem* item) {
     if (!item || !delegate || !taskQueue.empty() || isBusyDoingCurSkill()) return false;
     const float x = getPositionX(), itemX = item->getPositionX();
     const bool itemRight = itemX > x;

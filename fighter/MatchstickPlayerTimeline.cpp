@@ -3,11 +3,11 @@
 // pick up items, play sounds, pause the fighter, lock its facing and switch off its body collision.
 #include <cstdlib>
 
-#include "battle/GameItem.h"
 #include "core/GameGlobals.h"
 #include "core/SoundManager.h"
 #include "engine/Sprite.h"
 #include "fighter/BoneInfo.h"
+#include "fighter/FighterItem.h"
 #include "fighter/FighterRolls.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/BattleRoleInfo.h"
@@ -264,7 +264,7 @@ void MatchstickPlayer::throwItemInHand() {
         throwItemInHandMultiTimes(throwCount);
         return;
     }
-    GameItem* item = heldItem;
+    FighterItem* item = heldItem;
     if (!item) return;
     // The item leaves at its own line speed (with a random rise), as each throw of a volley does.
     launchItemInHand(item, 0.f);
@@ -308,7 +308,7 @@ void MatchstickPlayer::checkTutorialStepOfFinishedSkill(const SkillInfo& skill) 
     if (finished) p->curTutorialFinished();
 }
 
-bool MatchstickPlayer::pickUpAndUseOneWeaponIfPossible(GameItem* item) {
+bool MatchstickPlayer::pickUpAndUseOneWeaponIfPossible(FighterItem* item) {
     if (!item) return false;
     bool used = false;
     std::string bookId = item->equipRequiredSkillBookConstId;

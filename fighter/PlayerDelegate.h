@@ -19,7 +19,7 @@ class Node;
 
 class MatchstickPlayer;
 class SkillInfo;
-class GameItem;
+class FighterItem;
 class GameItemInfo;
 class GroundInfo;
 class SkillOpGridPanel;
@@ -42,7 +42,7 @@ struct UsableItemInfoStruct {
     float x = 0.f;
     float y = 0.f; // the y of the fighter's ground
     bool found = false;
-    GameItem* item = nullptr;
+    FighterItem* item = nullptr;
 };
 
 class PlayerDelegate {
@@ -56,13 +56,13 @@ public:
     // 3: the ground of that id ("floor1" is the floor), or null.
     virtual GroundInfo* getGroundInfo(std::string groundId) = 0;
     // 4: a pillar to bounce off in a backflip, or null.
-    virtual GameItem* getNearestPillar() = 0;
+    virtual FighterItem* getNearestPillar() = 0;
     // 5: a scene item the skill can use and the point to walk to.
     virtual UsableItemInfoStruct getUsableItemInfoForSkill(MatchstickPlayer* role, SkillInfo* skill) = 0;
     // 6: the x lies inside the visible camera range.
     virtual bool positionXIsInTheCameraRange(float x) = 0;
     // 7: creates a battle item (held weapon, thrown weapon, weapon fragment) on the battlefield.
-    virtual GameItem* addGameItemWithJsonData(Json::Value& data) = 0;
+    virtual FighterItem* addGameItemWithJsonData(Json::Value& data) = 0;
     // 8: a debug status line; may be ignored.
     virtual void printfDebugText(std::string text) = 0;
     // 9: a fighter starts an attack.
@@ -87,7 +87,7 @@ public:
     // 18: every fighter of the other side.
     virtual std::vector<MatchstickPlayer*> getPlayersOfDifferentTeam(MatchstickPlayer* role) = 0;
     // 19: the battle items near the fighter.
-    virtual std::vector<GameItem*> getNearbyGameItems(MatchstickPlayer* role) = 0;
+    virtual std::vector<FighterItem*> getNearbyGameItems(MatchstickPlayer* role) = 0;
     // 20: a combo step ended.
     virtual void playerComboAtkStepFinished(MatchstickPlayer* role) = 0;
     // 21: starts a slow-motion phase; the callback runs when it ends.
@@ -116,7 +116,7 @@ public:
     virtual MatchstickPlayer* changeRoleSkillBook(MatchstickPlayer* role, std::string bookId,
                                                   bool isPlayer) = 0;
     // 33: the pick-up button for a dropped weapon.
-    virtual void showUseItemHintAtPos(GameItem* item, engine::Vec2 position) = 0;
+    virtual void showUseItemHintAtPos(FighterItem* item, engine::Vec2 position) = 0;
     // 34: takes a finished fighter out of play; fighters pass false.
     virtual void removeRole(MatchstickPlayer* role, bool flag) = 0;
     // 35: in practice mode, shows and plays the current practice skill.
@@ -147,19 +147,20 @@ public:
     virtual SkillOpGridPanel* getRightClickPanel() const = 0;
     virtual SkillOpGridPanel* getSlidePanel() const = 0;
     // 49: a battle item built from its record id (a fighter's equipped weapon), or null.
-    virtual GameItem* addGameItemWithItemConstId(const std::string& itemId) = 0;
+    virtual FighterItem* addGameItemWithItemConstId(const std::string& itemId) = 0;
     // 50: the items a skill can use near the fighter.
-    virtual std::vector<GameItem*> getUsableItemForSkillNearRole(SkillInfo* skill, MatchstickPlayer* role,
-                                                                 bool checkDistance, float range, int side,
-                                                                 bool nearestOnly) = 0;
+    virtual std::vector<FighterItem*> getUsableItemForSkillNearRole(SkillInfo* skill, MatchstickPlayer* role,
+                                                                    bool checkDistance, float range, int side,
+                                                                    bool nearestOnly) = 0;
     // 51: the signed walk (negative: to the left) that brings the fighter where it can use the item.
     virtual float getNeedMoveDistToUseItemForSkill(MatchstickPlayer* role, SkillInfo* skill,
-                                                   GameItem* item) = 0;
+                                                   FighterItem* item) = 0;
     // 52: the first listed item with every tag within range of the point, or null.
-    virtual GameItem* getNearestItemWithTags(engine::Vec2 point, const std::vector<std::string>& tags,
-                                             float range) = 0;
+    virtual FighterItem* getNearestItemWithTags(engine::Vec2 point, const std::vector<std::string>& tags,
+                                                float range) = 0;
     // 53: an item's blow on a fighter, resolved with the battle's hits.
-    virtual void cacheGameItemAttackAction(GameItem* item, MatchstickPlayer* victim, engine::Vec2 point) = 0;
+    virtual void cacheGameItemAttackAction(FighterItem* item, MatchstickPlayer* victim,
+                                           engine::Vec2 point) = 0;
     // 54: the pick-up button for a dropped book or skin.
     virtual void showUseGameItemHintAtPos(GameItemInfo* record, engine::Vec2 point, float scale,
                                           bool showHint) = 0;

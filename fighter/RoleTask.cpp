@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/GameItem.h"
+#include "fighter/FighterItem.h"
 #include "fighter/GroundInfo.h"
 #include "fighter/MatchstickPlayer.h"
 #include "records/SkillInfo.h"

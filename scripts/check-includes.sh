@@ -7,9 +7,8 @@
 #   game:      platform  <  core  <  records  <  fighter  <  battle  <  hub  <  screens  <  app
 #   programs:  host/, tools/ and bench/ may include any of the above; nothing includes them.
 #
-# Inside the play library (fighter and battle, linked as one while it remains) one upward edge is still
-# allowed, with the reason the game needs it today; every other upward include is refused. An edge may name
-# the one header it allows (folder>folder/Header.h) rather than the whole folder.
+# Every upward include is refused but the platform edges below, each with its reason. An edge may name the
+# one header it allows (folder>folder/Header.h) rather than the whole folder.
 #
 # Usage: scripts/check-includes.sh [root]   (root defaults to the repository). Prints one line per forbidden
 # include and exits 1 when there is any.
@@ -21,11 +20,10 @@ platform_order="process jsontext engine skeleton"
 game_order="core records fighter battle hub screens app"
 programs="host tools bench"
 
-# Platform edges outside the chain above, and the upward edge still allowed inside the play library.
+# Platform edges outside the chain above.
 allowed_edges="
 bridge>process    the bridge's process-wide resets and thread checks
 bridge>jsontext   the bridge reads its settings through the one JSON reader
-fighter>battle/GameItem.h    a fighter holds, throws, drops and strikes the battle's items
 "
 
 cd "$root"

@@ -100,7 +100,7 @@ TEST_F(BattleServicesTest, GroundsAndItemsNearby) {
     GameItem* edge = battle->addGameItemWithJsonData(data);
     edge->setPositionX(1150.f);
     ASSERT_EQ(battle->getGameItems().size(), props + 2);
-    const std::vector<GameItem*> nearby = battle->getNearbyGameItems(me);
+    const std::vector<FighterItem*> nearby = battle->getNearbyGameItems(me);
     EXPECT_NE(std::find(nearby.begin(), nearby.end(), close), nearby.end());
     EXPECT_EQ(std::find(nearby.begin(), nearby.end(), edge), nearby.end());
 }

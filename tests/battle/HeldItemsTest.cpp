@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(HeldItemsTest, EquippingAThrowingWeapon) {
-    GameItem* knife = thrower->equipOneWeapon("");
+    auto* knife = static_cast<GameItem*>(thrower->equipOneWeapon(""));
     ASSERT_NE(knife, nullptr);
     EXPECT_EQ(knife->itemId, "item_throwingWeapon_0001");
     EXPECT_EQ(knife->functionalType, 2);
@@ -59,7 +59,7 @@ TEST_F(HeldItemsTest, AVolleyFliesFasterThrowByThrow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         thrower->setdirection(static_cast<MatchstickPlayer::DirectionType>(c.facing));
-        GameItem* first = thrower->equipOneWeapon("");
+        auto* first = static_cast<GameItem*>(thrower->equipOneWeapon(""));
         ASSERT_NE(first, nullptr);
         std::vector<GameItem*> before(battle->getGameItems().begin(), battle->getGameItems().end());
         // Throw groups 2, 3, 4 (arc4random % 5) and rises of 0, 50, -100 units/s.

@@ -99,12 +99,12 @@ TEST_F(ItemQueriesTest, TaggedItemsAndTheWalkToUseThem) {
     auto items = [&](int side, bool nearest, float range) {
         return battle->getUsableItemForSkillNearRole(&skill, me, false, range, side, nearest);
     };
-    EXPECT_EQ(items(0, true, 1000.f), std::vector<GameItem*>{near});
+    EXPECT_EQ(items(0, true, 1000.f), std::vector<FighterItem*>{near});
     EXPECT_TRUE(items(2, true, 1000.f).empty()) << "both lie to the right";
-    EXPECT_EQ(items(1, true, 300.f), std::vector<GameItem*>{near});
+    EXPECT_EQ(items(1, true, 300.f), std::vector<FighterItem*>{near});
     // Facing right it stands between a - s and b - (end - 20): -210 .. +30 of the wide item.
     me->setPositionX(kFarX + 400.f - 90.f);
-    EXPECT_EQ(items(0, false, 1000.f), std::vector<GameItem*>{far});
+    EXPECT_EQ(items(0, false, 1000.f), std::vector<FighterItem*>{far});
     me->setPositionX(kFarX + 400.f + 100.f);
     EXPECT_TRUE(items(0, false, 1000.f).empty());
     SkillInfo untagged;

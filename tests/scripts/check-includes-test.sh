@@ -35,7 +35,6 @@ check_case ok platform/bridge/JavaStandIn.cpp process/ProcessResets.h
 check_case ok core/Local.cpp json/json.h
 check_case ok records/PlayerInfo.cpp core/GameManager.h
 check_case ok hub/MainScene.cpp battle/GameScene.h
-check_case ok fighter/MatchstickPlayerItems.cpp battle/GameItem.h
 check_case ok battle/GameScene.h fighter/GroundInfo.h
 check_case ok screens/PlayerView.cpp bridge/AppBridge.h
 check_case ok screens/KungfuLayer.cpp hub/MainScene.h
@@ -54,6 +53,7 @@ check_case forbidden battle/OverScene.cpp hub/MainScene.h
 check_case forbidden fighter/MatchstickPlayer.cpp hub/MainScene.h
 check_case forbidden fighter/MatchstickPlayerStep.cpp battle/GameScene.h
 check_case forbidden fighter/MatchstickPlayerPoses.cpp battle/OpHandlerForMove.h
+check_case forbidden fighter/MatchstickPlayerItems.cpp battle/GameItem.h
 check_case forbidden hub/MainScene.cpp screens/KungfuLayer.h
 check_case forbidden records/PlayerInfo.cpp screens/PlayerView.h
 check_case forbidden records/PlayerInfo.cpp fighter/MatchstickPlayer.h

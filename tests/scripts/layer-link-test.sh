@@ -24,13 +24,14 @@ layer() {
 }
 layer game_core ""
 layer game_records "game_core"
-layer game_play "game_records game_core"
-layer game_hub "game_play game_records game_core"
-layer game_screens "game_hub game_play game_records game_core"
-layer quorlind "game_screens game_hub game_play game_records game_core"
+layer game_fighter "game_records game_core"
+layer game_battle "game_fighter game_records game_core"
+layer game_hub "game_battle game_fighter game_records game_core"
+layer game_screens "game_hub game_battle game_fighter game_records game_core"
+layer quorlind "game_screens game_hub game_battle game_fighter game_records game_core"
 
-# Calls up into a layer, declared here as that layer's headers declare them: the hub's current scene, and
-# the fighter the profile once made itself.
+# Calls up into a layer, declared here as that layer's headers declare them: the hub's current scene, the
+# fighter the profile once made itself, and the battle item a fighter once made itself.
 cat >"$scratch/hub.cpp" <<'SRC'
 class MainScene {
 public:
@@ -46,7 +47,15 @@ public:
 };
 void* upward() { return MatchstickPlayer::createPlayerForData("role_main_0001", 1); }
 SRC
-# link <expect: ok|refused> <the call: hub|fighter> <layer libraries>
+cat >"$scratch/battle.cpp" <<'SRC'
+#include <string>
+class GameItem {
+public:
+    static GameItem* createWithConstId(const std::string& id);
+};
+void* upward() { return GameItem::createWithConstId("item_weapon_frag"); }
+SRC
+# link <expect: ok|refused> <the call: hub|fighter|battle> <layer libraries>
 link() {
     expect="$1"
     call="$2"
@@ -54,6 +63,7 @@ link() {
     case "$call" in
     hub) symbol="MainScene::currentScene()" ;;
     fighter) symbol="MatchstickPlayer::createPlayerForData(std::" ;;
+    battle) symbol="GameItem::createWithConstId(std::" ;;
     esac
     flags=""
     for lib in "$@"; do flags="$flags -l$lib"; done
@@ -75,11 +85,14 @@ link() {
 }
 link refused hub game_core
 link refused hub game_records
-link refused hub game_play
+link refused hub game_battle
 link ok hub game_hub
 link refused fighter game_core
 link refused fighter game_records
-link ok fighter game_play
+link ok fighter game_fighter
+link refused battle game_records
+link refused battle game_fighter
+link ok battle game_battle
 
 [ $failures -eq 0 ] && echo "every layer links only the layers below it"
 exit $((failures > 0))

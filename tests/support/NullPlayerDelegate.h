@@ -19,10 +19,10 @@ public:
     void playerFleeFromGamescene(MatchstickPlayer*) override {}
     void hasKilledOneEnemy() override {}
     GroundInfo* getGroundInfo(std::string) override { return nullptr; }
-    GameItem* getNearestPillar() override { return nullptr; }
+    FighterItem* getNearestPillar() override { return nullptr; }
     UsableItemInfoStruct getUsableItemInfoForSkill(MatchstickPlayer*, SkillInfo*) override { return {}; }
     bool positionXIsInTheCameraRange(float) override { return true; }
-    GameItem* addGameItemWithJsonData(Json::Value&) override { return nullptr; }
+    FighterItem* addGameItemWithJsonData(Json::Value&) override { return nullptr; }
     void printfDebugText(std::string) override {}
     void onPlayerAttackBegin(MatchstickPlayer*) override {}
     void playerAttackDidReachBody(MatchstickPlayer*, MatchstickPlayer*, SkillInfo*, engine::Vec2&) override {}
@@ -34,7 +34,7 @@ public:
     MatchstickPlayer* getOtherPlayer(MatchstickPlayer*) override { return nullptr; }
     std::vector<MatchstickPlayer*> getNearbyPlayers(MatchstickPlayer*) override { return {}; }
     std::vector<MatchstickPlayer*> getPlayersOfDifferentTeam(MatchstickPlayer*) override { return {}; }
-    std::vector<GameItem*> getNearbyGameItems(MatchstickPlayer*) override { return {}; }
+    std::vector<FighterItem*> getNearbyGameItems(MatchstickPlayer*) override { return {}; }
     void playerComboAtkStepFinished(MatchstickPlayer*) override {}
     void beginSlowMotion(bool, float, float, float, float, float, std::function<void()>&) override {}
     float checkIfThereIsThrowingWeaponThreat(MatchstickPlayer*, float) override { return 0.f; }
@@ -48,7 +48,7 @@ public:
     void setCameraCenterType(CameraCenterType) override {}
     bool checkIfThereIsValidTargetWithinRangeOfRole(MatchstickPlayer*, float) override { return false; }
     MatchstickPlayer* changeRoleSkillBook(MatchstickPlayer* role, std::string, bool) override { return role; }
-    void showUseItemHintAtPos(GameItem*, engine::Vec2) override {}
+    void showUseItemHintAtPos(FighterItem*, engine::Vec2) override {}
     void removeRole(MatchstickPlayer*, bool) override {}
     void showAndUseCurPracticeSkill() override {}
     void mainRoleWeaponBroken(std::string&) override {}
@@ -66,16 +66,18 @@ public:
     const TouchGesture* getAtkGesture() const override { return nullptr; }
     SkillOpGridPanel* getRightClickPanel() const override { return nullptr; }
     SkillOpGridPanel* getSlidePanel() const override { return nullptr; }
-    GameItem* addGameItemWithItemConstId(const std::string&) override { return nullptr; }
-    std::vector<GameItem*> getUsableItemForSkillNearRole(SkillInfo*, MatchstickPlayer*, bool, float, int,
-                                                         bool) override {
+    FighterItem* addGameItemWithItemConstId(const std::string&) override { return nullptr; }
+    std::vector<FighterItem*> getUsableItemForSkillNearRole(SkillInfo*, MatchstickPlayer*, bool, float, int,
+                                                            bool) override {
         return {};
     }
-    float getNeedMoveDistToUseItemForSkill(MatchstickPlayer*, SkillInfo*, GameItem*) override { return 0.f; }
-    GameItem* getNearestItemWithTags(engine::Vec2, const std::vector<std::string>&, float) override {
+    float getNeedMoveDistToUseItemForSkill(MatchstickPlayer*, SkillInfo*, FighterItem*) override {
+        return 0.f;
+    }
+    FighterItem* getNearestItemWithTags(engine::Vec2, const std::vector<std::string>&, float) override {
         return nullptr;
     }
-    void cacheGameItemAttackAction(GameItem*, MatchstickPlayer*, engine::Vec2) override {}
+    void cacheGameItemAttackAction(FighterItem*, MatchstickPlayer*, engine::Vec2) override {}
     void showUseGameItemHintAtPos(GameItemInfo*, engine::Vec2, float, bool) override {}
     void soldierTreasure(engine::Vec2, int, bool) override {}
     bool getSlowMotion() const override { return false; }
