@@ -22,10 +22,6 @@
 #include "records/PlayerInfo.h"
 
 namespace {
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
 constexpr int kLastSeconds = 60;
 } // namespace
 
@@ -126,7 +122,7 @@ void BattleHud::updateClockAndFloor(float battleClock, engine::Node& blinkHost) 
                 engine::CallFunc::create([label] { label->setColor(engine::Color3B(255, 255, 255)); })));
         }
     }
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     if (!floorLabel || !level) return;
     char text[128];
     if (level->isPkLevel) {
@@ -156,7 +152,7 @@ void BattleHud::showRoleCount(int drawOrder) {
         pauseBtn->getParent()->addChild(roleCountSprite, drawOrder);
         roleCountSprite->setPosition(pauseBtn->getPosition() + engine::Vec2(-50.f, -160.f));
     }
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     const engine::Size size = roleCountSprite->getContentSize();
     char text[32];
     std::snprintf(text, sizeof text, "00:%02d", level ? static_cast<int>(level->byTimeSpawnCountdown) : 0);
@@ -187,7 +183,7 @@ void BattleHud::showRoleCount(int drawOrder) {
 }
 
 void BattleHud::updateRoleCountLabels() {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     if (!roleCountdownLabel || !level) return;
     char text[32];
     const int countdown = static_cast<int>(level->byTimeSpawnCountdown);

@@ -24,10 +24,6 @@ constexpr int kDuelEntranceTag = 789;
 constexpr const char* kMainRoleId = "role_main_0001";
 constexpr const char* kFellowRoleId = "role_main_fellow_0001";
 
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
 bool isFirstLevel(const BattleLevelInfo* level) {
     return level->battleOrder == 1.f && !level->isInfiniteLevel;
 }
@@ -47,7 +43,7 @@ void countNoEnemyLeft(BattleLevelInfo* level) {
 } // namespace
 
 void BattleSpawner::checkAndSpawnRole(float dt) {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     if (!level) return;
     const std::string& mode = level->spawnEnemyMode;
     if (mode == "normal" || mode == "pk" || mode == "byTime") {
@@ -70,7 +66,7 @@ void BattleSpawner::checkAndSpawnRole(float dt) {
 
 void BattleSpawner::checkAndSpawnMainRoleForNormalMode() {
     if (battle.mainRole) return;
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     MatchstickPlayer* role = MatchstickPlayer::createMainRole(&battle, "", kMainRoleId);
     if (!role) return;
     const float left = battle.getCameraWidth().first;
@@ -93,7 +89,7 @@ void BattleSpawner::checkAndSpawnMainRoleForNormalMode() {
 
 void BattleSpawner::addOneFellowForMainRole() {
     if (!battle.mainRole) return;
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     std::string book = battle.mainRole->skillBookId;
     if (level && !level->selfFellowsSkillBookIdArray.empty())
         book = level->selfFellowsSkillBookIdArray.front();
@@ -127,7 +123,7 @@ void BattleSpawner::addOnePlayer(MatchstickPlayer* role, engine::Vec2 position, 
 }
 
 void BattleSpawner::checkAndSpawnEnemyForNormalMode() {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     if (!level || level->enemiesOnFieldNum > 0) return;
     const auto [left, right] = battle.getCameraWidth();
     const float mainX = battle.mainRole ? battle.mainRole->getPositionX() : 0.f;
@@ -185,7 +181,7 @@ void BattleSpawner::checkAndSpawnEnemyForNormalMode() {
 }
 
 void BattleSpawner::bossComein(bool fromRight, bool withShow, BattleRoleInfo* record) {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     if (!level) return;
     lastStage = true;
     battle.BossAppearInterval = true;
@@ -216,7 +212,7 @@ void BattleSpawner::bossComein(bool fromRight, bool withShow, BattleRoleInfo* re
 
     engine::RefPtr<BattleRoleInfo> kept = record;
     auto enter = [this, fromRight, withShow, kept, oneVsMany, first, s] {
-        BattleLevelInfo* current = currentLevel();
+        BattleLevelInfo* current = currentBattleLevel();
         if (!current) return;
         const float mainX = battle.mainRole ? battle.mainRole->getPositionX() : 0.f;
         float x;
@@ -262,7 +258,7 @@ void BattleSpawner::bossComein(bool fromRight, bool withShow, BattleRoleInfo* re
 }
 
 void BattleSpawner::checkAndSpawnEnemyForByTimeMode(float dt) {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     if (!level || level->soldiersToAddNum < 1) return;
     bool due = true;
     if (level->byTimeSpawnCountdown > 0.f) {
@@ -276,7 +272,7 @@ void BattleSpawner::checkAndSpawnEnemyForByTimeMode(float dt) {
 }
 
 void BattleSpawner::checkAndSpawnMainRoleForDuelMode() {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     PlayerInfo* p = GM::profile();
     if (!level || !p) return;
     if (battle.mainRole && battle.mainRole->getCurHP() > 0.f && !battle.mainRole->getDead()) return;
@@ -336,7 +332,7 @@ void BattleSpawner::checkAndSpawnMainRoleForDuelMode() {
 }
 
 void BattleSpawner::checkAndSpawnEnemyForDuelMode() {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     PlayerInfo* p = GM::profile();
     if (!level || !p || level->enemiesOnFieldNum > 0 || !p->duelFirstSelfRoleEntered) return;
     if (level->soldiersToAddNum > 0) {
@@ -404,7 +400,7 @@ void BattleSpawner::checkAndSpawnEnemyForDuelMode() {
 }
 
 void BattleSpawner::checkAndSpawnEnemyForPkMode() {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     if (!level || level->enemiesOnFieldNum > 0 || level->getEnemiesToAddNum() < 1) return;
     const int k = level->duelEnemiesSentNum;
     // The PvP battle's opponent is the received description; an ordinary floor of the mode takes its roster.

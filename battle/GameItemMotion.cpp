@@ -189,7 +189,7 @@ void GameItem::addDodgedThrowingWeaponNumIfNeeded() {
     if (category != "weapon") return;
     MatchstickPlayer* main = battleLayer ? battleLayer->getMainRole() : nullptr;
     if (main && smashedRoleIds.count(main->uniqueId)) return;
-    if (BattleLevelInfo* level = fighter_rules::currentLevel()) ++level->dodgedThrowingWeaponNum;
+    if (BattleLevelInfo* level = currentBattleLevel()) ++level->dodgedThrowingWeaponNum;
 }
 
 void GameItem::checkAndUpdatePossibleHitRoles() {

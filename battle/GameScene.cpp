@@ -39,13 +39,6 @@
 #include "records/PlayerInfo.h"
 #include "records/SkillBookInfo.h"
 
-namespace {
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
-} // namespace
-
 GameScene* GameScene::getCurrent() {
     return static_cast<GameScene*>(SceneRegistry::runningBattle());
 }
@@ -63,7 +56,7 @@ GameScene::GameScene()
     }
     GM::RolesPosY = 225.f;
     GM::defaultGroundY = 115.f;
-    if (BattleLevelInfo* level = currentLevel()) BossId = level->bossId;
+    if (BattleLevelInfo* level = currentBattleLevel()) BossId = level->bossId;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     screenWidth = win.width;
     screenHeight = win.height;
@@ -101,7 +94,7 @@ bool GameScene::initWithConfig(Json::Value& config) {
     levelConfig = config;
     killCount = 0;
     battleClock = 0.f;
-    if (BattleLevelInfo* level = currentLevel()) level->battleTime = 0.f;
+    if (BattleLevelInfo* level = currentBattleLevel()) level->battleTime = 0.f;
     shownBattleSecond = -1;
     opHintActive = counterSkillNoticed = weaponThreatNoticed = false;
     slowMotionState->slowMotion = false;
@@ -183,7 +176,7 @@ void GameScene::showFloorChoice(int maxFloor) {
 
 void GameScene::skipVSView() {
     PlayerInfo* p = GM::profile();
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     // Set for this battle either way, so a practice battle does not leave later battles' computer fighters
     // frozen.
     GM::GameManager::sharedManager()->m_bAIPaused = level && level->battleMode == "practice";

@@ -21,15 +21,11 @@
 namespace {
 constexpr int kBannerZ = 134;
 
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
 } // namespace
 
 void GameScene::showRoleComeinAnim(MatchstickPlayer* role, bool withDelays) {
     if (!role) return;
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     const bool oneVsMany = level && level->battleMode == "1vN";
     const bool first = level && level->battleOrder == 1.f && !level->isInfiniteLevel;
     if (PlayerInfo* p = GM::profile()) p->inputLocked = true;

@@ -35,19 +35,15 @@ constexpr int kOpHintZ = 135;
 constexpr float kDuelIconWidth = 116.f, kDuelIconHeight = 119.f;
 constexpr float kDuelIconStep = 146.f, kDuelIconY = 947.f;
 
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
 std::string battleMode() {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     return level ? level->battleMode : std::string();
 }
 } // namespace
 
 void GameScene::initBattleUI() {
     PlayerInfo* p = GM::profile();
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     SoundManager::sharedManager()->playBGM(0.5f);
     if (p) NetWork::sharedInstance()->upData(p->getPVPData(), [](bool, Json::Value) {});
 
@@ -222,7 +218,7 @@ void GameScene::updateTheHpBar(std::string barName, float hp, float maxHp, float
 }
 
 void GameScene::loadFellowPlayers(int n) {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     if ((n <= 0 && !level) || !level || level->battleMode != "duel") return;
     PlayerInfo* p = GM::profile();
     if (hud->getKungfuIcon()) hud->getKungfuIcon()->setOpacity(0);
@@ -261,7 +257,7 @@ void GameScene::refreshBossDuelPlayers() {
     for (engine::ui::ImageView* icon : enemyDuelIcons)
         icon->removeFromParent();
     enemyDuelIcons.clear();
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     PlayerInfo* p = GM::profile();
     if (!level || !p) return;
     const bool notch = GM::Platform::isBangDevicePlatform();

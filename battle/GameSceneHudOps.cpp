@@ -34,10 +34,6 @@
 #include "records/SkillInfo.h"
 
 namespace {
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
 constexpr float kBagWidth = 960.f, kBagHeight = 200.f;
 constexpr int kBagZ = 65535;
 constexpr float kFlyIconWidth = 80.f;
@@ -115,7 +111,7 @@ void GameScene::setTheSkillPanels(bool bookChanged) {
             slidePanel->showSkillIconForSkillId(id);
     if (rightClickPanel && p && p->showSkillPanelForClick) {
         rightClickPanel->setVisible(true);
-        BattleLevelInfo* level = currentLevel();
+        BattleLevelInfo* level = currentBattleLevel();
         if (!(p->battleTutorialIsFinished() && !(level && level->disableMainRoleAttack)))
             rightClickPanel->setVisible(false);
     }

@@ -29,17 +29,13 @@ constexpr float kLoseViewDelay = 5.f;
 constexpr float kExtraBattleTime = 240.f;
 constexpr float kRecoverDelay = 2.5f;
 
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
 bool alive(const MatchstickPlayer* role) {
     return role && role->getCurHP() > 0.f && !role->getDead() && !role->getToBeDead();
 }
 } // namespace
 
 void GameScene::checkBattleResult(float) {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     PlayerInfo* p = GM::profile();
     // Without a main fighter (none could be made) nothing is decided.
     if (!level || !p || !mainRole) return;
@@ -67,7 +63,7 @@ void GameScene::battleLose() {
     battleDecided = true;
     disableBattleButtons();
     PlayerInfo* p = GM::profile();
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     if (p) p->curWinningStreak = 0;
     if (level) level->battleResult = 2;
     if (p) p->sendBattleResultIfNeeded();
@@ -81,7 +77,7 @@ void GameScene::battleLose() {
         showKORoleEffect(2.f, [this, kept] {
             runAction(engine::Sequence::create(
                 engine::DelayTime::create(2.f), engine::CallFunc::create([this] {
-                    BattleLevelInfo* now = currentLevel();
+                    BattleLevelInfo* now = currentBattleLevel();
                     PlayerInfo* profileNow = GM::profile();
                     if (now && profileNow && now->battleMode == "duel")
                         updateRolesIcon(true, profileNow->duelSelfSpawnedNum - 1);
@@ -101,7 +97,7 @@ void GameScene::showBattleLoseView() {
     SoundManager::sharedManager()->play(16);
     PlayerInfo* p = GM::profile();
     if (p) p->saveJsonData();
-    if (BattleLevelInfo* level = currentLevel(); level && level->isPkLevel)
+    if (BattleLevelInfo* level = currentBattleLevel(); level && level->isPkLevel)
         slowMotionState->sceneEnding = true;
     LoseViewShow();
 }
@@ -239,7 +235,7 @@ void GameScene::battleWin() {
     }
     setCameraCenterType(CameraCenterMainTarget);
     disableBattleButtons();
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     PlayerInfo* p = GM::profile();
     if (level) level->battleResult = 1;
     if (p && level && p->timeLimitFinishLevelId == level->id) {
@@ -252,7 +248,7 @@ void GameScene::battleWin() {
         stopActionByTag(kWinSequenceTag);
         engine::Action* win = runAction(engine::Sequence::create(
             engine::DelayTime::create(1.f), engine::CallFunc::create([this] {
-                BattleLevelInfo* now = currentLevel();
+                BattleLevelInfo* now = currentBattleLevel();
                 if (now && now->battleMode == "duel") updateRolesIcon(false, now->duelEnemiesSentNum - 1);
                 for (MatchstickPlayer* role : PlayersArray)
                     if (role != mainRole && !role->isBusyDoingCurSkill()) role->showReadySkillAnim();
@@ -272,7 +268,7 @@ void GameScene::showBattleWinView() {
     winViewShown = true;
     processBattleWinData();
     PlayerInfo* p = GM::profile();
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     // A PvP win's own view reports its end through its handler, which leaves for the hub after an ad.
     if (p && !(level && level->isPkLevel)) p->battleWin();
     if (p) p->saveJsonData();
@@ -295,7 +291,7 @@ void GameScene::processBattleWinData() {
     if (battleDecided || BeginReward) return;
     battleDecided = true;
     PlayerInfo* p = GM::profile();
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     if (p) {
         if (!(level && level->isSpecial)) p->battleLoseTime = 0;
         ++p->curWinningStreak;

@@ -25,10 +25,6 @@
 #include "records/PlayerInfo.h"
 
 namespace {
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
 // The battle tutorial is under way at this step.
 bool tutorialStepIs(const char* step) {
     PlayerInfo* p = GM::profile();
@@ -87,7 +83,7 @@ void GameScene::update(float dt) {
         resolveQueuedHits();
     }
 
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     if (!battleRunning && level && level->battleResult == 1 && level->hasDroppedEquippedItems &&
         level->itemHintNum == 0 && !winViewShown) {
         stopActionByTag(kWinSequenceTag);

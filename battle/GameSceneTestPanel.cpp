@@ -36,12 +36,8 @@ constexpr int kPracticeHintZ = 124;
 // The side of the next added soldier alternates for the life of the process.
 bool nextSoldierOnRight = true;
 
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
 bool isPracticeLevel() {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     return level && level->battleMode == "practice";
 }
 
@@ -173,7 +169,7 @@ void GameScene::addRoleBtnCallbak(engine::Ref*, Touch type) {
         MatchstickPlayer::createRoleWithConfig(this, true, "", "role_soldier_0001", 1, 2, false, false);
     if (!soldier) return;
     soldier->setCurHP(kSoldierHP);
-    if (BattleLevelInfo* level = currentLevel()) level->enemiesOnFieldNum += 1;
+    if (BattleLevelInfo* level = currentBattleLevel()) level->enemiesOnFieldNum += 1;
     const float x = mainRole->getPositionX() + (nextSoldierOnRight ? kSoldierOffset : -kSoldierOffset);
     nextSoldierOnRight = !nextSoldierOnRight;
     addOnePlayer(soldier, engine::Vec2(x, GM::RolesPosY), false);

@@ -160,7 +160,7 @@ std::string FighterDecisions::getRandomSkillForTarget(MatchstickPlayer* target, 
 
 std::string FighterDecisions::getOffensiveSkillForTarget(MatchstickPlayer* target) {
     if (role.isMainRole) {
-        BattleLevelInfo* fought = currentLevel();
+        BattleLevelInfo* fought = currentBattleLevel();
         if (fought && fought->disableMainRoleAttack) return {};
     }
     if (checkIfNeedWaitToAttack()) {
@@ -577,7 +577,7 @@ void FighterDecisions::clearDefenceSequence() {
 }
 
 bool FighterDecisions::startSkillTrainLoggingIfPossible(SkillInfo* attackerSkill, SkillInfo* defence) {
-    BattleLevelInfo* fought = currentLevel();
+    BattleLevelInfo* fought = currentBattleLevel();
     if (!fought || fought->skillTrainLog.isOpen) return false;
     auto& log = fought->skillTrainLog;
     log.isOpen = true;

@@ -11,13 +11,8 @@
 
 namespace fighter_rules {
 
-inline BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
-
 inline bool levelModeIs(const char* mode) {
-    BattleLevelInfo* level = currentLevel();
+    BattleLevelInfo* level = currentBattleLevel();
     return level && level->battleMode == mode;
 }
 

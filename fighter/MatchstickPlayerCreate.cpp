@@ -18,11 +18,6 @@
 
 namespace {
 
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
-
 int playerLevel() {
     PlayerInfo* p = GM::profile();
     return p ? p->getLevel() : 1;
@@ -109,7 +104,7 @@ MatchstickPlayer* MatchstickPlayer::createRoleWithConfig(PlayerDelegate* d, bool
 MatchstickPlayer* MatchstickPlayer::createMainRole(PlayerDelegate* d, std::string bookId,
                                                    std::string roleId) {
     PlayerInfo* p = GM::profile();
-    BattleLevelInfo* battleLevel = currentLevel();
+    BattleLevelInfo* battleLevel = currentBattleLevel();
     auto record = engine::makeRef<BattleRoleInfo>();
 
     SkillBookInfo* fallback = p ? p->usingSkillBook : nullptr;
@@ -180,7 +175,7 @@ MatchstickPlayer* MatchstickPlayer::createPkRole(BattleRoleInfo* record, PlayerD
 
 MatchstickPlayer* MatchstickPlayer::createCPU(PlayerDelegate* d, BattleRoleInfo* record,
                                               std::string /*text*/) {
-    BattleLevelInfo* battleLevel = currentLevel();
+    BattleLevelInfo* battleLevel = currentBattleLevel();
     if (!record && battleLevel) record = battleLevel->getOneNewSoldierRoleInfo();
     if (!record) return nullptr;
 
@@ -206,7 +201,7 @@ MatchstickPlayer* MatchstickPlayer::createCPU(PlayerDelegate* d, BattleRoleInfo*
 }
 
 MatchstickPlayer* MatchstickPlayer::createBoss(BattleRoleInfo* record, PlayerDelegate* d) {
-    BattleLevelInfo* battleLevel = currentLevel();
+    BattleLevelInfo* battleLevel = currentBattleLevel();
     if (!record && battleLevel) record = battleLevel->lastBossRoleInfo;
     if (!record) return nullptr;
     MatchstickPlayer* role =
@@ -350,7 +345,7 @@ void MatchstickPlayer::initRoleDataWithRoleConstId(std::string roleId) {
     if (cd < 0.f) {
         cd = 0.f;
     } else if (getisBoss()) {
-        BattleLevelInfo* battleLevel = currentLevel();
+        BattleLevelInfo* battleLevel = currentBattleLevel();
         if (!(battleLevel && battleLevel->isPkLevel)) cd *= 0.5f;
     }
     setCDTime(cd);
@@ -421,7 +416,7 @@ void MatchstickPlayer::setCurHP(float value) {
 
     if (!isMainRole && killPending && teamId != 1) {
         killPending = false;
-        BattleLevelInfo* battleLevel = currentLevel();
+        BattleLevelInfo* battleLevel = currentBattleLevel();
         if (battleLevel && battleLevel->enemiesOnFieldNum >= 1) {
             --battleLevel->enemiesOnFieldNum;
             if (battleLevel->soldiersToAddNum == 0 && battleLevel->bossesToAddNum == 0 &&

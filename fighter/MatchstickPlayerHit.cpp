@@ -169,7 +169,7 @@ HitInfoStruct MatchstickPlayer::getHitInfo(MatchstickPlayer* a, MatchstickPlayer
             hit.hitEffect = variants[randomIndex(static_cast<int>(variants.size()))];
     }
     a->hitTest.noteStruck(t->uniqueId);
-    BattleLevelInfo* fought = currentLevel();
+    BattleLevelInfo* fought = currentBattleLevel();
     if (fought && fought->skillTrainLog.isOpen && hit.damage != 0.f) {
         auto& log = fought->skillTrainLog;
         if (a->uniqueId == log.selfRoleId && t->uniqueId == log.enemyRoleId) log.enemyValue -= hit.damage;

@@ -117,8 +117,7 @@ void MatchstickPlayer::fleeFromBattle() {
     fleeing = true;
     if (!getDead() && killPending && teamId != 1) {
         killPending = false;
-        if (BattleLevelInfo* fought = fighter_rules::currentLevel();
-            fought && fought->enemiesOnFieldNum >= 1) {
+        if (BattleLevelInfo* fought = currentBattleLevel(); fought && fought->enemiesOnFieldNum >= 1) {
             --fought->enemiesOnFieldNum;
             if (delegate) delegate->hasKilledOneEnemy();
         }

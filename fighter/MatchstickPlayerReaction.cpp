@@ -71,7 +71,7 @@ void MatchstickPlayer::playNormalhurt(SkillInfo* attackerSkill, MatchstickPlayer
     const std::string attackerId = attacker ? attacker->uniqueId : std::string();
     const HitInfoStruct& hit = lastHitInfo;
 
-    BattleLevelInfo* fought = currentLevel();
+    BattleLevelInfo* fought = currentBattleLevel();
     if (fought && fought->skillTrainLog.isOpen) {
         auto& log = fought->skillTrainLog;
         if ((uniqueId == log.selfRoleId && attackerId != log.enemyRoleId) ||
@@ -373,7 +373,7 @@ void MatchstickPlayer::recoverFromHit(bool forcePlain) {
 }
 
 bool MatchstickPlayer::surrenderAndFleeIfNeeded() {
-    BattleLevelInfo* fought = currentLevel();
+    BattleLevelInfo* fought = currentBattleLevel();
     if (!fought || fought->soldierToAddIndex >= static_cast<int>(fought->soldiersToAddArray.size()))
         return false;
     if (!canFlee || isMainRole) return false;
@@ -464,7 +464,7 @@ void MatchstickPlayer::playDefenseEnd(bool) {
 // ---- Training log, defence record, tasks ------------------------------------------------------------------
 
 void MatchstickPlayer::endSkillTrainLoggingIfNeeded(bool record) {
-    BattleLevelInfo* fought = currentLevel();
+    BattleLevelInfo* fought = currentBattleLevel();
     if (!delegate || !fought || !fought->skillTrainLog.isOpen) return;
     auto& log = fought->skillTrainLog;
     log.isOpen = false;

@@ -285,7 +285,7 @@ void MatchstickPlayer::setNeedCheckOpForCombo(bool flag) {
 
 void MatchstickPlayer::showEnterBattleAnim() {
     entranceDone = false;
-    BattleLevelInfo* fought = currentLevel();
+    BattleLevelInfo* fought = currentBattleLevel();
     if (levelModeIs("timeLimited")) {
         if (SkillInfo* ready = getOneRandomSkillInfoWithSubType(kReadySkill, true, -1)) {
             keepState(ready->name, 0.1f);

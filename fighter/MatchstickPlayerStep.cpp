@@ -65,11 +65,6 @@ constexpr int kSkinDropChance = 19; // r % 100 at most this
 constexpr const char* kRecoverStaminaStep = "recoverStamina";
 constexpr const char* kStaminaBackHint = "体力值已恢复，可以进攻";
 
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
-
 bool isPerformingAttack(const SkillInfo* skill) {
     return skill && skill->type == MatchstickPlayer::SkillTypeAttack && skill->needPerform;
 }
@@ -349,7 +344,7 @@ void MatchstickPlayer::pushApartFromTarget(engine::Vec2& move) {
     if (target->curHP > 0.f) {
         if (target->collisionIgnored || target->getActState() == MotionBackflip) return;
     } else {
-        BattleLevelInfo* fought = currentLevel();
+        BattleLevelInfo* fought = currentBattleLevel();
         const bool decided = fought && (fought->battleResult == 1 || fought->battleResult == 2);
         if (!attackPhaseActive && !decided) return;
     }
@@ -540,7 +535,7 @@ void MatchstickPlayer::dropEquippedItems() {
                 delegate->setCameraBlend(getPositionX(), 0.3f);
                 delegate->setCameraCenterType(CameraCenterBlendStoredX);
             }
-            if (BattleLevelInfo* fought = currentLevel()) fought->hasDroppedEquippedItems = true;
+            if (BattleLevelInfo* fought = currentBattleLevel()) fought->hasDroppedEquippedItems = true;
         }
     } else {
         weapon = dropEquippedWeapon();

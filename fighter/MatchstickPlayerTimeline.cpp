@@ -85,7 +85,7 @@ void MatchstickPlayer::respondCallback(const skeleton::Event&, std::string skill
         }
     } else if (name == "atkEnd") {
         if (curAttackIndex == atkStartCount - 1) {
-            BattleLevelInfo* fought = currentLevel();
+            BattleLevelInfo* fought = currentBattleLevel();
             if (fought && fought->skillTrainLog.selfRoleId == uniqueId) endSkillTrainLoggingIfNeeded(true);
             attackPhaseActive = false;
             allAttacksDone = true;

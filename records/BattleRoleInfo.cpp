@@ -14,11 +14,6 @@
 
 namespace {
 
-BattleLevelInfo* currentLevel() {
-    PlayerInfo* p = GM::profile();
-    return p ? p->curBattleLevelInfo : nullptr;
-}
-
 // Gold of an ordinary enemy by battle order: orders 1-5, 6-10, ... 36-40.
 constexpr int kSoldierGoldTable[] = {2, 4, 6, 8, 8, 9, 9, 9};
 constexpr int kSoldierGoldTableSize = static_cast<int>(std::size(kSoldierGoldTable));
@@ -152,7 +147,7 @@ void BattleRoleInfo::setRolePropertyWithBattlePower(float power, float ratio) {
 }
 
 int BattleRoleInfo::getPossibleDropGoldAmount() {
-    BattleLevelInfo* fought = currentLevel();
+    BattleLevelInfo* fought = currentBattleLevel();
     const int o = fought ? static_cast<int>(fought->battleOrder) : 0;
     if (isBoss) return 5 * o + 45;
     // The table covers battle orders up to 40; later (and nonsensical negative) orders keep its ends.
@@ -161,7 +156,7 @@ int BattleRoleInfo::getPossibleDropGoldAmount() {
 }
 
 float BattleRoleInfo::getPossibleDropExpAmount() {
-    BattleLevelInfo* fought = currentLevel();
+    BattleLevelInfo* fought = currentBattleLevel();
     const float o = fought ? static_cast<float>(static_cast<int>(fought->battleOrder)) : 0.f;
     PlayerInfo* p = GM::profile();
     const int scene = p ? static_cast<int>(p->curScene) : 0;

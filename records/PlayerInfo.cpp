@@ -339,3 +339,8 @@ void PlayerInfo::initTutorialInfoArray(const std::string&, const std::string&) {
     curTutorialInfo = nullptr;
     tutorialInfoArray.clear();
 }
+
+BattleLevelInfo* currentBattleLevel() {
+    PlayerInfo* p = GM::profile();
+    return p ? p->curBattleLevelInfo : nullptr;
+}

@@ -602,3 +602,6 @@ private:
     // Loads "playerInfo.json" into srcData; a file that exists but cannot be read is kept aside first.
     bool loadSaveDocument();
 };
+
+// The level the profile plays or is about to play; null with no profile or no level chosen.
+BattleLevelInfo* currentBattleLevel();
